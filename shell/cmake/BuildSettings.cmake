@@ -1,0 +1,28 @@
+# Reads config/build.env: every QUELTO_* line becomes the default of a cache variable of the same name,
+# so one file holds the settings and `-DNAME=value` still overrides them.
+set(_settings_file "${QUELTO_REPO_ROOT}/config/build.env")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_settings_file}")
+file(STRINGS "${_settings_file}" _lines REGEX "^QUELTO_[A-Z0-9_]+=")
+foreach(_line IN LISTS _lines)
+  string(REGEX MATCH "^(QUELTO_[A-Z0-9_]+)=(.*)$" _m "${_line}")
+  set(_name "${CMAKE_MATCH_1}")
+  string(STRIP "${CMAKE_MATCH_2}" _value)
+  set(${_name} "${_value}" CACHE STRING "Build setting from config/build.env")
+endforeach()
+
+if(NOT IS_ABSOLUTE "${QUELTO_FRONTEND_DIR}")
+  set(QUELTO_FRONTEND_DIR "${QUELTO_REPO_ROOT}/${QUELTO_FRONTEND_DIR}")
+endif()
+
+set(QUELTO_PLATFORM "linux" CACHE STRING "The platform app_platform answers")
+set(QUELTO_DEV_BUILD OFF CACHE BOOL "Development build: load the front end from http://localhost:8890/")
+
+# The settings become string constants of the core library; the value checks run when configuring.
+foreach(_required QUELTO_VENDOR_DOMAIN QUELTO_UPDATER_ENDPOINT)
+  if("${${_required}}" STREQUAL "")
+    message(FATAL_ERROR "${_required} must not be empty (config/build.env)")
+  endif()
+endforeach()
+if(NOT "${QUELTO_VENDOR_DOMAIN}" MATCHES "^[a-z0-9]([a-z0-9.-]*[a-z0-9])?$")
+  message(FATAL_ERROR "QUELTO_VENDOR_DOMAIN must be a lower-case ASCII host name")
+endif()
