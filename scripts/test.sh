@@ -19,7 +19,7 @@ if ! "$root/scripts/setup.sh"; then
     exit 1
 fi
 
-layers=(shell marketplace renderer e2e)
+layers=(shell marketplace renderer e2e desktop)
 [ $# -gt 0 ] && layers=("$@")
 
 for layer in "${layers[@]}"; do
