@@ -1,0 +1,115 @@
+import axios, { AxiosHeaders, type AxiosError, type AxiosInstance, type InternalAxiosRequestConfig } from 'axios';
+import { useAppStore } from '@/store/appStore';
+
+export const INVALID_REFRESH_ANSWER = 'Geçersiz refresh token yanıtı';
+
+type RetriableConfig = InternalAxiosRequestConfig & { _retry?: boolean };
+
+interface Waiter {
+  resume(token: string): void;
+  fail(error: unknown): void;
+}
+
+/** The one client every page request goes through. */
+const api: AxiosInstance = axios.create({ timeout: 15000 });
+
+// The renewal call bypasses the interceptors: no bearer, no language, no time-out, no renewal of its own.
+const plain: AxiosInstance = axios.create();
+
+let renewing = false;
+let waiting: Waiter[] = [];
+
+function setBearer(config: InternalAxiosRequestConfig, token: string) {
+  const headers = AxiosHeaders.from(config.headers);
+  headers.set('Authorization', `Bearer ${token}`);
+  config.headers = headers;
+}
+
+api.interceptors.request.use((config) => {
+  const { apiBaseUrl, token, language } = useAppStore.getState();
+  if (!config.baseURL) config.baseURL = apiBaseUrl;
+  if (token) setBearer(config, token);
+  const headers = AxiosHeaders.from(config.headers);
+  headers.set('Accept-Language', language || 'tr');
+  config.headers = headers;
+  return config;
+});
+
+function releaseQueue(token: string | null, error: unknown) {
+  const queue = waiting;
+  waiting = [];
+  for (const waiter of queue) {
+    if (token) waiter.resume(token);
+    else waiter.fail(error);
+  }
+}
+
+async function renew(refreshToken: string, apiBaseUrl: string): Promise<string> {
+  const response = await plain.post(`${apiBaseUrl}/api/auth/refresh`, { refreshToken });
+  const body = response.data as Record<string, unknown> | null | undefined;
+  const token = body && typeof body === 'object' ? body.token : undefined;
+  if (typeof token !== 'string' || token === '') throw new Error(INVALID_REFRESH_ANSWER);
+  const store = useAppStore.getState();
+  store.setToken(token);
+  if (typeof body!.refreshToken === 'string' && body!.refreshToken !== '') store.setRefreshToken(body!.refreshToken);
+  if (body!.user && typeof body!.user === 'object') store.setUser(body!.user as never);
+  return token;
+}
+
+api.interceptors.response.use(undefined, async (error: AxiosError) => {
+  const original = error.config as RetriableConfig | undefined;
+  if (!original || error.response?.status !== 401 || original._retry) throw error;
+
+  const { refreshToken, apiBaseUrl, logout } = useAppStore.getState();
+  if (!refreshToken) {
+    logout();
+    throw error;
+  }
+
+  if (renewing) {
+    return new Promise((resolve, reject) => {
+      waiting.push({
+        resume: (token) => {
+          setBearer(original, token);
+          resolve(api(original));
+        },
+        fail: reject,
+      });
+    });
+  }
+
+  renewing = true;
+  original._retry = true;
+  try {
+    const token = await renew(refreshToken, apiBaseUrl);
+    releaseQueue(token, null);
+    setBearer(original, token);
+    return api(original);
+  } catch (renewalError) {
+    releaseQueue(null, renewalError);
+    useAppStore.getState().logout();
+    throw renewalError;
+  } finally {
+    renewing = false;
+  }
+});
+
+/** The text to show for a failed request: the server's `error`, optionally the raw message, else the fallback. */
+export function apiErrorMessage(error: unknown, fallback: string, options?: { allowRawMessage?: boolean }): string {
+  const err = error as { response?: { data?: unknown }; message?: unknown } | null | undefined;
+  const data = err?.response?.data;
+  if (data && typeof data === 'object') {
+    const text = (data as { error?: unknown }).error;
+    if (typeof text === 'string' && text.trim() !== '') return text;
+  }
+  if (options?.allowRawMessage && typeof err?.message === 'string' && err.message.trim() !== '') return err.message;
+  return fallback;
+}
+
+/** The HTTP status of a failed request, or undefined when the server never answered. */
+export function apiErrorStatus(error: unknown): number | undefined {
+  const status = (error as { response?: { status?: unknown } } | null | undefined)?.response?.status;
+  return typeof status === 'number' ? status : undefined;
+}
+
+export default api;

@@ -1,0 +1,5 @@
+import { AppRoot } from '@/components/AppRoot';
+
+export default function HomePage() {
+  return <AppRoot />;
+}

@@ -1,0 +1,21 @@
+// Writes public/env.js: the run-time settings a plain browser reads (the desktop program injects its own).
+// Only NEXT_PUBLIC_* variables are copied; an empty value means unset and is left out.
+import { writeFileSync, mkdirSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const target = path.resolve(here, '..', 'public', 'env.js');
+
+const settings = {};
+for (const [name, value] of Object.entries(process.env).sort(([a], [b]) => a.localeCompare(b))) {
+  if (!name.startsWith('NEXT_PUBLIC_') || name === 'NEXT_PUBLIC_') continue;
+  if (typeof value !== 'string' || value.trim() === '') continue;
+  settings[name] = value;
+}
+
+// JSON text is a valid script literal once "<" is escaped, so no value can close a tag or inject code.
+const literal = JSON.stringify(settings).replace(/</g, '\\u003c').replace(/\u2028/g, '\\u2028').replace(/\u2029/g, '\\u2029');
+mkdirSync(path.dirname(target), { recursive: true });
+writeFileSync(target, `window.__QUELTO_ENV__ = Object.freeze(${literal});\n`);
+console.log(`env.js: ${Object.keys(settings).length} setting(s)${Object.keys(settings).length ? ': ' + Object.keys(settings).join(', ') : ''}`);
