@@ -1,0 +1,86 @@
+import http from 'node:http';
+import fs from 'node:fs';
+import express, { Router } from 'express';
+import type { Server } from 'socket.io';
+import type { Db } from './core/db.js';
+import type { Clock } from './core/clock.js';
+import { DOWNLOADS_PATH, type Settings } from './core/settings.js';
+import type { AppContext, EventSink } from './core/context.js';
+import { errorHandler, notFoundHandler } from './core/errors.js';
+import { businessGuard, requireAuth } from './core/http.js';
+import { cors } from './core/cors.js';
+import { downloadFolder } from './downloads.js';
+import { attachRealtime } from './realtime/index.js';
+import { authRoutes } from './resources/auth/routes.js';
+import { businessRoutes } from './resources/businesses/routes.js';
+import { subscriptionRoutes } from './resources/subscription/routes.js';
+import { dashboardRoutes } from './resources/dashboard/routes.js';
+import { vendorOrderRoutes, customerOrderRoutes } from './resources/orders/routes.js';
+import { vendorAppointmentRoutes, customerAppointmentRoutes } from './resources/appointments/routes.js';
+import { notificationRoutes } from './resources/notifications/routes.js';
+import { globalSettingsRoutes } from './resources/global-settings/routes.js';
+import { uploadRoutes } from './resources/upload/routes.js';
+
+export interface CreatedApp {
+  app: express.Express;
+  server: http.Server;
+  io: Server;
+  ctx: AppContext;
+  /** Stops the realtime server and the HTTP server (the database stays open: the caller owns it). */
+  close(): Promise<void>;
+}
+
+/** Every vendor resource, each a router of its own; a new page adds its router here. */
+const VENDOR_RESOURCES = [businessRoutes, subscriptionRoutes, dashboardRoutes, vendorOrderRoutes, vendorAppointmentRoutes];
+
+/** Builds the whole server without listening. */
+export function createApp({ db, clock, settings }: { db: Db; clock: Clock; settings: Settings }): CreatedApp {
+  fs.mkdirSync(settings.uploadsDir, { recursive: true });
+  // Handlers emit through this sink; it forwards to the realtime server once that exists.
+  let sink: EventSink | null = null;
+  const events: EventSink = {
+    toBusiness: (...a) => sink?.toBusiness(...a),
+    toUser: (...a) => sink?.toUser(...a),
+  };
+  const ctx: AppContext = { db, clock, settings, events };
+
+  const app = express();
+  app.disable('x-powered-by');
+  app.set('query parser', 'simple');
+  app.use(cors(settings.allowedOrigins));
+  app.use('/api', express.json({ limit: settings.bodyLimitBytes, strict: true }));
+
+  app.get('/api/health', (_req, res) => void res.json({ ok: true }));
+  app.use(authRoutes(ctx));
+
+  const vendor = Router();
+  vendor.use(requireAuth(ctx), businessGuard(ctx));
+  for (const resource of VENDOR_RESOURCES) vendor.use(resource(ctx));
+  app.use('/api/vendor', vendor);
+
+  app.use(globalSettingsRoutes(ctx));
+  app.use(notificationRoutes(ctx));
+  app.use(customerOrderRoutes(ctx));
+  app.use(customerAppointmentRoutes(ctx));
+  app.use(uploadRoutes(ctx));
+  app.use(DOWNLOADS_PATH, downloadFolder(settings.downloadsDir));
+
+  app.use(notFoundHandler);
+  app.use(errorHandler);
+
+  const server = http.createServer(app);
+  const rt = attachRealtime(server, ctx);
+  sink = rt.sink;
+
+  return {
+    app,
+    server,
+    io: rt.io,
+    ctx,
+    close: () =>
+      new Promise<void>((resolve) => {
+        rt.io.close(() => resolve());
+        server.closeAllConnections?.();
+      }),
+  };
+}

@@ -1,0 +1,29 @@
+import type { Db } from './db.js';
+import type { Clock } from './clock.js';
+import type { Settings } from './settings.js';
+import type { UserRow } from '../resources/auth/queries.js';
+import type { BusinessAccess } from '../resources/businesses/queries.js';
+
+/** Emits realtime events; filled in once the Socket.IO server exists. */
+export interface EventSink {
+  toBusiness(businessId: string, event: string, payload: unknown): void;
+  toUser(userId: string, event: string, payload: unknown): void;
+}
+
+/** What every handler may use: no globals. */
+export interface AppContext {
+  db: Db;
+  clock: Clock;
+  settings: Settings;
+  events: EventSink;
+}
+
+declare global {
+  // eslint-disable-next-line @typescript-eslint/no-namespace
+  namespace Express {
+    interface Request {
+      user?: UserRow;
+      access?: BusinessAccess;
+    }
+  }
+}

@@ -1,0 +1,23 @@
+import type { RequestHandler } from 'express';
+
+/** Answers CORS for the listed origins only, echoing the origin (never "*"). */
+export function cors(origins: readonly string[]): RequestHandler {
+  const allowed = new Set(origins);
+  return (req, res, next) => {
+    res.vary('Origin');
+    const origin = req.get('origin');
+    const preflight = req.method === 'OPTIONS' && req.get('access-control-request-method') !== undefined;
+    if (origin && allowed.has(origin)) {
+      res.set('Access-Control-Allow-Origin', origin);
+      if (preflight) {
+        res.set('Access-Control-Allow-Methods', 'GET, POST, PUT, PATCH, DELETE, OPTIONS');
+        res.set('Access-Control-Allow-Headers', 'Authorization, Content-Type, Accept-Language');
+        res.set('Access-Control-Max-Age', '600');
+        return void res.status(204).end();
+      }
+    } else if (preflight) {
+      return void res.status(403).json({ error: 'Bu kaynağa erişim izni yok' });
+    }
+    next();
+  };
+}

@@ -1,0 +1,90 @@
+import type http from 'node:http';
+import { Server, type Socket } from 'socket.io';
+import type { AppContext, EventSink } from '../core/context.js';
+import { digest } from '../core/ids.js';
+import { findUserByToken, findUserById } from '../resources/auth/queries.js';
+import { memberBusinessIds, resolveAccess } from '../resources/businesses/queries.js';
+import { findConversation } from '../resources/chat/queries.js';
+
+export const businessRoom = (id: string) => `business:${id}`;
+export const userRoom = (id: string) => `user:${id}`;
+export const chatRoom = (id: string) => `chat:${id}`;
+
+type Ack = ((answer: { ok: boolean; error?: string }) => void) | undefined;
+
+const validId = (v: unknown): v is string => typeof v === 'string' && v.length > 0 && v.length <= 64;
+
+/**
+ * The realtime server. A connection authenticates with a token from GET /api/socket-token in `auth.token`,
+ * sits in its account's room, starts in the rooms of the businesses it owns or works for (so a join sent
+ * before the connection was up is not lost), and may join only rooms it is entitled to.
+ */
+export function attachRealtime(server: http.Server, ctx: AppContext): { io: Server; sink: EventSink } {
+  const allowed = new Set(ctx.settings.allowedOrigins);
+  const io = new Server(server, {
+    serveClient: false,
+    maxHttpBufferSize: 64 * 1024,
+    cors: {
+      origin: (origin, cb) => cb(null, origin === undefined || allowed.has(origin) ? (origin ?? false) : false),
+      methods: ['GET', 'POST'],
+    },
+    allowRequest: (req, cb) => {
+      const origin = req.headers.origin;
+      cb(null, origin === undefined || allowed.has(origin));
+    },
+  });
+
+  io.use((socket, next) => {
+    const token = (socket.handshake.auth as { token?: unknown } | undefined)?.token;
+    if (typeof token !== 'string' || token.length === 0 || token.length > 4096) return next(new Error('unauthorized'));
+    const user = findUserByToken(ctx.db, digest(token), 'socket', ctx.clock.now().toISOString());
+    if (!user) return next(new Error('unauthorized'));
+    socket.data.userId = user.id;
+    next();
+  });
+
+  const userOf = (socket: Socket) => {
+    const user = findUserById(ctx.db, socket.data.userId as string);
+    return user && user.is_active === 1 ? user : null;
+  };
+
+  io.on('connection', (socket) => {
+    const userId = socket.data.userId as string;
+    void socket.join(userRoom(userId));
+    for (const id of memberBusinessIds(ctx.db, userId)) void socket.join(businessRoom(id));
+
+    const answer = (ack: Ack, ok: boolean, error?: string) => {
+      if (typeof ack === 'function') ack(ok ? { ok } : { ok, error });
+      if (!ok) socket.emit('room-error', { error });
+    };
+
+    socket.on('business:join', (id: unknown, ack: Ack) => {
+      const user = userOf(socket);
+      if (!user || !validId(id) || !resolveAccess(ctx.db, user, id)) return answer(ack, false, 'Bu işletmenin odasına katılamazsınız');
+      void socket.join(businessRoom(id));
+      answer(ack, true);
+    });
+    socket.on('business:leave', (id: unknown, ack: Ack) => {
+      if (validId(id)) void socket.leave(businessRoom(id));
+      answer(ack, true);
+    });
+    socket.on('chat:join', (id: unknown, ack: Ack) => {
+      const user = userOf(socket);
+      const conv = user && validId(id) ? findConversation(ctx.db, id) : undefined;
+      const entitled = !!conv && (conv.customer_user_id === user!.id || !!resolveAccess(ctx.db, user!, conv.business_id));
+      if (!entitled) return answer(ack, false, 'Bu konuşmanın odasına katılamazsınız');
+      void socket.join(chatRoom(conv!.id));
+      answer(ack, true);
+    });
+    socket.on('chat:leave', (id: unknown, ack: Ack) => {
+      if (validId(id)) void socket.leave(chatRoom(id));
+      answer(ack, true);
+    });
+  });
+
+  const sink: EventSink = {
+    toBusiness: (id, event, payload) => void io.to(businessRoom(id)).emit(event, payload),
+    toUser: (id, event, payload) => void io.to(userRoom(id)).emit(event, payload),
+  };
+  return { io, sink };
+}

@@ -1,0 +1,157 @@
+import type { AppContext } from '../../core/context.js';
+import { HttpError, badRequest, forbidden, gone, unauthorized, conflict } from '../../core/errors.js';
+import { digest, newId, newSecret } from '../../core/ids.js';
+import { decoyHash, hashPassword, verifyPassword } from '../../core/passwords.js';
+import * as q from './queries.js';
+
+/** Roles anyone may take at registration; an administrator is only ever appointed. */
+const SELF_SERVICE_ROLES = new Set(['user', 'ridir']);
+
+const isoIn = (ctx: AppContext, seconds: number) => new Date(ctx.clock.now().getTime() + seconds * 1000).toISOString();
+
+/** A new access token and refresh token; the refresh token joins `familyId` or starts a new family. */
+export function issueSession(ctx: AppContext, user: q.UserRow, familyId: string = newId()) {
+  const now = ctx.clock.now().toISOString();
+  const token = newSecret();
+  const refreshToken = newSecret();
+  q.insertAccessToken(ctx.db, digest(token), user.id, 'access', isoIn(ctx, ctx.settings.accessTtl), now);
+  q.insertRefreshToken(ctx.db, digest(refreshToken), user.id, familyId, isoIn(ctx, ctx.settings.refreshTtl), now);
+  return { token, refreshToken, expiresIn: ctx.settings.accessTtl, user: q.toUser(user) };
+}
+
+/** Checks e-mail and password, spending the same work whether or not the account exists. */
+export async function checkCredentials(ctx: AppContext, email: string, password: string): Promise<q.UserRow> {
+  const user = q.findUserByEmail(ctx.db, email.trim());
+  const ok = await verifyPassword(password, user?.password_hash ?? (await decoyHash()));
+  if (!user || !ok) throw unauthorized('E-posta veya şifre hatalı');
+  if (user.is_active !== 1) throw forbidden('Hesabınız devre dışı bırakılmış');
+  return user;
+}
+
+export async function login(ctx: AppContext, body: { email: string; password: string }) {
+  const user = await checkCredentials(ctx, body.email, body.password);
+  return issueSession(ctx, user);
+}
+
+export async function register(
+  ctx: AppContext,
+  body: { name: string; email: string; phone?: string | null; password: string; role?: string },
+) {
+  const role = body.role || 'user';
+  if (role === 'admin') {
+    throw forbidden('Yönetici hesabı kayıtla oluşturulamaz; yönetici yetkisini yalnızca platform yöneticileri verir');
+  }
+  if (!SELF_SERVICE_ROLES.has(role)) throw badRequest('Geçersiz rol');
+  if (q.findUserByEmail(ctx.db, body.email)) throw conflict('Bu e-posta adresiyle kayıtlı bir hesap var');
+  const passwordHash = await hashPassword(body.password);
+  const id = newId();
+  try {
+    q.insertUser(ctx.db, {
+      id,
+      email: body.email,
+      name: body.name,
+      phone: body.phone ? body.phone : null,
+      role,
+      passwordHash,
+      createdAt: ctx.clock.now().toISOString(),
+    });
+  } catch (e) {
+    // Two registrations racing for one address: the unique index decides.
+    if ((e as { code?: string }).code === 'SQLITE_CONSTRAINT_UNIQUE') throw conflict('Bu e-posta adresiyle kayıtlı bir hesap var');
+    throw e;
+  }
+  return { ok: true, user: q.toUser(q.findUserById(ctx.db, id)!) };
+}
+
+/** Records the request; no mail leaves this server. The answer never tells whether the account exists. */
+export function forgotPassword(ctx: AppContext, body: { email: string }) {
+  const user = q.findUserByEmail(ctx.db, body.email);
+  q.insertPasswordReset(ctx.db, {
+    id: newId(),
+    email: body.email.toLowerCase(),
+    userId: user?.id ?? null,
+    tokenHash: digest(newSecret()),
+    createdAt: ctx.clock.now().toISOString(),
+    expiresAt: isoIn(ctx, 24 * 3600),
+  });
+  return { ok: true, message: 'Hesap varsa şifre sıfırlama bağlantısı gönderilir' };
+}
+
+export function refresh(ctx: AppContext, body: { refreshToken: string }) {
+  const now = ctx.clock.now().toISOString();
+  const hash = digest(body.refreshToken);
+  // The transaction answers with a refusal instead of throwing, so a revocation it made is kept.
+  const result = ctx.db.transaction((): ReturnType<typeof issueSession> | string => {
+    const row = q.findRefreshToken(ctx.db, hash);
+    if (!row || row.revoked_at) return 'Geçersiz refresh token';
+    if (row.used_at || !q.markRefreshUsed(ctx.db, hash, now)) {
+      // A refresh token presented twice means it leaked: end the whole sign-in.
+      q.revokeRefreshFamily(ctx.db, row.family_id, now);
+      return 'Refresh token daha önce kullanıldı';
+    }
+    if (row.expires_at <= now) return 'Refresh token süresi doldu';
+    const user = q.findUserById(ctx.db, row.user_id);
+    if (!user || user.is_active !== 1) return 'Geçersiz refresh token';
+    return issueSession(ctx, user, row.family_id);
+  })();
+  if (typeof result === 'string') throw unauthorized(result);
+  return result;
+}
+
+export function logout(ctx: AppContext, body: { refreshToken: string }) {
+  const row = q.findRefreshToken(ctx.db, digest(body.refreshToken));
+  if (row) q.revokeRefreshFamily(ctx.db, row.family_id, ctx.clock.now().toISOString());
+  return { ok: true };
+}
+
+export function socketToken(ctx: AppContext, user: q.UserRow) {
+  const token = newSecret();
+  const expiresAt = isoIn(ctx, ctx.settings.socketTokenTtl);
+  q.insertAccessToken(ctx.db, digest(token), user.id, 'socket', expiresAt, ctx.clock.now().toISOString());
+  return { token, expiresAt };
+}
+
+// ---- browser sign-in bridge
+
+function openBridge(ctx: AppContext, bridgeId: string): q.BridgeRow {
+  const now = ctx.clock.now().toISOString();
+  q.insertBridge(ctx.db, bridgeId, now, isoIn(ctx, ctx.settings.bridgeTtl));
+  return q.findBridge(ctx.db, bridgeId)!;
+}
+
+/** Pending until someone signs in on the page, then the session exactly once. */
+export function pollBridge(ctx: AppContext, bridgeId: string) {
+  const now = ctx.clock.now().toISOString();
+  const bridge = openBridge(ctx, bridgeId);
+  if (bridge.consumed_at) throw gone('Bu giriş bağlantısı zaten kullanıldı');
+  if (!bridge.completed_at) {
+    if (bridge.expires_at <= now) throw gone('Giriş bağlantısının süresi doldu');
+    return { ok: false, pending: true };
+  }
+  return ctx.db.transaction(() => {
+    if (!q.consumeBridge(ctx.db, bridgeId, now)) throw gone('Bu giriş bağlantısı zaten kullanıldı');
+    const user = q.findUserById(ctx.db, bridge.user_id!);
+    if (!user || user.is_active !== 1) throw gone('Bu giriş bağlantısı artık geçerli değil');
+    return { ok: true, pending: false, ...issueSession(ctx, user) };
+  })();
+}
+
+/** Completes a bridge with the account that signed in on the browser page. */
+export function completeBridge(ctx: AppContext, bridgeId: string, user: q.UserRow): void {
+  const now = ctx.clock.now().toISOString();
+  const bridge = openBridge(ctx, bridgeId);
+  if (bridge.completed_at) throw new HttpError(409, 'Bu giriş bağlantısı zaten kullanıldı');
+  if (bridge.expires_at <= now || !q.completeBridge(ctx.db, bridgeId, user.id, now)) {
+    throw gone('Giriş bağlantısının süresi doldu');
+  }
+}
+
+export const DEMO_GOOGLE_ACCOUNT = 'vendor@demo.local';
+
+/** The demo "Google" button: signs in the demo vendor, only on a server started with demo data. */
+export function demoGoogleUser(ctx: AppContext): q.UserRow {
+  if (!ctx.settings.seed) throw forbidden('Google ile giriş bu sunucuda kullanılamıyor');
+  const user = q.findUserByEmail(ctx.db, DEMO_GOOGLE_ACCOUNT);
+  if (!user || user.is_active !== 1) throw forbidden('Google ile giriş bu sunucuda kullanılamıyor');
+  return user;
+}

@@ -1,0 +1,145 @@
+import type { Db } from '../../core/db.js';
+import { parseJson } from '../../core/db.js';
+
+export interface UserRow {
+  id: string;
+  email: string;
+  name: string;
+  phone: string | null;
+  role: string;
+  extra_roles: string;
+  is_active: number;
+  avatar: string | null;
+  password_hash: string;
+  created_at: string;
+}
+
+/** The account as the panel reads it (`User`). */
+export function toUser(u: UserRow) {
+  const out: Record<string, unknown> = {
+    _id: u.id,
+    id: u.id,
+    name: u.name,
+    email: u.email,
+    role: u.role,
+    extraRoles: parseJson<string[]>(u.extra_roles, []),
+    isActive: u.is_active === 1,
+    createdAt: u.created_at,
+  };
+  if (u.phone) out.phone = u.phone;
+  if (u.avatar) out.avatar = u.avatar;
+  return out;
+}
+
+export const findUserByEmail = (db: Db, email: string) =>
+  db.prepare('SELECT * FROM users WHERE email = ?').get(email) as UserRow | undefined;
+
+export const findUserById = (db: Db, id: string) =>
+  db.prepare('SELECT * FROM users WHERE id = ?').get(id) as UserRow | undefined;
+
+export const countUsers = (db: Db) => (db.prepare('SELECT COUNT(*) AS n FROM users').get() as { n: number }).n;
+
+export function insertUser(
+  db: Db,
+  u: { id: string; email: string; name: string; phone: string | null; role: string; extraRoles?: string[]; passwordHash: string; createdAt: string; avatar?: string | null },
+): void {
+  db.prepare(
+    `INSERT INTO users (id, email, name, phone, role, extra_roles, is_active, avatar, password_hash, created_at)
+     VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, ?)`,
+  ).run(u.id, u.email, u.name, u.phone, u.role, JSON.stringify(u.extraRoles ?? []), u.avatar ?? null, u.passwordHash, u.createdAt);
+}
+
+// ---- access and realtime tokens
+
+export function insertAccessToken(db: Db, hash: string, userId: string, kind: 'access' | 'socket', expiresAt: string, now: string): void {
+  db.prepare('INSERT INTO access_tokens (token_hash, user_id, kind, expires_at, created_at) VALUES (?, ?, ?, ?, ?)').run(
+    hash,
+    userId,
+    kind,
+    expiresAt,
+    now,
+  );
+}
+
+/** The active account behind a token that has not expired. */
+export const findUserByToken = (db: Db, hash: string, kind: 'access' | 'socket', now: string) =>
+  db
+    .prepare(
+      `SELECT u.* FROM access_tokens t JOIN users u ON u.id = t.user_id
+       WHERE t.token_hash = ? AND t.kind = ? AND t.expires_at > ? AND u.is_active = 1`,
+    )
+    .get(hash, kind, now) as UserRow | undefined;
+
+export const deleteExpiredAccessTokens = (db: Db, now: string) =>
+  db.prepare('DELETE FROM access_tokens WHERE expires_at <= ?').run(now).changes;
+
+// ---- refresh tokens
+
+export interface RefreshRow {
+  token_hash: string;
+  user_id: string;
+  family_id: string;
+  expires_at: string;
+  used_at: string | null;
+  revoked_at: string | null;
+}
+
+export function insertRefreshToken(db: Db, hash: string, userId: string, familyId: string, expiresAt: string, now: string): void {
+  db.prepare(
+    'INSERT INTO refresh_tokens (token_hash, user_id, family_id, expires_at, created_at) VALUES (?, ?, ?, ?, ?)',
+  ).run(hash, userId, familyId, expiresAt, now);
+}
+
+export const findRefreshToken = (db: Db, hash: string) =>
+  db.prepare('SELECT * FROM refresh_tokens WHERE token_hash = ?').get(hash) as RefreshRow | undefined;
+
+/** Marks a refresh token used; false when someone else used it first. */
+export const markRefreshUsed = (db: Db, hash: string, now: string) =>
+  db.prepare('UPDATE refresh_tokens SET used_at = ? WHERE token_hash = ? AND used_at IS NULL AND revoked_at IS NULL').run(now, hash)
+    .changes === 1;
+
+export const revokeRefreshFamily = (db: Db, familyId: string, now: string) =>
+  db.prepare('UPDATE refresh_tokens SET revoked_at = ? WHERE family_id = ? AND revoked_at IS NULL').run(now, familyId).changes;
+
+// ---- password reset requests
+
+export function insertPasswordReset(
+  db: Db,
+  r: { id: string; email: string; userId: string | null; tokenHash: string; createdAt: string; expiresAt: string },
+): void {
+  db.prepare(
+    'INSERT INTO password_resets (id, email, user_id, token_hash, created_at, expires_at) VALUES (?, ?, ?, ?, ?, ?)',
+  ).run(r.id, r.email, r.userId, r.tokenHash, r.createdAt, r.expiresAt);
+}
+
+export const countPasswordResets = (db: Db, email: string) =>
+  (db.prepare('SELECT COUNT(*) AS n FROM password_resets WHERE email = ?').get(email) as { n: number }).n;
+
+// ---- browser sign-in bridge
+
+export interface BridgeRow {
+  bridge_id: string;
+  user_id: string | null;
+  created_at: string;
+  expires_at: string;
+  completed_at: string | null;
+  consumed_at: string | null;
+}
+
+export const findBridge = (db: Db, id: string) =>
+  db.prepare('SELECT * FROM desktop_bridges WHERE bridge_id = ?').get(id) as BridgeRow | undefined;
+
+export const insertBridge = (db: Db, id: string, now: string, expiresAt: string) =>
+  db.prepare('INSERT OR IGNORE INTO desktop_bridges (bridge_id, created_at, expires_at) VALUES (?, ?, ?)').run(id, now, expiresAt);
+
+export const completeBridge = (db: Db, id: string, userId: string, now: string) =>
+  db
+    .prepare('UPDATE desktop_bridges SET user_id = ?, completed_at = ? WHERE bridge_id = ? AND completed_at IS NULL AND expires_at > ?')
+    .run(userId, now, id, now).changes === 1;
+
+/** Hands the bridge's session out once; false when it was already taken. */
+export const consumeBridge = (db: Db, id: string, now: string) =>
+  db.prepare('UPDATE desktop_bridges SET consumed_at = ? WHERE bridge_id = ? AND consumed_at IS NULL AND completed_at IS NOT NULL').run(
+    now,
+    id,
+  ).changes === 1;

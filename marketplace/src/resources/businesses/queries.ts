@@ -1,0 +1,148 @@
+import type { Db } from '../../core/db.js';
+import { parseJson } from '../../core/db.js';
+import type { UserRow } from '../auth/queries.js';
+
+export interface BusinessRow {
+  id: string;
+  owner_id: string;
+  public_code: string;
+  name: string;
+  slug: string;
+  business_type: string;
+  features: string;
+  modules: string;
+  phone: string | null;
+  address: string | null;
+  is_active: number;
+  created_at: string;
+}
+
+export interface BranchRow {
+  id: string;
+  business_id: string;
+  name: string;
+  features: string;
+  position: number;
+}
+
+/** How the signed-in account relates to a business: what the vendor guard hands to handlers. */
+export interface BusinessAccess {
+  business: BusinessRow;
+  role: 'owner' | 'admin' | 'businessAdmin' | 'branchAdmin';
+  /** Set for a branch manager: the one branch they run. */
+  branchId: string | null;
+}
+
+export const findBusiness = (db: Db, id: string) =>
+  db.prepare('SELECT * FROM businesses WHERE id = ?').get(id) as BusinessRow | undefined;
+
+export const findBusinessBySlug = (db: Db, slug: string) =>
+  db.prepare('SELECT * FROM businesses WHERE slug = ?').get(slug) as BusinessRow | undefined;
+
+/** Owner, member (business or branch manager), or the platform's administrator; null for anyone else. */
+export function resolveAccess(db: Db, user: UserRow, businessId: string): BusinessAccess | null {
+  const business = findBusiness(db, businessId);
+  if (!business) return null;
+  if (business.owner_id === user.id) return { business, role: 'owner', branchId: null };
+  const member = db
+    .prepare('SELECT role, branch_id FROM business_members WHERE business_id = ? AND user_id = ?')
+    .get(businessId, user.id) as { role: 'businessAdmin' | 'branchAdmin'; branch_id: string | null } | undefined;
+  if (member) return { business, role: member.role, branchId: member.role === 'branchAdmin' ? member.branch_id : null };
+  if (user.role === 'admin') return { business, role: 'admin', branchId: null };
+  return null;
+}
+
+/** Ids of the businesses an account owns or is a member of (the platform admin's "all" is not listed here). */
+export const memberBusinessIds = (db: Db, userId: string): string[] =>
+  (
+    db
+      .prepare(
+        `SELECT id FROM businesses WHERE owner_id = ?
+         UNION SELECT business_id AS id FROM business_members WHERE user_id = ?`,
+      )
+      .all(userId, userId) as { id: string }[]
+  ).map((r) => r.id);
+
+export function listBusinessesFor(db: Db, user: UserRow): BusinessAccess[] {
+  if (user.role === 'admin') {
+    const rows = db.prepare('SELECT * FROM businesses ORDER BY created_at, id').all() as BusinessRow[];
+    return rows.map((business) => resolveAccess(db, user, business.id)!).filter(Boolean);
+  }
+  const rows = db
+    .prepare(
+      `SELECT b.*, NULL AS member_role, NULL AS member_branch FROM businesses b WHERE b.owner_id = ?
+       UNION ALL
+       SELECT b.*, m.role AS member_role, m.branch_id AS member_branch
+         FROM businesses b JOIN business_members m ON m.business_id = b.id
+        WHERE m.user_id = ? AND b.owner_id <> ?
+       ORDER BY created_at, id`,
+    )
+    .all(user.id, user.id, user.id) as (BusinessRow & { member_role: string | null; member_branch: string | null })[];
+  return rows.map(({ member_role, member_branch, ...business }) => ({
+    business,
+    role: (member_role ?? 'owner') as BusinessAccess['role'],
+    branchId: member_role === 'branchAdmin' ? member_branch : null,
+  }));
+}
+
+export const listBranches = (db: Db, businessId: string) =>
+  db.prepare('SELECT * FROM branches WHERE business_id = ? ORDER BY position, id').all(businessId) as BranchRow[];
+
+export const toBranch = (b: BranchRow) => ({
+  _id: b.id,
+  id: b.id,
+  name: b.name,
+  features: parseJson<Record<string, boolean>>(b.features, {}),
+});
+
+/** The business as the panel reads it (`Business`); a branch manager sees only their branch. */
+export function toBusiness(db: Db, a: BusinessAccess) {
+  const b = a.business;
+  const branches = listBranches(db, b.id).filter((br) => !a.branchId || br.id === a.branchId);
+  return {
+    _id: b.id,
+    id: b.id,
+    businessId: b.public_code,
+    name: b.name,
+    slug: b.slug,
+    businessType: b.business_type,
+    features: parseJson<Record<string, boolean>>(b.features, {}),
+    modules: parseJson<Record<string, boolean>>(b.modules, {}),
+    phone: b.phone ?? undefined,
+    address: b.address ?? undefined,
+    isActive: b.is_active === 1,
+    role: a.role,
+    branches: branches.map(toBranch),
+    createdAt: b.created_at,
+  };
+}
+
+export function insertBusiness(
+  db: Db,
+  b: { id: string; ownerId: string; publicCode: string; name: string; slug: string; type: string; features: object; modules: object; phone?: string; address?: string; createdAt: string },
+): void {
+  db.prepare(
+    `INSERT INTO businesses (id, owner_id, public_code, name, slug, business_type, features, modules, phone, address, created_at)
+     VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
+  ).run(b.id, b.ownerId, b.publicCode, b.name, b.slug, b.type, JSON.stringify(b.features), JSON.stringify(b.modules), b.phone ?? null, b.address ?? null, b.createdAt);
+}
+
+export function insertBranch(db: Db, b: { id: string; businessId: string; name: string; features?: object; position: number; createdAt: string }): void {
+  db.prepare('INSERT INTO branches (id, business_id, name, features, position, created_at) VALUES (?, ?, ?, ?, ?, ?)').run(
+    b.id,
+    b.businessId,
+    b.name,
+    JSON.stringify(b.features ?? {}),
+    b.position,
+    b.createdAt,
+  );
+}
+
+export function insertMember(db: Db, m: { businessId: string; userId: string; role: 'businessAdmin' | 'branchAdmin'; branchId: string | null }): void {
+  db.prepare('INSERT INTO business_members (business_id, user_id, role, branch_id) VALUES (?, ?, ?, ?)').run(
+    m.businessId,
+    m.userId,
+    m.role,
+    m.branchId,
+  );
+}

@@ -1,0 +1,3 @@
+import { z } from 'zod';
+
+export const summaryQuery = z.object({ businessId: z.string() });

@@ -1,0 +1,155 @@
+import type { Db } from '../../core/db.js';
+import { parseJson } from '../../core/db.js';
+
+export interface OrderItem {
+  productName: string;
+  quantity: number;
+  unitPrice: number;
+  addedAt?: string;
+}
+
+interface OrderRow {
+  id: string;
+  business_id: string;
+  branch_id: string | null;
+  order_number: string;
+  customer_id: string | null;
+  customer_name: string;
+  status: string;
+  items: string;
+  total_kurus: number;
+  delivery_type: string | null;
+  payment_status: string;
+  payment_method: string | null;
+  order_source: string | null;
+  table_name: string | null;
+  context_type: string | null;
+  is_scheduled: number;
+  scheduled_for: string | null;
+  last_confirmed_at: string | null;
+  cargo_tracking_code: string | null;
+  cargo_carrier: string | null;
+  cancel_reason: string | null;
+  created_at: string;
+  updated_at: string;
+  business_name?: string;
+}
+
+const opt = <T>(v: T | null) => (v === null ? undefined : v);
+
+export function toOrder(o: OrderRow) {
+  const items = parseJson<OrderItem[]>(o.items, []);
+  return {
+    _id: o.id,
+    businessId: o.business_id,
+    branchId: opt(o.branch_id),
+    orderNumber: o.order_number,
+    customerName: o.customer_name,
+    status: o.status,
+    items,
+    itemCount: items.reduce((n, i) => n + i.quantity, 0),
+    total: o.total_kurus / 100,
+    deliveryType: opt(o.delivery_type),
+    paymentStatus: o.payment_status,
+    paymentMethod: opt(o.payment_method),
+    orderSource: opt(o.order_source),
+    tableName: opt(o.table_name),
+    contextType: opt(o.context_type),
+    isScheduled: o.is_scheduled === 1,
+    scheduledFor: opt(o.scheduled_for),
+    lastConfirmedAt: opt(o.last_confirmed_at),
+    cargoTrackingCode: opt(o.cargo_tracking_code),
+    cargoCarrier: opt(o.cargo_carrier),
+    cancelReason: opt(o.cancel_reason),
+    businessName: o.business_name,
+    createdAt: o.created_at,
+    updatedAt: o.updated_at,
+  };
+}
+
+const SELECT = 'SELECT o.*, b.name AS business_name FROM orders o JOIN businesses b ON b.id = o.business_id';
+
+export const listOrders = (db: Db, businessId: string, branchId: string | null, limit: number) =>
+  (
+    db
+      .prepare(`${SELECT} WHERE o.business_id = ? AND (? IS NULL OR o.branch_id = ?) ORDER BY o.created_at DESC, o.id DESC LIMIT ?`)
+      .all(businessId, branchId, branchId, limit) as OrderRow[]
+  ).map(toOrder);
+
+export const findOrder = (db: Db, businessId: string, id: string) => {
+  const row = db.prepare(`${SELECT} WHERE o.business_id = ? AND o.id = ?`).get(businessId, id) as OrderRow | undefined;
+  return row ? toOrder(row) : null;
+};
+
+export const findOrderBranch = (db: Db, businessId: string, id: string) =>
+  db.prepare('SELECT branch_id FROM orders WHERE business_id = ? AND id = ?').get(businessId, id) as { branch_id: string | null } | undefined;
+
+/** Next order number of a business: its count plus 1001, kept unique by the table's constraint. */
+export const nextOrderNumber = (db: Db, businessId: string) =>
+  String((db.prepare('SELECT COUNT(*) AS n FROM orders WHERE business_id = ?').get(businessId) as { n: number }).n + 1001);
+
+export function insertOrder(
+  db: Db,
+  o: {
+    id: string; businessId: string; branchId: string | null; orderNumber: string; customerId: string | null; customerName: string;
+    status: string; items: OrderItem[]; totalKurus: number; deliveryType?: string | null; paymentStatus?: string; paymentMethod?: string | null;
+    orderSource?: string | null; tableName?: string | null; contextType?: string | null; isScheduled?: boolean; scheduledFor?: string | null;
+    lastConfirmedAt?: string | null; cargoTrackingCode?: string | null; cargoCarrier?: string | null; cancelReason?: string | null; createdAt: string;
+  },
+): void {
+  db.prepare(
+    `INSERT INTO orders (id, business_id, branch_id, order_number, customer_id, customer_name, status, items, total_kurus,
+       delivery_type, payment_status, payment_method, order_source, table_name, context_type, is_scheduled, scheduled_for,
+       last_confirmed_at, cargo_tracking_code, cargo_carrier, cancel_reason, created_at, updated_at)
+     VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
+  ).run(
+    o.id, o.businessId, o.branchId, o.orderNumber, o.customerId, o.customerName, o.status, JSON.stringify(o.items), o.totalKurus,
+    o.deliveryType ?? null, o.paymentStatus ?? 'pending', o.paymentMethod ?? null, o.orderSource ?? null, o.tableName ?? null,
+    o.contextType ?? null, o.isScheduled ? 1 : 0, o.scheduledFor ?? null, o.lastConfirmedAt ?? null, o.cargoTrackingCode ?? null,
+    o.cargoCarrier ?? null, o.cancelReason ?? null, o.createdAt, o.createdAt,
+  );
+}
+
+/** Applies the given changes to one order of one business; false when there is no such order. */
+export function updateOrder(
+  db: Db,
+  businessId: string,
+  id: string,
+  c: { status?: string; paymentStatus?: string; cancelReason?: string | null; cargoTrackingCode?: string; cargoCarrier?: string; lastConfirmedAt?: string },
+  now: string,
+): boolean {
+  return (
+    db
+      .prepare(
+        `UPDATE orders SET
+           status = COALESCE(?, status),
+           payment_status = COALESCE(?, payment_status),
+           cancel_reason = CASE WHEN ? THEN ? ELSE cancel_reason END,
+           cargo_tracking_code = COALESCE(?, cargo_tracking_code),
+           cargo_carrier = COALESCE(?, cargo_carrier),
+           last_confirmed_at = COALESCE(?, last_confirmed_at),
+           updated_at = ?
+         WHERE business_id = ? AND id = ?`,
+      )
+      .run(
+        c.status ?? null, c.paymentStatus ?? null, c.cancelReason !== undefined ? 1 : 0, c.cancelReason ?? null,
+        c.cargoTrackingCode ?? null, c.cargoCarrier ?? null, c.lastConfirmedAt ?? null, now, businessId, id,
+      ).changes === 1
+  );
+}
+
+// ---- figures for the dashboard
+
+export const countByStatus = (db: Db, businessId: string, status: string) =>
+  (db.prepare('SELECT COUNT(*) AS n FROM orders WHERE business_id = ? AND status = ?').get(businessId, status) as { n: number }).n;
+
+/** Turnover of a period in kuruş: every order placed in it except cancelled ones. */
+export const revenueKurus = (db: Db, businessId: string, fromIso: string, toIso: string) =>
+  (
+    db
+      .prepare(
+        `SELECT COALESCE(SUM(total_kurus), 0) AS k FROM orders
+          WHERE business_id = ? AND created_at >= ? AND created_at < ? AND status <> 'cancelled'`,
+      )
+      .get(businessId, fromIso, toIso) as { k: number }
+  ).k;

@@ -1,0 +1,42 @@
+import { z } from 'zod';
+
+export const ORDER_STATUSES = ['scheduled', 'pending', 'confirmed', 'preparing', 'ready', 'delivering', 'delivered', 'completed', 'cancelled'] as const;
+export const DELIVERY_TYPES = ['delivery', 'takeaway', 'cargo', 'pickup_service', 'dine_in'] as const;
+
+const id = z.string().trim().min(1).max(64);
+
+export const listQuery = z.object({ businessId: z.string() });
+
+export const updateBody = z
+  .object({
+    businessId: z.string(),
+    orderId: id,
+    status: z.enum(ORDER_STATUSES).optional(),
+    cancelReason: z.string().trim().max(500).optional(),
+    paymentStatus: z.enum(['pending', 'paid', 'refunded', 'failed']).optional(),
+    cargoTrackingCode: z.string().trim().max(100).optional(),
+    cargoCarrier: z.string().trim().max(100).optional(),
+  })
+  .refine((b) => b.status || b.paymentStatus || b.cargoTrackingCode !== undefined || b.cargoCarrier !== undefined, {
+    message: 'no change',
+    path: ['status'],
+  });
+
+/** An order placed by a signed-in customer account (the marketplace's shop side). */
+export const placeBody = z.object({
+  businessId: id,
+  branchId: id.optional(),
+  items: z
+    .array(
+      z.object({
+        productName: z.string().trim().min(1).max(200),
+        quantity: z.number().int().min(1).max(999),
+        unitPrice: z.number().min(0).max(1_000_000),
+      }),
+    )
+    .min(1)
+    .max(100),
+  deliveryType: z.enum(DELIVERY_TYPES).default('takeaway'),
+  orderSource: z.enum(['app', 'qr', 'web']).default('app'),
+  tableName: z.string().trim().min(1).max(50).optional(),
+});
