@@ -1,0 +1,62 @@
+// The application updater's own rules: the release description at the updater endpoint, the decision
+// whether it offers an update, and the installation of the Linux artifact (the program's executable).
+//
+// Release description ("latest.json"), one JSON object:
+//   {"version": "1.0.12", "notes": "…", "pub_date": "2026-12-01T00:00:00Z",
+//    "platforms": {"linux-x86_64": {"url": "https://…/quelto-voska", "signature": "<Base64 of the .minisig file>"}}}
+// `notes` and `pub_date` are optional; other members are ignored.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tl/expected.hpp>
+
+namespace quelto {
+
+struct ReleaseArtifact {
+    std::string url;
+    std::string signature;
+};
+
+struct ReleaseDescription {
+    std::string version;
+    std::optional<std::string> notes;
+    std::optional<std::string> pub_date;
+    std::map<std::string, ReleaseArtifact> platforms;
+};
+
+struct UpdateOffer {
+    std::string version;
+    std::string current_version;
+    std::optional<std::string> notes;
+    std::optional<std::string> pub_date;
+    ReleaseArtifact artifact;
+};
+
+// (running version, offered version) -> whether the update is offered.
+using UpdateGate = std::function<bool(std::string_view current, std::string_view offered)>;
+
+// The key of this build's artifact in `platforms`, for example "linux-x86_64".
+std::string updater_target();
+
+tl::expected<ReleaseDescription, std::string> parse_release_description(std::string_view text);
+
+// Parses the description, asks the gate, and picks this target's artifact. nullopt: no update offered.
+tl::expected<std::optional<UpdateOffer>, std::string> decide_update(std::string_view description_text,
+                                                                     std::string_view current_version,
+                                                                     std::string_view target,
+                                                                     const UpdateGate& gate);
+
+// The updater fetches only over HTTPS, or plain HTTP to this machine's loopback address (local testing).
+bool is_allowed_update_url(std::string_view url);
+
+// Replaces the executable at `target` with `bytes` (an ELF executable) in one rename, so the installed
+// program is either the old one or the new one, never a mixture. On failure `target` is untouched.
+tl::expected<void, std::string> install_executable(std::string_view bytes, const std::filesystem::path& target);
+
+}  // namespace quelto

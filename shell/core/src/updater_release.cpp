@@ -1,0 +1,159 @@
+#include "quelto/updater_release.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+
+#include "quelto/json.h"
+#include "quelto/url.h"
+
+namespace quelto {
+
+namespace {
+
+tl::unexpected<std::string> fail(std::string message) { return tl::unexpected(std::move(message)); }
+
+std::optional<std::string> optional_string(const Json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+std::string errno_text() { return std::strerror(errno); }
+
+}  // namespace
+
+std::string updater_target() {
+#if defined(__x86_64__)
+    return "linux-x86_64";
+#elif defined(__aarch64__)
+    return "linux-aarch64";
+#elif defined(__i386__)
+    return "linux-i686";
+#elif defined(__arm__)
+    return "linux-armv7";
+#else
+    return "linux-unknown";
+#endif
+}
+
+tl::expected<ReleaseDescription, std::string> parse_release_description(std::string_view text) {
+    auto parsed = parse_json(text);
+    if (!parsed) return fail("release description is not JSON: " + parsed.error());
+    const Json& root = *parsed;
+    if (!root.is_object()) return fail("release description is not a JSON object");
+
+    ReleaseDescription out;
+    auto version = root.find("version");
+    if (version == root.end() || !version->is_string() || version->get<std::string>().empty()) {
+        return fail("release description has no `version` text");
+    }
+    out.version = version->get<std::string>();
+    out.notes = optional_string(root, "notes");
+    out.pub_date = optional_string(root, "pub_date");
+
+    auto platforms = root.find("platforms");
+    if (platforms == root.end() || !platforms->is_object()) {
+        return fail("release description has no `platforms` object");
+    }
+    for (auto it = platforms->begin(); it != platforms->end(); ++it) {
+        const Json& entry = it.value();
+        if (!entry.is_object()) return fail("platform `" + it.key() + "` is not an object");
+        auto url = optional_string(entry, "url");
+        auto signature = optional_string(entry, "signature");
+        if (!url || url->empty()) return fail("platform `" + it.key() + "` has no `url` text");
+        if (!signature || signature->empty()) return fail("platform `" + it.key() + "` has no `signature` text");
+        out.platforms[it.key()] = ReleaseArtifact{*url, *signature};
+    }
+    return out;
+}
+
+tl::expected<std::optional<UpdateOffer>, std::string> decide_update(std::string_view description_text,
+                                                                     std::string_view current_version,
+                                                                     std::string_view target,
+                                                                     const UpdateGate& gate) {
+    auto description = parse_release_description(description_text);
+    if (!description) return tl::unexpected(description.error());
+    if (!gate(current_version, description->version)) return std::optional<UpdateOffer>{};
+
+    // Only an offered update needs an artifact for this machine.
+    auto artifact = description->platforms.find(std::string(target));
+    if (artifact == description->platforms.end()) {
+        return fail("the platform `" + std::string(target) + "` was not found in the release description");
+    }
+    if (!is_allowed_update_url(artifact->second.url)) {
+        return fail("the artifact URL must use https: " + artifact->second.url);
+    }
+    UpdateOffer offer;
+    offer.version = description->version;
+    offer.current_version = std::string(current_version);
+    offer.notes = description->notes;
+    offer.pub_date = description->pub_date;
+    offer.artifact = artifact->second;
+    return std::optional<UpdateOffer>{std::move(offer)};
+}
+
+bool is_allowed_update_url(std::string_view text) {
+    auto parsed = url::parse(text);
+    if (!parsed || !parsed->host) return false;
+    if (parsed->scheme == "https") return true;
+    return parsed->scheme == "http" && (*parsed->host == "127.0.0.1" || *parsed->host == "localhost");
+}
+
+tl::expected<void, std::string> install_executable(std::string_view bytes, const std::filesystem::path& target) {
+    static constexpr char kElfMagic[] = {0x7f, 'E', 'L', 'F'};
+    if (bytes.size() < sizeof kElfMagic || std::memcmp(bytes.data(), kElfMagic, sizeof kElfMagic) != 0) {
+        return fail("the update is not an executable for this system");
+    }
+
+    // The new file is written beside the target so the final rename stays within one file system.
+    std::random_device random;
+    auto temp = target;
+    temp += ".update-" + std::to_string(random()) + "-" + std::to_string(::getpid());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755);
+    if (fd < 0) return fail("cannot write the update next to " + target.string() + ": " + errno_text());
+
+    auto discard = [&](std::string message) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return fail(std::move(message));
+    };
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return discard("cannot write the update: " + errno_text());
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    // The mode of the program being replaced is kept; umask must not strip the execute bits.
+    struct stat old_stat {};
+    mode_t mode = (::stat(target.c_str(), &old_stat) == 0) ? (old_stat.st_mode & 07777) : 0755;
+    if (::fchmod(fd, mode | S_IXUSR) != 0) return discard("cannot make the update executable: " + errno_text());
+    if (::fsync(fd) != 0) return discard("cannot flush the update to disk: " + errno_text());
+    if (::close(fd) != 0) {
+        ::unlink(temp.c_str());
+        return fail("cannot write the update: " + errno_text());
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        std::string message = "cannot replace " + target.string() + ": " + errno_text();
+        ::unlink(temp.c_str());
+        return fail(std::move(message));
+    }
+    // Make the rename itself durable.
+    int dir = ::open(target.parent_path().empty() ? "." : target.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+}  // namespace quelto
