@@ -1,0 +1,133 @@
+import { test, describe, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import type { Router } from 'express';
+import { VENDOR_RESOURCES } from '../src/app.js';
+import { DEMO_ACCOUNTS, type DemoIds } from '../src/seed.js';
+import { startServer, snapshot, type TestServer } from './helpers.js';
+
+/**
+ * One request per vendor route, aimed at a business the caller does not run. Targets inside it (order,
+ * appointment) are real records of that business, so a missing check would really change something.
+ * A route added without an entry here fails the coverage test below.
+ */
+type Req = { query?: Record<string, string>; body?: Record<string, unknown> };
+const FOREIGN: Record<string, (target: string, ids: DemoIds, db: TestServer['db']) => Req> = {
+  'GET /api/vendor/businesses': () => ({}), // lists only the caller's own; checked separately below
+  'GET /api/vendor/subscription': (b) => ({ query: { businessId: b } }),
+  'GET /api/vendor/dashboard': (b) => ({ query: { businessId: b } }),
+  'GET /api/vendor/orders': (b) => ({ query: { businessId: b } }),
+  'PATCH /api/vendor/orders': (b, _ids, db) => ({
+    body: {
+      businessId: b,
+      orderId: (db.prepare('SELECT id FROM orders WHERE business_id = ? LIMIT 1').get(b) as { id: string } | undefined)?.id ?? 'none',
+      status: 'cancelled',
+    },
+  }),
+  'GET /api/vendor/appointments': (b) => ({ query: { businessId: b } }),
+  'PATCH /api/vendor/appointments': (b, _ids, db) => ({
+    body: {
+      businessId: b,
+      appointmentId: (db.prepare('SELECT id FROM appointments WHERE business_id = ? LIMIT 1').get(b) as { id: string } | undefined)?.id ?? 'none',
+      status: 'cancelled',
+    },
+  }),
+};
+
+function vendorRoutes(s: TestServer): string[] {
+  const out: string[] = [];
+  for (const make of VENDOR_RESOURCES) {
+    for (const layer of (make(s.app.ctx) as Router).stack) {
+      const route = (layer as { route?: { path: string; methods: Record<string, boolean> } }).route;
+      if (!route) continue;
+      for (const m of Object.keys(route.methods)) if (m !== '_all') out.push(`${m.toUpperCase()} /api/vendor${route.path}`);
+    }
+  }
+  return out;
+}
+
+async function send(s: TestServer, route: string, req: Req, token: string) {
+  const [method, path] = route.split(' ');
+  const qs = req.query ? `?${new URLSearchParams(req.query)}` : '';
+  return s.api(method, path + qs, { token, body: req.body });
+}
+
+describe('authorisation on every vendor route', () => {
+  let s: TestServer;
+  before(async () => (s = await startServer()));
+  after(() => s.close());
+
+  test('the walk below covers every vendor route the server has', () => {
+    const routes = vendorRoutes(s);
+    assert.ok(routes.length >= 7);
+    for (const r of routes) assert.ok(r in FOREIGN, `no authorisation case for ${r}`);
+  });
+
+  test("another vendor's business id gets 403 with an error text and the database stays as it was", async () => {
+    const callers: [string, string][] = [
+      [DEMO_ACCOUNTS.vendor, s.ids.cafe], // vendor → the second vendor's café
+      [DEMO_ACCOUNTS.vendor2, s.ids.restaurant], // second vendor → the first vendor's restaurant
+      [DEMO_ACCOUNTS.vendor2, s.ids.salon],
+      [DEMO_ACCOUNTS.branch, s.ids.salon], // branch manager of the restaurant → the salon of the same owner
+      [DEMO_ACCOUNTS.customer, s.ids.restaurant], // a customer of the restaurant runs nothing
+    ];
+    for (const [email, target] of callers) {
+      const { token } = await s.login(email);
+      for (const route of vendorRoutes(s)) {
+        const req = FOREIGN[route](target, s.ids, s.db);
+        if (!req.query && !req.body) continue;
+        const before = snapshot(s.db);
+        const r = await send(s, route, req, token);
+        assert.equal(r.status, 403, `${email} ${route}`);
+        assert.equal(typeof r.body.error, 'string');
+        assert.equal(snapshot(s.db), before, `${email} ${route} changed the database`);
+      }
+    }
+  });
+
+  test('an unknown business id is refused like a foreign one, and a query/body mismatch is refused', async () => {
+    const { token } = await s.login(DEMO_ACCOUNTS.vendor);
+    for (const id of ['000000000000000000000000', "' OR 1=1 --", '../../etc']) {
+      const r = await s.api('GET', `/api/vendor/dashboard?businessId=${encodeURIComponent(id)}`, { token });
+      assert.equal(r.status, 403, id);
+    }
+    const before = snapshot(s.db);
+    const orderId = (s.db.prepare('SELECT id FROM orders WHERE business_id = ? LIMIT 1').get(s.ids.cafe) as { id: string }).id;
+    const mixed = await s.api('PATCH', `/api/vendor/orders?businessId=${s.ids.restaurant}`, {
+      token,
+      body: { businessId: s.ids.cafe, orderId, status: 'cancelled' },
+    });
+    assert.equal(mixed.status, 400);
+    // The caller's own business with a foreign record inside: not found, nothing changed.
+    const inside = await s.api('PATCH', '/api/vendor/orders', { token, body: { businessId: s.ids.restaurant, orderId, status: 'cancelled' } });
+    assert.equal(inside.status, 404);
+    for (const [q, why] of [['businessId=', 'empty'], [`businessId=${s.ids.restaurant}&businessId=${s.ids.cafe}`, 'repeated']]) {
+      assert.equal((await s.api('GET', `/api/vendor/dashboard?${q}`, { token })).status, 400, why);
+    }
+    assert.equal((await s.api('GET', '/api/vendor/dashboard', { token })).status, 400, 'missing');
+    assert.equal(snapshot(s.db), before);
+  });
+
+  test('each account lists only what it runs; the platform admin reaches every business', async () => {
+    const names = async (email: string) =>
+      ((await s.api('GET', '/api/vendor/businesses', { token: (await s.login(email)).token })).body.businesses as { name: string }[]).map((b) => b.name);
+    assert.deepEqual(await names(DEMO_ACCOUNTS.vendor), ['Lezzet Durağı', 'Işıltı Güzellik Salonu', 'Boğaz Manzara Otel', 'Merkez Otopark', 'Yıldız Taksi Durağı']);
+    assert.deepEqual(await names(DEMO_ACCOUNTS.vendor2), ['Kahve Köşesi']);
+    assert.deepEqual(await names(DEMO_ACCOUNTS.branch), ['Lezzet Durağı']);
+    assert.deepEqual(await names(DEMO_ACCOUNTS.customer), []);
+    assert.equal((await names(DEMO_ACCOUNTS.admin)).length, 6);
+    const admin = await s.login(DEMO_ACCOUNTS.admin);
+    assert.equal((await s.api('GET', `/api/vendor/dashboard?businessId=${s.ids.cafe}`, { token: admin.token })).status, 200);
+  });
+
+  test('a branch manager sees and changes only their own branch', async () => {
+    const { token } = await s.login(DEMO_ACCOUNTS.branch);
+    const list = (await s.api('GET', '/api/vendor/businesses', { token })).body.businesses;
+    assert.deepEqual(list[0].branches.map((b: { name: string }) => b.name), ['Kadıköy Şubesi']);
+    const orders = (await s.api('GET', `/api/vendor/orders?businessId=${s.ids.restaurant}`, { token })).body.orders as { _id: string; branchId: string }[];
+    assert.ok(orders.length > 0 && orders.every((o) => o.branchId === s.ids.restaurantBranch1));
+    const before = snapshot(s.db);
+    const other = await s.api('PATCH', '/api/vendor/orders', { token, body: { businessId: s.ids.restaurant, orderId: s.ids.orders.preparing, status: 'ready' } });
+    assert.equal(other.status, 404, 'the preparing order is in the other branch');
+    assert.equal(snapshot(s.db), before);
+  });
+});
