@@ -198,6 +198,33 @@ TEST(UrlParse, PathsAndParts) {
     EXPECT_EQ(file->href(), "file:///C:/");
 }
 
+TEST(UrlParse, LongInternationalNamesKeepEveryLabel) {
+    // Longer than the 255 bytes DNS allows, which URLs do not limit; "\xE3\x80\x82" is an ideographic full stop.
+    std::string input = "https://", expected;
+    for (int i = 0; i < 30; ++i) {
+        input += i == 0 ? "" : i % 2 ? "." : "\xE3\x80\x82";
+        input += "\xC3\xBC" "aaaaaaaaaa";
+        expected += (i == 0 ? "" : ".") + std::string("xn--aaaaaaaaaa-8db");
+    }
+    const auto url = parse(input + "/");
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->host, expected);
+}
+
+TEST(UrlParse, IllFormedUtf8BecomesReplacementCharacters) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"http://x/\xE2\x82z", "/%EF%BF%BDz"},                 // truncated sequence: one replacement
+        {"http://x/\xC0\xAF", "/%EF%BF%BD%EF%BF%BD"},          // overlong "/": two bytes, two replacements
+        {"http://x/\xED\xA0\x80", "/%EF%BF%BD%EF%BF%BD%EF%BF%BD"},  // encoded surrogate
+        {"http://x/\xF0\x9F\x98\x80", "/%F0%9F%98%80"},          // well-formed stays as it is
+    };
+    for (const auto& [input, path] : cases) {
+        const auto url = parse(input);
+        ASSERT_TRUE(url);
+        EXPECT_EQ(url->path, path);
+    }
+}
+
 // Arbitrary bytes never crash the parser, and what it serialises parses back to the same URL.
 TEST(UrlParse, ArbitraryInputRoundTrips) {
     std::mt19937 random(20261215);

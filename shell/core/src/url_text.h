@@ -20,12 +20,18 @@ inline bool is_ascii(std::string_view s) {
     return true;
 }
 
-// Length of the well-formed UTF-8 sequence at s[i], or 0 when it is ill-formed (overlong forms,
-// surrogates and values above U+10FFFF included).
-inline std::size_t utf8_sequence_length(std::string_view s, std::size_t i) {
+// The UTF-8 sequence at s[i]: its length when well-formed, otherwise the length of its maximal ill-formed
+// part (at least 1), which a decoder turns into one U+FFFD. Overlong forms, surrogates and values above
+// U+10FFFF are ill-formed.
+struct Utf8Sequence {
+    std::size_t length;
+    bool valid;
+};
+
+inline Utf8Sequence utf8_sequence_at(std::string_view s, std::size_t i) {
     const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char lead = b(i);
-    if (lead < 0x80) return 1;
+    if (lead < 0x80) return {1, true};
     std::size_t length;
     unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
     if (lead >= 0xC2 && lead <= 0xDF) {
@@ -39,38 +45,37 @@ inline std::size_t utf8_sequence_length(std::string_view s, std::size_t i) {
         if (lead == 0xF0) low = 0x90;
         if (lead == 0xF4) high = 0x8F;
     } else {
-        return 0;
+        return {1, false};
     }
-    if (i + length > s.size()) return 0;
-    if (b(i + 1) < low || b(i + 1) > high) return 0;
-    for (std::size_t k = 2; k < length; ++k) {
-        if (b(i + k) < 0x80 || b(i + k) > 0xBF) return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if (i + k >= s.size() || b(i + k) < low || b(i + k) > high) return {k, false};
+        low = 0x80;
+        high = 0xBF;
     }
-    return length;
+    return {length, true};
 }
 
 inline bool is_valid_utf8(std::string_view s) {
     for (std::size_t i = 0; i < s.size();) {
-        const std::size_t n = utf8_sequence_length(s, i);
-        if (n == 0) return false;
-        i += n;
+        const Utf8Sequence seq = utf8_sequence_at(s, i);
+        if (!seq.valid) return false;
+        i += seq.length;
     }
     return true;
 }
 
-// Each ill-formed byte becomes U+FFFD, as a web page's text never carries ill-formed UTF-8.
+// Ill-formed sequences become U+FFFD, as a web page's text never carries ill-formed UTF-8.
 inline std::string replace_invalid_utf8(std::string_view s) {
     std::string out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
-        const std::size_t n = utf8_sequence_length(s, i);
-        if (n == 0) {
-            out += "\xEF\xBF\xBD";
-            ++i;
+        const Utf8Sequence seq = utf8_sequence_at(s, i);
+        if (seq.valid) {
+            out.append(s.substr(i, seq.length));
         } else {
-            out.append(s.substr(i, n));
-            i += n;
+            out += "\xEF\xBF\xBD";
         }
+        i += seq.length;
     }
     return out;
 }
