@@ -12,12 +12,8 @@
 namespace quelto {
 namespace {
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
-
-bool iequals(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
-}
+using url::text::ascii_lower;
+using url::text::iequals;
 
 // Control characters are stripped or re-encoded by the parser, so a text holding them is not the text that
 // was checked; leading and trailing spaces likewise.
