@@ -179,7 +179,7 @@ describe('token renewal', () => {
   });
 
   test('vendor routes without a token, or with a malformed one, get 401', async () => {
-    for (const headers of [{}, { authorization: 'Bearer' }, { authorization: 'Basic abc' }, { authorization: 'Bearer not-a-token' }]) {
+    for (const headers of [{} as Record<string, string>, { authorization: 'Bearer' }, { authorization: 'Basic abc' }, { authorization: 'Bearer not-a-token' }]) {
       const r = await s.api('GET', '/api/vendor/businesses', { headers });
       assert.equal(r.status, 401);
       assert.equal(typeof r.body.error, 'string');
