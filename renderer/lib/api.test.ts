@@ -8,6 +8,9 @@ let server: TestServer;
 let validToken = 'fresh';
 let refreshAnswer: () => { status: number; body: unknown } = () => ({ status: 200, body: { token: 'fresh' } });
 let refreshDelayMs = 50;
+// Holds stale-token answers until this many have arrived, so that they really fail together.
+let staleBarrier = 0;
+let heldStale: Array<() => void> = [];
 
 beforeAll(async () => {
   server = await startServer(async (req, res) => {
@@ -21,7 +24,17 @@ beforeAll(async () => {
     if (path === '/api/forbidden') return sendJson(res, 403, { error: 'Yetkiniz yok' });
     if (path === '/api/broken') return sendJson(res, 500, { error: '   ' });
     if (path === '/api/always-401') return sendJson(res, 401, { error: 'expired' });
-    if (req.headers.authorization !== `Bearer ${validToken}`) return sendJson(res, 401, { error: 'expired' });
+    if (req.headers.authorization !== `Bearer ${validToken}`) {
+      if (staleBarrier > 0) {
+        heldStale.push(() => sendJson(res, 401, { error: 'expired' }));
+        if (heldStale.length >= staleBarrier) {
+          staleBarrier = 0;
+          heldStale.splice(0).forEach((answer) => answer());
+        }
+        return;
+      }
+      return sendJson(res, 401, { error: 'expired' });
+    }
     return sendJson(res, 200, { path, language: req.headers['accept-language'] });
   });
 });
@@ -32,6 +45,8 @@ beforeEach(() => {
   server.requests.length = 0;
   validToken = 'fresh';
   refreshDelayMs = 50;
+  staleBarrier = 0;
+  heldStale = [];
   refreshAnswer = () => ({ status: 200, body: { token: 'fresh' } });
   useAppStore.setState({
     apiBaseUrl: server.url,
@@ -58,6 +73,8 @@ describe('requests through the client', () => {
   });
 
   it('three simultaneous 401s cause exactly one renewal, then all three succeed with the new token', async () => {
+    staleBarrier = 3;
+    refreshDelayMs = 300;
     const results = await Promise.all([api.get('/api/a'), api.get('/api/b'), api.post('/api/c', { x: 1 })]);
     expect(results.map((r) => r.data.path)).toEqual(['/api/a', '/api/b', '/api/c']);
     const refreshes = server.calls('/api/auth/refresh');
@@ -92,6 +109,8 @@ describe('requests through the client', () => {
     ['a refused renewal', { status: 401, body: { error: 'refresh expired' } }, 'Request failed with status code 401'],
   ])('a renewal with %s signs out and fails the request and every queued one', async (_name, answer, message) => {
     refreshAnswer = () => answer;
+    staleBarrier = 2;
+    refreshDelayMs = 300;
     useAppStore.setState({ businessId: 'b1' });
     const outcomes = await Promise.allSettled([api.get('/api/a'), api.get('/api/b')]);
     for (const outcome of outcomes) {

@@ -1,11 +1,12 @@
 // Writes public/env.js: the run-time settings a plain browser reads (the desktop program injects its own).
 // Only NEXT_PUBLIC_* variables are copied; an empty value means unset and is left out.
+// Usage: node scripts/write-env.mjs [output file]   (default public/env.js)
 import { writeFileSync, mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
-const target = path.resolve(here, '..', 'public', 'env.js');
+const target = process.argv[2] ? path.resolve(process.argv[2]) : path.resolve(here, '..', 'public', 'env.js');
 
 const settings = {};
 for (const [name, value] of Object.entries(process.env).sort(([a], [b]) => a.localeCompare(b))) {

@@ -1,0 +1,24 @@
+import { describe, expect, it } from 'vitest';
+import { renderToString } from 'react-dom/server';
+import { act, render, screen } from '@testing-library/react';
+import { AppRoot } from './AppRoot';
+import { useAppStore } from '@/store/appStore';
+
+describe('AppRoot', () => {
+  it('renders the full-screen loader in the static markup, before any script runs', () => {
+    const html = renderToString(<AppRoot />);
+    expect(html).toContain('data-testid="full-screen-loader"');
+    expect(html).toContain('aria-label="Yükleniyor..."');
+    expect(html).not.toContain('data-frame="placeholder"');
+  });
+
+  it('shows the placeholder frame once mounted and applies the stored theme', () => {
+    useAppStore.setState({ theme: 'dark' });
+    render(<AppRoot />);
+    expect(document.querySelector('[data-frame="placeholder"]')).not.toBeNull();
+    expect(screen.queryByTestId('full-screen-loader')).toBeNull();
+    expect(document.documentElement.classList.contains('dark')).toBe(true);
+    act(() => useAppStore.setState({ theme: 'light' }));
+    expect(document.documentElement.classList.contains('dark')).toBe(false);
+  });
+});
