@@ -349,56 +349,41 @@ std::optional<std::string> idna_to_ascii(const std::string& domain, int flags, i
     return std::string(out);
 }
 
-std::optional<std::string> idna_convert(const std::string& domain, int* error) {
-    auto ascii = idna_to_ascii(domain, IDN2_NONTRANSITIONAL | IDN2_NFC_INPUT, error);
-    if (!ascii && *error == IDN2_DISALLOWED && !has_deviation_character(domain)) {
+std::optional<std::string> idna_convert(const std::string& label, int* error) {
+    auto ascii = idna_to_ascii(label, IDN2_NONTRANSITIONAL | IDN2_NFC_INPUT, error);
+    if (!ascii && *error == IDN2_DISALLOWED && !has_deviation_character(label)) {
         // libidn2 also applies the stricter IDNA2008 repertoire (it refuses symbols such as U+2603 that
         // browsers accept). Without deviation characters, transitional processing maps exactly as
         // non-transitional processing does, and skips that repertoire check.
-        ascii = idna_to_ascii(domain, IDN2_TRANSITIONAL | IDN2_NFC_INPUT, error);
+        ascii = idna_to_ascii(label, IDN2_TRANSITIONAL | IDN2_NFC_INPUT, error);
     }
     return ascii;
 }
 
-std::optional<std::string> unicode_domain_to_ascii(const std::string& domain) {
-    int error = IDN2_OK;
-    auto ascii = idna_convert(domain, &error);
-    if (ascii || error != IDN2_TOO_BIG_DOMAIN) return ascii;
-
-    // libidn2 holds names to the DNS limit of 255 bytes, URLs do not: convert label by label, splitting
-    // also on the ideographic and full-width full stops that the mapping turns into ".".
+std::optional<std::string> domain_to_ascii(const std::string& domain) {
+    // Label by label, splitting also on the ideographic and full-width full stops that the mapping turns
+    // into ".": ASCII labels are only lower-cased, as browsers do, the others go through libidn2. This also
+    // frees long names from libidn2's DNS limit of 255 bytes, which URLs do not have.
     std::string dotted = domain;
     for (std::string_view stop : {"\xE3\x80\x82", "\xEF\xBC\x8E", "\xEF\xBD\xA1"}) {
         for (auto at = dotted.find(stop); at != std::string::npos; at = dotted.find(stop, at + 1)) {
             dotted.replace(at, stop.size(), ".");
         }
     }
-    std::string out;
+    std::string result;
     bool first = true;
     for (std::string_view label : split_on_dots(dotted)) {
-        if (!first) out += '.';
+        if (!first) result += '.';
         first = false;
         if (text::is_ascii(label)) {
-            out += label;
+            result += ascii_lowercase(label);
             continue;
         }
+        if (label.find('\0') != std::string_view::npos) return std::nullopt;  // libidn2 reads C strings
+        int error = IDN2_OK;
         auto converted = idna_convert(std::string(label), &error);
         if (!converted) return std::nullopt;
-        out += *converted;
-    }
-    return out;
-}
-
-std::optional<std::string> domain_to_ascii(const std::string& domain) {
-    std::string result;
-    if (text::is_ascii(domain)) {
-        // What browsers do for ASCII names: lower-casing, with no further IDNA check.
-        result = ascii_lowercase(domain);
-    } else {
-        if (domain.find('\0') != std::string::npos) return std::nullopt;
-        auto ascii = unicode_domain_to_ascii(domain);
-        if (!ascii) return std::nullopt;
-        result = ascii_lowercase(*ascii);
+        result += ascii_lowercase(*converted);
     }
     if (result.empty()) return std::nullopt;
     for (char c : result) {
