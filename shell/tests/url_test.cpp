@@ -152,7 +152,7 @@ TEST(UrlParse, HostForms) {
         {"https://quelto.example./", "quelto.example."},
         {"https://B\xC3\xBC" "cher.example/", "xn--bcher-kva.example"},
         {"https://fa\xC3\x9F.example/", "xn--fa-hia.example"},
-        {"https://Ex-.b\xC3\xBC" "cher\xE3\x80\x82example/", "ex-.xn--bcher-kva.example"},  // ASCII labels as they are
+        {"https://Ex-.b\xC3\xBC" "cher\xE3\x80\x82" "example/", "ex-.xn--bcher-kva.example"},  // ASCII labels as they are
         {"https://\xEF\xBC\xA7\xEF\xBC\xAF\xEF\xBC\xAF.example/", "goo.example"},  // full-width letters are mapped
         {"https://quelto.example@evil.example/", "evil.example"},
         {"https://evil.example\\@quelto.example/", "evil.example"},
