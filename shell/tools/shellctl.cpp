@@ -2,16 +2,28 @@
 // One JSON object per line on standard input, one JSON line per request on standard output:
 //   {"invoke":"<command>","args":{...}}      -> {"ok":<result>} or {"error":"<message>"}
 //   {"request":"queltoui://localhost/<path>"} -> {"status":N,"headers":{...},"size":N,"sha256":"<hex>"}
-// Each process is one run of the program. Accepted outside links are recorded, not opened: to the file
-// named by QUELTO_SHELLCTL_LAUNCH_LOG (one URL per line) when it is set.
+//   {"update_gate":{"current":"1.0.11","offered":"1.0.12"}} -> {"ok":true|false} or {"error":"<why>"}
+//     (would the application updater offer that release now, under this run's release control?)
+// Each process is one run of the program: it resolves the data directory as the program does and runs
+// the window-less set-up steps (patch start-up, then the install bucket) before the first line.
+// Accepted outside links are recorded, not opened: to the file named by QUELTO_SHELLCTL_LAUNCH_LOG
+// (one URL per line) when it is set.
+// The test build (QUELTO_SHELLCTL_TEST_KEY) takes the updater public key from QUELTO_TEST_UPDATER_PUBKEY
+// instead of the build setting; the shipped tool has no such door.
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
 
+#include "quelto/assets.h"
+#include "quelto/content_policy.h"
+#include "quelto/crypto.h"
 #include "quelto/dispatcher.h"
 #include "quelto/json.h"
+#include "quelto/patch_store.h"
 #include "quelto/paths.h"
+#include "quelto/protocol.h"
+#include "quelto/release_control.h"
 #include "quelto/shell.h"
 
 namespace {
@@ -30,8 +42,33 @@ public:
 
 quelto::Json error_line(const std::string& message) { return quelto::Json{{"error", message}}; }
 
-quelto::Json handle(const std::string& line, const quelto::Dispatcher& dispatcher) {
+quelto::Json serve(const std::string& uri, quelto::Shell& shell, const quelto::AssetStore& assets) {
+    quelto::ProtocolResponse response = quelto::handle_protocol_request(shell, assets, uri);
+    quelto::Json headers = quelto::Json::object();
+    for (const auto& [name, value] : response.headers) headers[name] = value;
+    return quelto::Json{{"status", response.status},
+                        {"headers", headers},
+                        {"size", response.body.size()},
+                        {"sha256", quelto::sha256_hex(response.body)}};
+}
+
+quelto::Json gate(const quelto::Json& question, quelto::Shell& shell) {
+    auto current = question.find("current");
+    auto offered = question.find("offered");
+    if (!question.is_object() || current == question.end() || offered == question.end() || !current->is_string() ||
+        !offered->is_string()) {
+        return error_line("malformed line: \"update_gate\" needs the strings \"current\" and \"offered\"");
+    }
+    auto answer = quelto::update_gate_text(*shell.control, current->get<std::string>(), offered->get<std::string>());
+    if (!answer) return error_line(answer.error());
+    return quelto::Json{{"ok", *answer}};
+}
+
+quelto::Json handle(std::string& line, const quelto::Dispatcher& dispatcher, quelto::Shell& shell,
+                    const quelto::AssetStore& assets) {
     auto parsed = quelto::parse_json(line);
+    // An upload line can be tens of megabytes: keep only the parsed copy.
+    std::string().swap(line);
     if (!parsed) return error_line("malformed line: " + parsed.error());
     const quelto::Json& request = *parsed;
     if (!request.is_object()) return error_line("malformed line: expected a JSON object");
@@ -44,10 +81,12 @@ quelto::Json handle(const std::string& line, const quelto::Dispatcher& dispatche
         if (!result) return error_line(result.error());
         return quelto::Json{{"ok", *result}};
     }
-    if (request.contains("request")) {
-        return error_line("request lines are not served by this build");
+    if (auto it = request.find("request"); it != request.end()) {
+        if (!it->is_string()) return error_line("malformed line: \"request\" must be a string");
+        return serve(it->get<std::string>(), shell, assets);
     }
-    return error_line("malformed line: expected \"invoke\" or \"request\"");
+    if (auto it = request.find("update_gate"); it != request.end()) return gate(*it, shell);
+    return error_line("malformed line: expected \"invoke\", \"request\" or \"update_gate\"");
 }
 
 }  // namespace
@@ -58,14 +97,23 @@ int main() {
     shell.data_dir = quelto::resolve_app_data_dir;
     RecordingLauncher launcher;
     shell.launcher = &launcher;
+#ifdef QUELTO_SHELLCTL_TEST_KEY
+    if (const char* key = std::getenv("QUELTO_TEST_UPDATER_PUBKEY")) shell.updater_public_key = key;
+#endif
 
     quelto::Dispatcher dispatcher;
     quelto::register_shell_commands(dispatcher, shell);
+    const quelto::AssetStore assets(quelto::embedded_assets(),
+                                    quelto::content_security_policy(quelto::ContentPolicySettings::from_build_settings()));
+
+    // The set-up hook's window-less steps, in the program's order.
+    quelto::patch_startup(shell);
+    quelto::install_bucket_startup(shell);
 
     std::string line;
     while (std::getline(std::cin, line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        std::cout << quelto::dump_json(handle(line, dispatcher)) << '\n' << std::flush;
+        std::cout << quelto::dump_json(handle(line, dispatcher, shell, assets)) << '\n' << std::flush;
     }
     return 0;
 }

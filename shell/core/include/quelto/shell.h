@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "quelto/build_config.h"
 #include "quelto/dispatcher.h"
 #include "quelto/states.h"
 
@@ -32,6 +33,10 @@ struct Shell {
     // The application data directory, resolved on demand (nullopt when it cannot be).
     DataDirResolver data_dir;
     UrlLauncher* launcher = nullptr;
+
+    // Base64 of the Minisign public-key file that signs patches and the release-control file.
+    // Empty turns those features off. The build setting by default; tests put their own key here.
+    std::string updater_public_key = build::kUpdaterPublicKey;
 };
 
 // Registers the shell's own commands, bound to `shell`, which must outlive the dispatcher.
@@ -41,5 +46,7 @@ void register_shell_commands(Dispatcher& dispatcher, Shell& shell);
 void register_app_commands(Dispatcher& dispatcher, Shell& shell);
 void register_auth_commands(Dispatcher& dispatcher, Shell& shell);
 void register_external_link_commands(Dispatcher& dispatcher, Shell& shell);
+void register_ui_patch_commands(Dispatcher& dispatcher, Shell& shell);
+void register_release_control_commands(Dispatcher& dispatcher, Shell& shell);
 
 }  // namespace quelto

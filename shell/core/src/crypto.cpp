@@ -1,0 +1,145 @@
+#include "quelto/crypto.h"
+
+#include <openssl/evp.h>
+#include <openssl/sha.h>
+#include <sodium.h>
+
+#include <algorithm>
+
+namespace quelto {
+
+Sha256Digest sha256(std::string_view bytes) {
+    Sha256Digest digest{};
+    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest.data());
+    return digest;
+}
+
+std::string sha256_hex(std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    Sha256Digest digest = sha256(bytes);
+    std::string out(64, '0');
+    for (std::size_t i = 0; i < digest.size(); ++i) {
+        out[2 * i] = kHex[digest[i] >> 4];
+        out[2 * i + 1] = kHex[digest[i] & 0x0f];
+    }
+    return out;
+}
+
+bool is_hex_digest(std::string_view text) {
+    return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+           });
+}
+
+std::string base64_encode(std::string_view bytes) {
+    const std::size_t len = sodium_base64_encoded_len(bytes.size(), sodium_base64_VARIANT_ORIGINAL);
+    std::string out(len, '\0');
+    sodium_bin2base64(out.data(), len, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                      sodium_base64_VARIANT_ORIGINAL);
+    out.resize(len - 1);  // the encoder writes a terminating NUL
+    return out;
+}
+
+namespace {
+
+// Decodes one piece that is a whole number of 4-character groups into `out`; false when invalid.
+bool decode_piece(std::string_view piece, unsigned char* out, std::size_t out_capacity, std::size_t& written) {
+    const char* end = nullptr;
+    written = 0;
+    if (sodium_base642bin(out, out_capacity, piece.data(), piece.size(), nullptr, &written, &end,
+                          sodium_base64_VARIANT_ORIGINAL) != 0) {
+        return false;
+    }
+    return end == piece.data() + piece.size();
+}
+
+Base64Error invalid(std::string message) { return {Base64Failure::invalid, std::move(message)}; }
+
+}  // namespace
+
+tl::expected<std::string, Base64Error> base64_decode(std::string_view text, std::size_t max_bytes) {
+    if (text.size() % 4 != 0) {
+        return tl::unexpected(invalid("invalid length " + std::to_string(text.size()) + " (not a multiple of 4)"));
+    }
+    std::size_t padding = 0;
+    if (!text.empty() && text.back() == '=') padding = (text.size() >= 2 && text[text.size() - 2] == '=') ? 2 : 1;
+    const std::size_t decoded_size = text.size() / 4 * 3 - padding;
+    const bool too_large = decoded_size > max_bytes;
+
+    // Pieces of whole groups; padding may only appear in the last one.
+    constexpr std::size_t kPieceChars = 64 * 1024;
+    std::string out;
+    if (!too_large) out.resize(decoded_size);
+    std::string scratch(too_large ? kPieceChars / 4 * 3 : 0, '\0');
+    std::size_t at = 0;
+    for (std::size_t offset = 0; offset < text.size(); offset += kPieceChars) {
+        std::string_view piece = text.substr(offset, kPieceChars);
+        const bool last = offset + piece.size() == text.size();
+        if (!last && piece.find('=') != std::string_view::npos) {
+            return tl::unexpected(invalid("padding before the end at offset " +
+                                          std::to_string(offset + piece.find('='))));
+        }
+        std::size_t written = 0;
+        unsigned char* target = too_large ? reinterpret_cast<unsigned char*>(scratch.data())
+                                          : reinterpret_cast<unsigned char*>(out.data()) + at;
+        const std::size_t capacity = too_large ? scratch.size() : out.size() - at;
+        if (!decode_piece(piece, target, capacity, written)) {
+            return tl::unexpected(invalid("invalid symbol or padding in characters " + std::to_string(offset) +
+                                          " to " + std::to_string(offset + piece.size())));
+        }
+        at += written;
+    }
+    if (too_large) {
+        return tl::unexpected(Base64Error{Base64Failure::too_large, "decoded length " + std::to_string(decoded_size)});
+    }
+    out.resize(at);
+    return out;
+}
+
+std::string_view trim_ascii(std::string_view text) {
+    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    while (!text.empty() && space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && space(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool is_valid_utf8(std::string_view bytes) {
+    std::size_t i = 0;
+    const std::size_t n = bytes.size();
+    while (i < n) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len;
+        std::uint32_t cp;
+        if ((c & 0xE0) == 0xC0) {
+            len = 2;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + len > n) return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            const auto cc = static_cast<unsigned char>(bytes[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+        if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
+            (cp >= 0xD800 && cp <= 0xDFFF)) {
+            return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
+}  // namespace quelto

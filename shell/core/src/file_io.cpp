@@ -1,0 +1,158 @@
+#include "quelto/file_io.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace quelto {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string errno_text(int error) { return std::generic_category().message(error); }
+
+}  // namespace
+
+#ifndef _WIN32
+
+tl::expected<std::string, std::string> read_regular_file(const fs::path& path, std::size_t max_bytes) {
+    // O_NOFOLLOW refuses a link in the last component; O_NONBLOCK keeps a planted FIFO from blocking the open.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return tl::unexpected(errno_text(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        int e = errno;
+        ::close(fd);
+        return tl::unexpected(errno_text(e));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return tl::unexpected(std::string("not a regular file"));
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > max_bytes) {
+        ::close(fd);
+        return tl::unexpected("file larger than " + std::to_string(max_bytes) + " bytes");
+    }
+    std::string out;
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t at = 0;
+    // The file may change under us: read at most max_bytes, and stop at the real end.
+    while (true) {
+        if (at == out.size()) {
+            if (out.size() >= max_bytes) {
+                char probe;
+                ssize_t n = ::read(fd, &probe, 1);
+                if (n > 0) {
+                    ::close(fd);
+                    return tl::unexpected("file larger than " + std::to_string(max_bytes) + " bytes");
+                }
+                break;
+            }
+            out.resize(std::min(max_bytes, std::max<std::size_t>(out.size() * 2, 4096)));
+        }
+        ssize_t n = ::read(fd, out.data() + at, out.size() - at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int e = errno;
+            ::close(fd);
+            return tl::unexpected(errno_text(e));
+        }
+        if (n == 0) break;
+        at += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    out.resize(at);
+    return out;
+}
+
+tl::expected<void, WriteError> write_file_synced(const fs::path& path, std::string_view data) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return tl::unexpected(WriteError{WriteStep::open, errno_text(errno)});
+    std::size_t at = 0;
+    while (at < data.size()) {
+        ssize_t n = ::write(fd, data.data() + at, data.size() - at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int e = errno;
+            ::close(fd);
+            return tl::unexpected(WriteError{WriteStep::write, errno_text(e)});
+        }
+        at += static_cast<std::size_t>(n);
+    }
+    ::fsync(fd);  // best effort: the rename that follows is what makes the file appear
+    if (::close(fd) != 0) return tl::unexpected(WriteError{WriteStep::write, errno_text(errno)});
+    return {};
+}
+
+#else
+
+tl::expected<std::string, std::string> read_regular_file(const fs::path& path, std::size_t max_bytes) {
+    std::error_code ec;
+    auto status = fs::symlink_status(path, ec);
+    if (ec) return tl::unexpected(ec.message());
+    if (!fs::is_regular_file(status)) return tl::unexpected(std::string("not a regular file"));
+    std::FILE* f = _wfopen(path.c_str(), L"rb");
+    if (!f) return tl::unexpected(errno_text(errno));
+    std::string out;
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+        if (out.size() + n > max_bytes) {
+            std::fclose(f);
+            return tl::unexpected("file larger than " + std::to_string(max_bytes) + " bytes");
+        }
+        out.append(buffer, n);
+    }
+    bool failed = std::ferror(f);
+    std::fclose(f);
+    if (failed) return tl::unexpected(std::string("read error"));
+    return out;
+}
+
+tl::expected<void, WriteError> write_file_synced(const fs::path& path, std::string_view data) {
+    std::FILE* f = _wfopen(path.c_str(), L"wb");
+    if (!f) return tl::unexpected(WriteError{WriteStep::open, errno_text(errno)});
+    if (std::fwrite(data.data(), 1, data.size(), f) != data.size() || std::fflush(f) != 0) {
+        int e = errno;
+        std::fclose(f);
+        return tl::unexpected(WriteError{WriteStep::write, errno_text(e)});
+    }
+    if (std::fclose(f) != 0) return tl::unexpected(WriteError{WriteStep::write, errno_text(errno)});
+    return {};
+}
+
+#endif
+
+tl::expected<void, std::string> write_file_atomic(const fs::path& path, std::string_view data) {
+    fs::path temporary = path;
+    temporary += ".tmp";
+    auto written = write_file_synced(temporary, data);
+    if (!written) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return tl::unexpected(written.error().message);
+    }
+    std::error_code ec;
+    fs::rename(temporary, path, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        return tl::unexpected(ec.message());
+    }
+    return {};
+}
+
+bool remove_file(const fs::path& path) {
+    std::error_code ec;
+    return fs::remove(path, ec) && !ec;
+}
+
+}  // namespace quelto
