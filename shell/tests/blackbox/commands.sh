@@ -22,8 +22,8 @@ check '{"invoke":"APP_VERSION"}' '{"error":"Command APP_VERSION not found"}'
 check '{"invoke":"auth_set","args":{}}' '{"error":"invalid args `payload` for command `auth_set`: command auth_set missing required key payload"}'
 check '{"invoke":"window|set_title","args":{"title":"x"}}' '{"error":"Command window|set_title not allowed by ACL"}'
 check '{"invoke":"updater|check"}' '{"error":"Command updater|check not found"}'
-check '{"invoke":"shell_open_external","args":{"url":"javascript:alert(1)"}}' '{"ok":false}'
-check '{"invoke":"shell_open_external","args":{"url":"http://localhost:3000/x"}}' '{"ok":true}'
+check '{"invoke":"shell_open_external","args":{"url":"javascript:alert(1)"}}' '{"ok":{"ok":false}}'
+check '{"invoke":"shell_open_external","args":{"url":"http://localhost:3000/x"}}' '{"ok":{"ok":true}}'
 
 # Bad lines get an error line and the runner goes on with the next one.
 got=$(printf '%s\n' 'not json' '[1,2]' '{"invoke":5}' '{"nothing":1}' "$(printf '[%.0s' $(seq 1 5000))" \
