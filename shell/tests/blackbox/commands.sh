@@ -35,6 +35,11 @@ if [ "$lines" -ne 6 ] || [ "$last" != '{"ok":null}' ] || [ "$(grep -c '^{"error"
     fails=$((fails + 1))
 fi
 
+# Huge strings are answered, not choked on.
+big=$(head -c 8000000 /dev/zero | tr '\0' 'a')
+check "{\"invoke\":\"shell_open_external\",\"args\":{\"url\":\"https://$big\"}}" '{"ok":{"ok":false}}'
+check "{\"invoke\":\"auth_set\",\"args\":{\"payload\":{\"user\":{\"_id\":\"u\",\"name\":\"n\",\"email\":\"e\",\"role\":\"vendor\"},\"token\":\"$big\"}}}" '{"ok":{"ok":false}}'
+
 # The session lives as long as the process: set and get in one run, gone in the next.
 payload='{"user":{"_id":"u1","name":"A","email":"a@b.c","role":"vendor"},"token":"t"}'
 got=$(printf '%s\n' "{\"invoke\":\"auth_set\",\"args\":{\"payload\":$payload}}" '{"invoke":"auth_get"}' | "$shellctl")
