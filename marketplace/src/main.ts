@@ -3,6 +3,7 @@ import { systemClock } from './core/clock.js';
 import { migrate, openDatabase } from './core/db.js';
 import { DOWNLOADS_PATH, SettingsError, loadSettings } from './core/settings.js';
 import { isEmpty, seedDemo } from './seed.js';
+import { deleteExpiredSessions } from './resources/auth/queries.js';
 
 async function main(): Promise<void> {
   let settings;
@@ -33,10 +34,15 @@ async function main(): Promise<void> {
     console.log(`[marketplace] listening on http://${settings.host}:${port} (data: ${settings.dataDir})`);
     console.log(`[marketplace] download folder ${settings.downloadsDir} served at ${DOWNLOADS_PATH}`);
   });
+  // Expired tokens and sign-in bridges are useless rows; clear them now and then.
+  const sweep = setInterval(() => deleteExpiredSessions(db, systemClock.now().toISOString()), 10 * 60_000);
+  sweep.unref();
+
   let stopping = false;
   const stop = async () => {
     if (stopping) return;
     stopping = true;
+    clearInterval(sweep);
     await close();
     db.close();
     process.exit(0);

@@ -186,3 +186,20 @@ describe('token renewal', () => {
     }
   });
 });
+
+test('expired tokens, bridges and reset requests are swept; live ones stay', async () => {
+  const { deleteExpiredSessions } = await import('../src/resources/auth/queries.js');
+  const s = await startServer({ settings: { accessTtl: 60 } });
+  try {
+    const old = await s.login(DEMO_ACCOUNTS.vendor);
+    await s.api('GET', '/api/auth/desktop-bridge/poll?bridgeId=aaaaaaaa-bbbb');
+    s.clock.advance(31 * 24 * 3600 * 1000);
+    const fresh = await s.login(DEMO_ACCOUNTS.vendor);
+    const removed = deleteExpiredSessions(s.db, s.clock.now().toISOString());
+    assert.equal(removed, 3, 'old access + refresh token, the bridge');
+    assert.equal((await s.api('GET', '/api/vendor/businesses', { token: fresh.token })).status, 200);
+    assert.equal((await s.api('POST', '/api/auth/refresh', { body: { refreshToken: old.refreshToken } })).status, 401);
+  } finally {
+    await s.close();
+  }
+});

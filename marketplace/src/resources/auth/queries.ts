@@ -143,3 +143,14 @@ export const consumeBridge = (db: Db, id: string, now: string) =>
     now,
     id,
   ).changes === 1;
+
+/** Drops tokens and bridge ids that can no longer be used; returns how many rows went. */
+export function deleteExpiredSessions(db: Db, now: string): number {
+  return db.transaction(() => {
+    let n = deleteExpiredAccessTokens(db, now);
+    n += db.prepare('DELETE FROM refresh_tokens WHERE expires_at <= ?').run(now).changes;
+    n += db.prepare('DELETE FROM desktop_bridges WHERE expires_at <= ?').run(now).changes;
+    n += db.prepare('DELETE FROM password_resets WHERE expires_at <= ?').run(now).changes;
+    return n;
+  })();
+}
