@@ -1,6 +1,13 @@
 import { useEffect, useRef, type ReactNode } from 'react';
-import { getSocketClient } from '@/lib/socket';
+import type { SocketClient } from '@/lib/socket';
 import { useAppStore } from '@/store/appStore';
+
+// The realtime library is only needed once someone signs in, so it stays out of the start-up scripts.
+let loading: Promise<SocketClient> | null = null;
+function loadSocketClient(): Promise<SocketClient> {
+  loading ??= import('@/lib/socket').then((mod) => mod.getSocketClient());
+  return loading;
+}
 
 /** Server events that pages receive as window events "socket:" + name, payload in `detail`. */
 export const REALTIME_EVENTS = [
@@ -37,34 +44,39 @@ export function RealtimeProvider({ children }: { children?: ReactNode }) {
 
   useEffect(() => {
     if (!signedIn || !userId) return;
-    const client = getSocketClient();
     let stopped = false;
+    let client: SocketClient | null = null;
     const detach: Array<() => void> = [];
-    client
-      .connect(userId, role ?? undefined)
-      .then(() => {
+    loadSocketClient()
+      .then((loaded) => {
         if (stopped) return;
-        for (const name of REALTIME_EVENTS) {
-          detach.push(
-            client.on(name, (payload: unknown) => {
-              if (mounted.current) window.dispatchEvent(new CustomEvent(`socket:${name}`, { detail: payload }));
-            }),
-          );
-        }
+        client = loaded;
+        return loaded.connect(userId, role ?? undefined).then(() => {
+          if (stopped) return;
+          for (const name of REALTIME_EVENTS) {
+            detach.push(
+              loaded.on(name, (payload: unknown) => {
+                if (mounted.current) window.dispatchEvent(new CustomEvent(`socket:${name}`, { detail: payload }));
+              }),
+            );
+          }
+        });
       })
       .catch(() => undefined);
     return () => {
       stopped = true;
       for (const off of detach) off();
-      client.disconnect();
+      client?.disconnect();
     };
   }, [signedIn, userId, role]);
 
   useEffect(() => {
     if (!signedIn || !businessObjectId) return;
-    const client = getSocketClient();
-    client.joinBusiness(businessObjectId);
-    return () => client.leaveBusiness(businessObjectId);
+    // Joins and leaves keep their order: they all wait on the same loaded module.
+    loadSocketClient().then((client) => client.joinBusiness(businessObjectId), () => undefined);
+    return () => {
+      loadSocketClient().then((client) => client.leaveBusiness(businessObjectId), () => undefined);
+    };
   }, [signedIn, businessObjectId]);
 
   return <>{children}</>;
