@@ -1,7 +1,8 @@
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import api, { apiErrorMessage, apiErrorStatus, INVALID_REFRESH_ANSWER } from './api';
 import { useAppStore } from '@/store/appStore';
-import { sendJson, startServer, type TestServer } from '@/test/httpServer';
+import { eventually, sendJson, startServer, type TestServer } from '@/test/httpServer';
+import { installFakeShell } from '@/test/fakeShell';
 
 let server: TestServer;
 // What the server accepts as a valid access token, and what /api/auth/refresh answers.
@@ -101,6 +102,21 @@ describe('requests through the client', () => {
     await api.get('/api/two');
     expect(useAppStore.getState().refreshToken).toBe('r2');
     expect(useAppStore.getState().user).toEqual({ _id: 'u1', name: 'Ayşe' });
+  });
+
+  it('hands the renewed session to the shell', async () => {
+    const shell = installFakeShell({ auth_set: () => ({ ok: true }) });
+    refreshAnswer = () => ({ status: 200, body: { token: 'fresh', refreshToken: 'r2' } });
+    try {
+      await api.get('/api/one');
+      await eventually(() =>
+        expect(shell.calls).toEqual([
+          { command: 'auth_set', args: { payload: { user: { _id: 'u1', role: 'vendor' }, token: 'fresh', refreshToken: 'r2' } } },
+        ]),
+      );
+    } finally {
+      shell.remove();
+    }
   });
 
   it.each([

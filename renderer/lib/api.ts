@@ -1,4 +1,5 @@
 import axios, { AxiosHeaders, type AxiosError, type AxiosInstance, type InternalAxiosRequestConfig } from 'axios';
+import { getDesktopIpc } from '@/lib/desktopIpc';
 import { useAppStore } from '@/store/appStore';
 
 export const INVALID_REFRESH_ANSWER = 'Geçersiz refresh token yanıtı';
@@ -53,7 +54,20 @@ async function renew(refreshToken: string, apiBaseUrl: string): Promise<string> 
   store.setToken(token);
   if (typeof body!.refreshToken === 'string' && body!.refreshToken !== '') store.setRefreshToken(body!.refreshToken);
   if (body!.user && typeof body!.user === 'object') store.setUser(body!.user as never);
+  rememberInShell();
   return token;
+}
+
+// The shell keeps the session for reloads within this run; hand it the renewed tokens too, so that a reload
+// after a renewal does not come back with a refresh token the server may already have replaced.
+function rememberInShell() {
+  const { user, token, refreshToken } = useAppStore.getState();
+  if (!user || !token) return;
+  try {
+    getDesktopIpc()?.invoke('auth:set', { user, token, refreshToken }).catch(() => undefined);
+  } catch {
+    // the shell is optional
+  }
 }
 
 api.interceptors.response.use(undefined, async (error: AxiosError) => {
