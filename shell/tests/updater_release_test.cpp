@@ -18,12 +18,14 @@ const char* kDescription = R"({"version":"1.0.12","notes":"fixes","pub_date":"20
                "windows-x86_64":{"url":"https://quelto.example/x.exe","signature":"c2ln"}}})";
 
 UpdateGate newer_than_current() {
-    return [](std::string_view current, std::string_view offered) { return offered > current; };
+    return [](std::string_view current, std::string_view offered) -> tl::expected<bool, std::string> {
+        return offered > current;
+    };
 }
 
 TEST(UpdaterRelease, OffersTheTargetsArtifactWhenTheGateSaysYes) {
     std::string seen_current, seen_offered;
-    auto gate = [&](std::string_view current, std::string_view offered) {
+    auto gate = [&](std::string_view current, std::string_view offered) -> tl::expected<bool, std::string> {
         seen_current = current;
         seen_offered = offered;
         return true;
@@ -39,9 +41,16 @@ TEST(UpdaterRelease, OffersTheTargetsArtifactWhenTheGateSaysYes) {
 }
 
 TEST(UpdaterRelease, GateRefusalMeansNoOfferEvenWithoutAnArtifactForThisTarget) {
-    auto refused = decide_update(kDescription, "1.0.11", "linux-x86_64", [](auto, auto) { return false; });
+    auto refused = decide_update(kDescription, "1.0.11", "linux-x86_64",
+                                 [](auto, auto) -> tl::expected<bool, std::string> { return false; });
     ASSERT_TRUE(refused);
     EXPECT_FALSE(refused->has_value());
+    auto incomparable = decide_update(kDescription, "1.0.11", "linux-x86_64",
+                                      [](auto, auto) -> tl::expected<bool, std::string> {
+                                          return tl::unexpected(std::string("not a version"));
+                                      });
+    ASSERT_FALSE(incomparable);
+    EXPECT_EQ(incomparable.error(), "the release description's version cannot be compared: not a version");
     auto other_target = decide_update(kDescription, "1.0.13", "linux-riscv", newer_than_current());
     ASSERT_TRUE(other_target);
     EXPECT_FALSE(other_target->has_value());

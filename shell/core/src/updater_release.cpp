@@ -78,7 +78,9 @@ tl::expected<std::optional<UpdateOffer>, std::string> decide_update(std::string_
                                                                      const UpdateGate& gate) {
     auto description = parse_release_description(description_text);
     if (!description) return tl::unexpected(description.error());
-    if (!gate(current_version, description->version)) return std::optional<UpdateOffer>{};
+    auto offered = gate(current_version, description->version);
+    if (!offered) return fail("the release description's version cannot be compared: " + offered.error());
+    if (!*offered) return std::optional<UpdateOffer>{};
 
     // Only an offered update needs an artifact for this machine.
     auto artifact = description->platforms.find(std::string(target));

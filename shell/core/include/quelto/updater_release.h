@@ -38,8 +38,8 @@ struct UpdateOffer {
     ReleaseArtifact artifact;
 };
 
-// (running version, offered version) -> whether the update is offered.
-using UpdateGate = std::function<bool(std::string_view current, std::string_view offered)>;
+// (running version, offered version) -> whether the update is offered, or why the versions cannot be compared.
+using UpdateGate = std::function<tl::expected<bool, std::string>(std::string_view current, std::string_view offered)>;
 
 // The key of this build's artifact in `platforms`, for example "linux-x86_64".
 std::string updater_target();

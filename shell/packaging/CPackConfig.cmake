@@ -1,0 +1,15 @@
+# The Debian package of the desktop program: `cpack -G DEB` in the build directory.
+set(CPACK_PACKAGE_NAME "quelto-desktop-voska")
+set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+set(CPACK_PACKAGE_VENDOR "Quelto")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Quelto Masaustu Yonetim Uygulamasi - Voska")
+set(CPACK_PACKAGE_CONTACT "Quelto")
+set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
+set(CPACK_GENERATOR "DEB")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Quelto")
+set(CPACK_DEBIAN_PACKAGE_SECTION "misc")
+# Library dependencies come from the binary's linked libraries.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

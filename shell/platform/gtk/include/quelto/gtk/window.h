@@ -1,0 +1,58 @@
+// The main window: a GTK window holding the web view.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tl/expected.hpp>
+
+#include "quelto/gtk/compat.h"
+#include "quelto/tray_controller.h"
+
+namespace quelto::gtk {
+
+struct WindowSettings {
+    std::string label;  // the window's label ("main"), also its X11 role
+    std::string title;
+    int width = 0, height = 0;
+    int min_width = 0, min_height = 0;
+    bool resizable = true;
+    GdkPixbuf* icon = nullptr;  // not owned
+    bool controlled_by_automation = false;
+};
+
+class MainWindow : public TrayWindow {
+public:
+    static tl::expected<std::unique_ptr<MainWindow>, std::string> create(const WindowSettings& settings,
+                                                                         WebKitWebContext* context,
+                                                                         WebKitUserContentManager* content);
+    ~MainWindow() override;
+
+    const std::string& label() const { return label_; }
+    GtkWindow* window() const { return window_; }
+    WebKitWebView* view() const { return view_; }
+    void load(const std::string& uri);
+
+    // Asked for every close request (title-bar button, Alt+F4, window manager's WM_DELETE_WINDOW).
+    void set_close_handler(std::function<CloseDecision()> handler) { close_handler_ = std::move(handler); }
+
+    std::optional<bool> is_visible() override;
+    void show() override;
+    void hide() override;
+    void focus() override;
+
+private:
+    MainWindow() = default;
+    static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+
+    std::string label_;
+    GtkWindow* window_ = nullptr;
+    WebKitWebView* view_ = nullptr;
+    std::function<CloseDecision()> close_handler_;
+};
+
+// Decodes an image file held in memory (ICO, PNG).
+tl::expected<GdkPixbuf*, std::string> decode_image(std::string_view bytes);
+
+}  // namespace quelto::gtk

@@ -1,0 +1,60 @@
+#include "quelto/gtk/web_context.h"
+
+#include <sstream>
+#include <vector>
+
+namespace quelto::gtk {
+
+namespace {
+
+struct AutomationData {
+    std::string name;
+    std::string version;
+    std::function<WebKitWebView*()> view;
+};
+
+WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer data) {
+    return static_cast<AutomationData*>(data)->view();
+}
+
+void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+    auto* automation = static_cast<AutomationData*>(data);
+    WebKitApplicationInfo* info = webkit_application_info_new();
+    webkit_application_info_set_name(info, automation->name.c_str());
+    std::vector<guint64> parts;
+    std::stringstream version(automation->version);
+    for (std::string part; std::getline(version, part, '.');) parts.push_back(std::strtoull(part.c_str(), nullptr, 10));
+    parts.resize(3, 0);
+    webkit_application_info_set_version(info, parts[0], parts[1], parts[2]);
+    webkit_automation_session_set_application_info(session, info);
+    webkit_application_info_unref(info);
+    g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), automation);
+}
+
+}  // namespace
+
+WebKitWebContext* create_web_context(const WebContextOptions& options) {
+    WebKitWebsiteDataManager* data_manager = nullptr;
+    if (options.data_dir) {
+        std::string data = (*options.data_dir / "webview" / "data").string();
+        std::string cache = (*options.data_dir / "webview" / "cache").string();
+        data_manager = webkit_website_data_manager_new("base-data-directory", data.c_str(), "base-cache-directory",
+                                                       cache.c_str(), nullptr);
+    } else {
+        data_manager = webkit_website_data_manager_new_ephemeral();
+    }
+    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data_manager);
+    g_object_unref(data_manager);
+    webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+
+    if (options.automation) {
+        // Must be set before the first view exists.
+        webkit_web_context_set_automation_allowed(context, TRUE);
+        auto* data = new AutomationData{options.application_name, options.application_version, options.automation_view};
+        g_signal_connect_data(context, "automation-started", G_CALLBACK(on_automation_started), data,
+                              [](gpointer p, GClosure*) { delete static_cast<AutomationData*>(p); }, GConnectFlags(0));
+    }
+    return context;
+}
+
+}  // namespace quelto::gtk

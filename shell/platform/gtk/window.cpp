@@ -1,0 +1,98 @@
+#include "quelto/gtk/window.h"
+
+namespace quelto::gtk {
+
+namespace {
+
+void trace(const char* what) { g_log("quelto", G_LOG_LEVEL_DEBUG, "window: %s", what); }
+
+}  // namespace
+
+tl::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(const WindowSettings& settings,
+                                                                           WebKitWebContext* context,
+                                                                           WebKitUserContentManager* content) {
+    std::unique_ptr<MainWindow> self(new MainWindow());
+    self->label_ = settings.label;
+
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    if (window == nullptr) return tl::unexpected(std::string("the window cannot be created"));
+    self->window_ = GTK_WINDOW(window);
+    gtk_window_set_title(self->window_, settings.title.c_str());
+    gtk_window_set_role(self->window_, settings.label.c_str());
+    gtk_window_set_default_size(self->window_, settings.width, settings.height);
+    gtk_window_set_resizable(self->window_, settings.resizable);
+    GdkGeometry hints{};
+    hints.min_width = settings.min_width;
+    hints.min_height = settings.min_height;
+    gtk_window_set_geometry_hints(self->window_, nullptr, &hints, GDK_HINT_MIN_SIZE);
+    if (settings.icon != nullptr) gtk_window_set_icon(self->window_, settings.icon);
+
+    WebKitSettings* web_settings = webkit_settings_new();
+    webkit_settings_set_enable_developer_extras(web_settings, FALSE);
+    webkit_settings_set_javascript_can_access_clipboard(web_settings, TRUE);
+    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                              content, "settings", web_settings, "is-controlled-by-automation",
+                                              settings.controlled_by_automation ? TRUE : FALSE, nullptr));
+    g_object_unref(web_settings);
+    if (view == nullptr) {
+        gtk_widget_destroy(window);
+        return tl::unexpected(std::string("the web view cannot be created"));
+    }
+    self->view_ = WEBKIT_WEB_VIEW(view);
+    gtk_container_add(GTK_CONTAINER(window), view);
+    g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), self.get());
+    gtk_widget_show_all(window);
+    return self;
+}
+
+MainWindow::~MainWindow() {
+    if (window_ != nullptr) g_signal_handlers_disconnect_by_data(window_, this);
+}
+
+void MainWindow::load(const std::string& uri) { webkit_web_view_load_uri(view_, uri.c_str()); }
+
+gboolean MainWindow::on_delete(GtkWidget*, GdkEvent*, gpointer data) {
+    auto* self = static_cast<MainWindow*>(data);
+    if (!self->close_handler_) return FALSE;
+    return self->close_handler_() == CloseDecision::Refuse ? TRUE : FALSE;
+}
+
+std::optional<bool> MainWindow::is_visible() {
+    // A minimised window is still visible: only hiding unmaps it.
+    return gtk_widget_get_visible(GTK_WIDGET(window_)) != FALSE;
+}
+
+void MainWindow::show() {
+    gtk_widget_show(GTK_WIDGET(window_));
+    trace("shown");
+}
+
+void MainWindow::hide() {
+    gtk_widget_hide(GTK_WIDGET(window_));
+    trace("hidden");
+}
+
+void MainWindow::focus() { gtk_window_present(window_); }
+
+tl::expected<GdkPixbuf*, std::string> decode_image(std::string_view bytes) {
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+    GError* error = nullptr;
+    if (!gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data()), bytes.size(), &error) ||
+        !gdk_pixbuf_loader_close(loader, &error)) {
+        std::string message = error != nullptr ? error->message : "unknown image error";
+        if (error != nullptr) g_error_free(error);
+        gdk_pixbuf_loader_close(loader, nullptr);
+        g_object_unref(loader);
+        return tl::unexpected(message);
+    }
+    GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader);
+    if (pixbuf == nullptr) {
+        g_object_unref(loader);
+        return tl::unexpected(std::string("the image has no pixels"));
+    }
+    g_object_ref(pixbuf);
+    g_object_unref(loader);
+    return pixbuf;
+}
+
+}  // namespace quelto::gtk
