@@ -18,7 +18,10 @@ describe('AppRoot', () => {
     expect(document.querySelector('[data-frame="placeholder"]')).not.toBeNull();
     expect(screen.queryByTestId('full-screen-loader')).toBeNull();
     expect(document.documentElement.classList.contains('dark')).toBe(true);
-    act(() => useAppStore.setState({ theme: 'light' }));
+    act(() => useAppStore.setState({ theme: 'light', language: 'az' }));
     expect(document.documentElement.classList.contains('dark')).toBe(false);
+    expect(document.documentElement.lang).toBe('az');
+    expect(screen.getByText('İdarə Paneli')).toBeTruthy();
+    act(() => useAppStore.setState({ language: 'tr' }));
   });
 });

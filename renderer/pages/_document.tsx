@@ -5,7 +5,6 @@ export default function Document() {
     <Html lang="tr">
       <Head>
         <link rel="icon" href="/favicon.ico" />
-        <link rel="preload" href="/fonts/inter-latin.woff2" as="font" type="font/woff2" crossOrigin="anonymous" />
         {/* Run-time settings for a plain browser; a file, so the content policy needs no hash for it. */}
         {/* eslint-disable-next-line @next/next/no-sync-scripts */}
         <script src="/env.js" />

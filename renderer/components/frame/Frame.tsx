@@ -14,7 +14,7 @@ import { UnsavedChangesDialog } from '@/components/ui/unsavedChanges';
 export function Frame() {
   const [mounted, setMounted] = useState(false);
   const theme = useAppStore((s) => s.theme);
-  const { t } = useTranslation();
+  const { t, language } = useTranslation();
 
   useEffect(() => {
     setMounted(true);
@@ -24,6 +24,10 @@ export function Frame() {
   useEffect(() => {
     if (mounted) document.documentElement.classList.toggle('dark', theme === 'dark');
   }, [mounted, theme]);
+
+  useEffect(() => {
+    document.documentElement.lang = language;
+  }, [language]);
 
   return (
     <>
