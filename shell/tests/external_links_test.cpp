@@ -71,6 +71,7 @@ TEST(ExternalLinks, AcceptsOnlyListedWebHostsAndPhoneNumbers) {
         {"http://0x7f.0.0.1/", false, "hexadecimal loopback"},
         {"http://0177.0.0.1/", false, "octal loopback"},
         {"http://127.1/", false, "short loopback"},
+        {"http://127.0.0.1./", false, "loopback with a trailing dot"},
         {"http://2130706433/", false, "loopback as one number"},
         {"https://quelto.ex\tample/", false, "tab inside the host"},
         {"https://quelto.example/\n", false, "newline at the end"},
