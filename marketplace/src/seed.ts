@@ -13,6 +13,8 @@ import { insertAppointment } from './resources/appointments/queries.js';
 import { insertPackageBooking } from './resources/dashboard/queries.js';
 import { insertConversation } from './resources/chat/queries.js';
 import { writeGlobalSetting } from './resources/global-settings/queries.js';
+import { insertStaff } from './resources/staff/queries.js';
+import { insertService } from './resources/services/queries.js';
 
 /** Demo accounts: demo only, listed in the README; every one uses this password. */
 export const DEMO_PASSWORD = 'demo1234';
@@ -166,12 +168,12 @@ export async function seedDemo(db: Db, clock: Clock) {
 
     // Salon: services, staff, today's appointments and package bookings.
     const services: [string, number, number][] = [['Saç Kesimi', 45, 350], ['Manikür', 40, 300], ['Cilt Bakımı', 60, 750], ['Fön', 30, 200]];
-    const svc = db.prepare('INSERT INTO services (id, business_id, name, duration, price, created_at) VALUES (?, ?, ?, ?, ?, ?)');
-    for (const [name, duration, price] of services) svc.run(newId(), ids.salon, name, duration, price, created);
+    for (const [name, duration, price] of services) insertService(db, { id: newId(), businessId: ids.salon, name, duration, price, createdAt: created });
     const staffIds = ['Elif Şahin', 'Can Öztürk', 'Deniz Aydın'].map((name, i) => {
       const id = newId();
-      db.prepare('INSERT INTO staff (id, business_id, branch_id, name, title, phone, is_active, created_at) VALUES (?, ?, ?, ?, ?, ?, 1, ?)').run(
-        id, ids.salon, ids.salonBranch, name, i === 0 ? 'Kuaför' : i === 1 ? 'Güzellik Uzmanı' : 'Stajyer', '0530000010' + i, created);
+      insertStaff(db, {
+        id, businessId: ids.salon, branchId: ids.salonBranch, name, title: ['Kuaför', 'Güzellik Uzmanı', 'Stajyer'][i], phone: '0530000010' + i, createdAt: created,
+      });
       return id;
     });
     const salonCustomers = ['Ayşe Müşteri', 'Selin Arslan', 'Burak Çelik', 'Gizem Koç'].map((n, i) => cust(ids.salon, n, i === 0 ? ids.customer : null));

@@ -1,4 +1,5 @@
 import type { Db } from '../../core/db.js';
+import { prep } from '../../core/db.js';
 
 interface AppointmentRow {
   id: string;
@@ -43,23 +44,22 @@ export const toAppointment = (a: AppointmentRow) => ({
 
 export const listDay = (db: Db, businessId: string, branchId: string | null, day: string) =>
   (
-    db
-      .prepare('SELECT * FROM appointments WHERE business_id = ? AND date = ? AND (? IS NULL OR branch_id = ?) ORDER BY time, id')
+    prep(db, 'SELECT * FROM appointments WHERE business_id = ? AND date = ? AND (? IS NULL OR branch_id = ?) ORDER BY time, id')
       .all(businessId, day, branchId, branchId) as AppointmentRow[]
   ).map(toAppointment);
 
 export const findAppointment = (db: Db, businessId: string, id: string) => {
-  const row = db.prepare('SELECT * FROM appointments WHERE business_id = ? AND id = ?').get(businessId, id) as AppointmentRow | undefined;
+  const row = prep(db, 'SELECT * FROM appointments WHERE business_id = ? AND id = ?').get(businessId, id) as AppointmentRow | undefined;
   return row ? toAppointment(row) : null;
 };
 
 export const setStatus = (db: Db, businessId: string, id: string, status: string, now: string) =>
-  db.prepare('UPDATE appointments SET status = ?, updated_at = ? WHERE business_id = ? AND id = ?').run(status, now, businessId, id).changes === 1;
+  prep(db, 'UPDATE appointments SET status = ?, updated_at = ? WHERE business_id = ? AND id = ?').run(status, now, businessId, id).changes === 1;
 
 /** Appointments of a day that still stand (cancelled ones do not count). */
 export const countDay = (db: Db, businessId: string, day: string) =>
   (
-    db.prepare("SELECT COUNT(*) AS n FROM appointments WHERE business_id = ? AND date = ? AND status <> 'cancelled'").get(businessId, day) as {
+    prep(db, "SELECT COUNT(*) AS n FROM appointments WHERE business_id = ? AND date = ? AND status <> 'cancelled'").get(businessId, day) as {
       n: number;
     }
   ).n;
@@ -72,7 +72,7 @@ export function insertAppointment(
     status: string; paymentStatus?: string | null; note?: string | null; createdAt: string;
   },
 ): void {
-  db.prepare(
+  prep(db, 
     `INSERT INTO appointments (id, business_id, branch_id, customer_id, customer_name, phone, service_name, staff_id, date, time,
        duration, service_price, status, payment_status, note, created_at, updated_at)
      VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,

@@ -1,5 +1,5 @@
 import type { Db } from '../../core/db.js';
-import { parseJson } from '../../core/db.js';
+import { parseJson, prep } from '../../core/db.js';
 
 export interface UserRow {
   id: string;
@@ -32,18 +32,18 @@ export function toUser(u: UserRow) {
 }
 
 export const findUserByEmail = (db: Db, email: string) =>
-  db.prepare('SELECT * FROM users WHERE email = ?').get(email) as UserRow | undefined;
+  prep(db, 'SELECT * FROM users WHERE email = ?').get(email) as UserRow | undefined;
 
 export const findUserById = (db: Db, id: string) =>
-  db.prepare('SELECT * FROM users WHERE id = ?').get(id) as UserRow | undefined;
+  prep(db, 'SELECT * FROM users WHERE id = ?').get(id) as UserRow | undefined;
 
-export const countUsers = (db: Db) => (db.prepare('SELECT COUNT(*) AS n FROM users').get() as { n: number }).n;
+export const countUsers = (db: Db) => (prep(db, 'SELECT COUNT(*) AS n FROM users').get() as { n: number }).n;
 
 export function insertUser(
   db: Db,
   u: { id: string; email: string; name: string; phone: string | null; role: string; extraRoles?: string[]; passwordHash: string; createdAt: string; avatar?: string | null },
 ): void {
-  db.prepare(
+  prep(db, 
     `INSERT INTO users (id, email, name, phone, role, extra_roles, is_active, avatar, password_hash, created_at)
      VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, ?)`,
   ).run(u.id, u.email, u.name, u.phone, u.role, JSON.stringify(u.extraRoles ?? []), u.avatar ?? null, u.passwordHash, u.createdAt);
@@ -52,7 +52,7 @@ export function insertUser(
 // ---- access and realtime tokens
 
 export function insertAccessToken(db: Db, hash: string, userId: string, kind: 'access' | 'socket', expiresAt: string, now: string): void {
-  db.prepare('INSERT INTO access_tokens (token_hash, user_id, kind, expires_at, created_at) VALUES (?, ?, ?, ?, ?)').run(
+  prep(db, 'INSERT INTO access_tokens (token_hash, user_id, kind, expires_at, created_at) VALUES (?, ?, ?, ?, ?)').run(
     hash,
     userId,
     kind,
@@ -63,15 +63,14 @@ export function insertAccessToken(db: Db, hash: string, userId: string, kind: 'a
 
 /** The active account behind a token that has not expired. */
 export const findUserByToken = (db: Db, hash: string, kind: 'access' | 'socket', now: string) =>
-  db
-    .prepare(
+  prep(db, 
       `SELECT u.* FROM access_tokens t JOIN users u ON u.id = t.user_id
        WHERE t.token_hash = ? AND t.kind = ? AND t.expires_at > ? AND u.is_active = 1`,
     )
     .get(hash, kind, now) as UserRow | undefined;
 
 export const deleteExpiredAccessTokens = (db: Db, now: string) =>
-  db.prepare('DELETE FROM access_tokens WHERE expires_at <= ?').run(now).changes;
+  prep(db, 'DELETE FROM access_tokens WHERE expires_at <= ?').run(now).changes;
 
 // ---- refresh tokens
 
@@ -85,21 +84,21 @@ export interface RefreshRow {
 }
 
 export function insertRefreshToken(db: Db, hash: string, userId: string, familyId: string, expiresAt: string, now: string): void {
-  db.prepare(
+  prep(db, 
     'INSERT INTO refresh_tokens (token_hash, user_id, family_id, expires_at, created_at) VALUES (?, ?, ?, ?, ?)',
   ).run(hash, userId, familyId, expiresAt, now);
 }
 
 export const findRefreshToken = (db: Db, hash: string) =>
-  db.prepare('SELECT * FROM refresh_tokens WHERE token_hash = ?').get(hash) as RefreshRow | undefined;
+  prep(db, 'SELECT * FROM refresh_tokens WHERE token_hash = ?').get(hash) as RefreshRow | undefined;
 
 /** Marks a refresh token used; false when someone else used it first. */
 export const markRefreshUsed = (db: Db, hash: string, now: string) =>
-  db.prepare('UPDATE refresh_tokens SET used_at = ? WHERE token_hash = ? AND used_at IS NULL AND revoked_at IS NULL').run(now, hash)
+  prep(db, 'UPDATE refresh_tokens SET used_at = ? WHERE token_hash = ? AND used_at IS NULL AND revoked_at IS NULL').run(now, hash)
     .changes === 1;
 
 export const revokeRefreshFamily = (db: Db, familyId: string, now: string) =>
-  db.prepare('UPDATE refresh_tokens SET revoked_at = ? WHERE family_id = ? AND revoked_at IS NULL').run(now, familyId).changes;
+  prep(db, 'UPDATE refresh_tokens SET revoked_at = ? WHERE family_id = ? AND revoked_at IS NULL').run(now, familyId).changes;
 
 // ---- password reset requests
 
@@ -107,13 +106,13 @@ export function insertPasswordReset(
   db: Db,
   r: { id: string; email: string; userId: string | null; tokenHash: string; createdAt: string; expiresAt: string },
 ): void {
-  db.prepare(
+  prep(db, 
     'INSERT INTO password_resets (id, email, user_id, token_hash, created_at, expires_at) VALUES (?, ?, ?, ?, ?, ?)',
   ).run(r.id, r.email, r.userId, r.tokenHash, r.createdAt, r.expiresAt);
 }
 
 export const countPasswordResets = (db: Db, email: string) =>
-  (db.prepare('SELECT COUNT(*) AS n FROM password_resets WHERE email = ?').get(email) as { n: number }).n;
+  (prep(db, 'SELECT COUNT(*) AS n FROM password_resets WHERE email = ?').get(email) as { n: number }).n;
 
 // ---- browser sign-in bridge
 
@@ -127,19 +126,18 @@ export interface BridgeRow {
 }
 
 export const findBridge = (db: Db, id: string) =>
-  db.prepare('SELECT * FROM desktop_bridges WHERE bridge_id = ?').get(id) as BridgeRow | undefined;
+  prep(db, 'SELECT * FROM desktop_bridges WHERE bridge_id = ?').get(id) as BridgeRow | undefined;
 
 export const insertBridge = (db: Db, id: string, now: string, expiresAt: string) =>
-  db.prepare('INSERT OR IGNORE INTO desktop_bridges (bridge_id, created_at, expires_at) VALUES (?, ?, ?)').run(id, now, expiresAt);
+  prep(db, 'INSERT OR IGNORE INTO desktop_bridges (bridge_id, created_at, expires_at) VALUES (?, ?, ?)').run(id, now, expiresAt);
 
 export const completeBridge = (db: Db, id: string, userId: string, now: string) =>
-  db
-    .prepare('UPDATE desktop_bridges SET user_id = ?, completed_at = ? WHERE bridge_id = ? AND completed_at IS NULL AND expires_at > ?')
+  prep(db, 'UPDATE desktop_bridges SET user_id = ?, completed_at = ? WHERE bridge_id = ? AND completed_at IS NULL AND expires_at > ?')
     .run(userId, now, id, now).changes === 1;
 
 /** Hands the bridge's session out once; false when it was already taken. */
 export const consumeBridge = (db: Db, id: string, now: string) =>
-  db.prepare('UPDATE desktop_bridges SET consumed_at = ? WHERE bridge_id = ? AND consumed_at IS NULL AND completed_at IS NOT NULL').run(
+  prep(db, 'UPDATE desktop_bridges SET consumed_at = ? WHERE bridge_id = ? AND consumed_at IS NULL AND completed_at IS NOT NULL').run(
     now,
     id,
   ).changes === 1;
@@ -148,9 +146,9 @@ export const consumeBridge = (db: Db, id: string, now: string) =>
 export function deleteExpiredSessions(db: Db, now: string): number {
   return db.transaction(() => {
     let n = deleteExpiredAccessTokens(db, now);
-    n += db.prepare('DELETE FROM refresh_tokens WHERE expires_at <= ?').run(now).changes;
-    n += db.prepare('DELETE FROM desktop_bridges WHERE expires_at <= ?').run(now).changes;
-    n += db.prepare('DELETE FROM password_resets WHERE expires_at <= ?').run(now).changes;
+    n += prep(db, 'DELETE FROM refresh_tokens WHERE expires_at <= ?').run(now).changes;
+    n += prep(db, 'DELETE FROM desktop_bridges WHERE expires_at <= ?').run(now).changes;
+    n += prep(db, 'DELETE FROM password_resets WHERE expires_at <= ?').run(now).changes;
     return n;
   })();
 }

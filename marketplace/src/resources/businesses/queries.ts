@@ -1,5 +1,5 @@
 import type { Db } from '../../core/db.js';
-import { parseJson } from '../../core/db.js';
+import { parseJson, prep } from '../../core/db.js';
 import type { UserRow } from '../auth/queries.js';
 
 export interface BusinessRow {
@@ -34,18 +34,17 @@ export interface BusinessAccess {
 }
 
 export const findBusiness = (db: Db, id: string) =>
-  db.prepare('SELECT * FROM businesses WHERE id = ?').get(id) as BusinessRow | undefined;
+  prep(db, 'SELECT * FROM businesses WHERE id = ?').get(id) as BusinessRow | undefined;
 
 export const findBusinessBySlug = (db: Db, slug: string) =>
-  db.prepare('SELECT * FROM businesses WHERE slug = ?').get(slug) as BusinessRow | undefined;
+  prep(db, 'SELECT * FROM businesses WHERE slug = ?').get(slug) as BusinessRow | undefined;
 
 /** Owner, member (business or branch manager), or the platform's administrator; null for anyone else. */
 export function resolveAccess(db: Db, user: UserRow, businessId: string): BusinessAccess | null {
   const business = findBusiness(db, businessId);
   if (!business) return null;
   if (business.owner_id === user.id) return { business, role: 'owner', branchId: null };
-  const member = db
-    .prepare('SELECT role, branch_id FROM business_members WHERE business_id = ? AND user_id = ?')
+  const member = prep(db, 'SELECT role, branch_id FROM business_members WHERE business_id = ? AND user_id = ?')
     .get(businessId, user.id) as { role: 'businessAdmin' | 'branchAdmin'; branch_id: string | null } | undefined;
   if (member) return { business, role: member.role, branchId: member.role === 'branchAdmin' ? member.branch_id : null };
   if (user.role === 'admin') return { business, role: 'admin', branchId: null };
@@ -55,8 +54,7 @@ export function resolveAccess(db: Db, user: UserRow, businessId: string): Busine
 /** Ids of the businesses an account owns or is a member of (the platform admin's "all" is not listed here). */
 export const memberBusinessIds = (db: Db, userId: string): string[] =>
   (
-    db
-      .prepare(
+    prep(db, 
         `SELECT id FROM businesses WHERE owner_id = ?
          UNION SELECT business_id AS id FROM business_members WHERE user_id = ?`,
       )
@@ -65,11 +63,10 @@ export const memberBusinessIds = (db: Db, userId: string): string[] =>
 
 export function listBusinessesFor(db: Db, user: UserRow): BusinessAccess[] {
   if (user.role === 'admin') {
-    const rows = db.prepare('SELECT * FROM businesses ORDER BY created_at, id').all() as BusinessRow[];
+    const rows = prep(db, 'SELECT * FROM businesses ORDER BY created_at, id').all() as BusinessRow[];
     return rows.map((business) => resolveAccess(db, user, business.id)!).filter(Boolean);
   }
-  const rows = db
-    .prepare(
+  const rows = prep(db, 
       `SELECT b.*, NULL AS member_role, NULL AS member_branch FROM businesses b WHERE b.owner_id = ?
        UNION ALL
        SELECT b.*, m.role AS member_role, m.branch_id AS member_branch
@@ -86,7 +83,7 @@ export function listBusinessesFor(db: Db, user: UserRow): BusinessAccess[] {
 }
 
 export const listBranches = (db: Db, businessId: string) =>
-  db.prepare('SELECT * FROM branches WHERE business_id = ? ORDER BY position, id').all(businessId) as BranchRow[];
+  prep(db, 'SELECT * FROM branches WHERE business_id = ? ORDER BY position, id').all(businessId) as BranchRow[];
 
 export const toBranch = (b: BranchRow) => ({
   _id: b.id,
@@ -121,14 +118,14 @@ export function insertBusiness(
   db: Db,
   b: { id: string; ownerId: string; publicCode: string; name: string; slug: string; type: string; features: object; modules: object; phone?: string; address?: string; createdAt: string },
 ): void {
-  db.prepare(
+  prep(db, 
     `INSERT INTO businesses (id, owner_id, public_code, name, slug, business_type, features, modules, phone, address, created_at)
      VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
   ).run(b.id, b.ownerId, b.publicCode, b.name, b.slug, b.type, JSON.stringify(b.features), JSON.stringify(b.modules), b.phone ?? null, b.address ?? null, b.createdAt);
 }
 
 export function insertBranch(db: Db, b: { id: string; businessId: string; name: string; features?: object; position: number; createdAt: string }): void {
-  db.prepare('INSERT INTO branches (id, business_id, name, features, position, created_at) VALUES (?, ?, ?, ?, ?, ?)').run(
+  prep(db, 'INSERT INTO branches (id, business_id, name, features, position, created_at) VALUES (?, ?, ?, ?, ?, ?)').run(
     b.id,
     b.businessId,
     b.name,
@@ -139,7 +136,7 @@ export function insertBranch(db: Db, b: { id: string; businessId: string; name: 
 }
 
 export function insertMember(db: Db, m: { businessId: string; userId: string; role: 'businessAdmin' | 'branchAdmin'; branchId: string | null }): void {
-  db.prepare('INSERT INTO business_members (business_id, user_id, role, branch_id) VALUES (?, ?, ?, ?)').run(
+  prep(db, 'INSERT INTO business_members (business_id, user_id, role, branch_id) VALUES (?, ?, ?, ?)').run(
     m.businessId,
     m.userId,
     m.role,

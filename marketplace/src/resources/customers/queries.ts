@@ -1,9 +1,10 @@
 import type { Db } from '../../core/db.js';
+import { prep } from '../../core/db.js';
 import type { UserRow } from '../auth/queries.js';
 
 /** The business's customer record of an account, made on its first order or booking. */
 export function customerFor(db: Db, businessId: string, user: UserRow, id: string, now: string): string {
-  const found = db.prepare('SELECT id FROM customers WHERE business_id = ? AND user_id = ?').get(businessId, user.id) as { id: string } | undefined;
+  const found = prep(db, 'SELECT id FROM customers WHERE business_id = ? AND user_id = ?').get(businessId, user.id) as { id: string } | undefined;
   if (found) return found.id;
   insertCustomer(db, { id, businessId, userId: user.id, name: user.name, phone: user.phone, email: user.email, createdAt: now });
   return id;
@@ -13,7 +14,7 @@ export function insertCustomer(
   db: Db,
   c: { id: string; businessId: string; userId: string | null; name: string; phone: string | null; email: string | null; createdAt: string },
 ): void {
-  db.prepare('INSERT INTO customers (id, business_id, user_id, name, phone, email, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)').run(
+  prep(db, 'INSERT INTO customers (id, business_id, user_id, name, phone, email, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)').run(
     c.id,
     c.businessId,
     c.userId,
@@ -25,4 +26,4 @@ export function insertCustomer(
 }
 
 export const countCustomers = (db: Db, businessId: string) =>
-  (db.prepare('SELECT COUNT(*) AS n FROM customers WHERE business_id = ?').get(businessId) as { n: number }).n;
+  (prep(db, 'SELECT COUNT(*) AS n FROM customers WHERE business_id = ?').get(businessId) as { n: number }).n;

@@ -1,5 +1,5 @@
 import type { Db } from '../../core/db.js';
-import { parseJson } from '../../core/db.js';
+import { parseJson, prep } from '../../core/db.js';
 
 export interface OrderItem {
   productName: string;
@@ -71,22 +71,21 @@ const SELECT = 'SELECT o.*, b.name AS business_name FROM orders o JOIN businesse
 
 export const listOrders = (db: Db, businessId: string, branchId: string | null, limit: number) =>
   (
-    db
-      .prepare(`${SELECT} WHERE o.business_id = ? AND (? IS NULL OR o.branch_id = ?) ORDER BY o.created_at DESC, o.id DESC LIMIT ?`)
+    prep(db, `${SELECT} WHERE o.business_id = ? AND (? IS NULL OR o.branch_id = ?) ORDER BY o.created_at DESC, o.id DESC LIMIT ?`)
       .all(businessId, branchId, branchId, limit) as OrderRow[]
   ).map(toOrder);
 
 export const findOrder = (db: Db, businessId: string, id: string) => {
-  const row = db.prepare(`${SELECT} WHERE o.business_id = ? AND o.id = ?`).get(businessId, id) as OrderRow | undefined;
+  const row = prep(db, `${SELECT} WHERE o.business_id = ? AND o.id = ?`).get(businessId, id) as OrderRow | undefined;
   return row ? toOrder(row) : null;
 };
 
 export const findOrderBranch = (db: Db, businessId: string, id: string) =>
-  db.prepare('SELECT branch_id FROM orders WHERE business_id = ? AND id = ?').get(businessId, id) as { branch_id: string | null } | undefined;
+  prep(db, 'SELECT branch_id FROM orders WHERE business_id = ? AND id = ?').get(businessId, id) as { branch_id: string | null } | undefined;
 
 /** Next order number of a business: its count plus 1001, kept unique by the table's constraint. */
 export const nextOrderNumber = (db: Db, businessId: string) =>
-  String((db.prepare('SELECT COUNT(*) AS n FROM orders WHERE business_id = ?').get(businessId) as { n: number }).n + 1001);
+  String((prep(db, 'SELECT COUNT(*) AS n FROM orders WHERE business_id = ?').get(businessId) as { n: number }).n + 1001);
 
 export function insertOrder(
   db: Db,
@@ -97,7 +96,7 @@ export function insertOrder(
     lastConfirmedAt?: string | null; cargoTrackingCode?: string | null; cargoCarrier?: string | null; cancelReason?: string | null; createdAt: string;
   },
 ): void {
-  db.prepare(
+  prep(db, 
     `INSERT INTO orders (id, business_id, branch_id, order_number, customer_id, customer_name, status, items, total_kurus,
        delivery_type, payment_status, payment_method, order_source, table_name, context_type, is_scheduled, scheduled_for,
        last_confirmed_at, cargo_tracking_code, cargo_carrier, cancel_reason, created_at, updated_at)
@@ -119,8 +118,7 @@ export function updateOrder(
   now: string,
 ): boolean {
   return (
-    db
-      .prepare(
+    prep(db, 
         `UPDATE orders SET
            status = COALESCE(?, status),
            payment_status = COALESCE(?, payment_status),
@@ -141,13 +139,12 @@ export function updateOrder(
 // ---- figures for the dashboard
 
 export const countByStatus = (db: Db, businessId: string, status: string) =>
-  (db.prepare('SELECT COUNT(*) AS n FROM orders WHERE business_id = ? AND status = ?').get(businessId, status) as { n: number }).n;
+  (prep(db, 'SELECT COUNT(*) AS n FROM orders WHERE business_id = ? AND status = ?').get(businessId, status) as { n: number }).n;
 
 /** Turnover of a period in kuruş: every order placed in it except cancelled ones. */
 export const revenueKurus = (db: Db, businessId: string, fromIso: string, toIso: string) =>
   (
-    db
-      .prepare(
+    prep(db, 
         `SELECT COALESCE(SUM(total_kurus), 0) AS k FROM orders
           WHERE business_id = ? AND created_at >= ? AND created_at < ? AND status <> 'cancelled'`,
       )

@@ -1,4 +1,5 @@
 import type { Db } from '../../core/db.js';
+import { prep } from '../../core/db.js';
 
 interface SubscriptionRow {
   id: string;
@@ -13,10 +14,9 @@ interface SubscriptionRow {
 }
 
 export function findSubscription(db: Db, businessId: string) {
-  const s = db.prepare('SELECT * FROM subscriptions WHERE business_id = ?').get(businessId) as SubscriptionRow | undefined;
+  const s = prep(db, 'SELECT * FROM subscriptions WHERE business_id = ?').get(businessId) as SubscriptionRow | undefined;
   if (!s) return null;
-  const addons = db
-    .prepare('SELECT addon_id, start_date, end_date FROM subscription_addons WHERE subscription_id = ? ORDER BY addon_id')
+  const addons = prep(db, 'SELECT addon_id, start_date, end_date FROM subscription_addons WHERE subscription_id = ? ORDER BY addon_id')
     .all(s.id) as { addon_id: string; start_date: string | null; end_date: string | null }[];
   return {
     _id: s.id,
@@ -41,10 +41,10 @@ export function insertSubscription(
   db: Db,
   s: { id: string; businessId: string; plan: string; status: string; monthlyFee: number; discount: number; startDate: string; endDate: string | null; autoRenew: boolean; addons: { addonId: string; startDate?: string; endDate?: string }[] },
 ): void {
-  db.prepare(
+  prep(db, 
     `INSERT INTO subscriptions (id, business_id, plan, status, monthly_fee, discount, start_date, end_date, auto_renew)
      VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)`,
   ).run(s.id, s.businessId, s.plan, s.status, s.monthlyFee, s.discount, s.startDate, s.endDate, s.autoRenew ? 1 : 0);
-  const add = db.prepare('INSERT INTO subscription_addons (subscription_id, addon_id, start_date, end_date) VALUES (?, ?, ?, ?)');
+  const add = prep(db, 'INSERT INTO subscription_addons (subscription_id, addon_id, start_date, end_date) VALUES (?, ?, ?, ?)');
   for (const a of s.addons) add.run(s.id, a.addonId, a.startDate ?? null, a.endDate ?? null);
 }

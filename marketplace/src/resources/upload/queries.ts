@@ -1,10 +1,11 @@
 import type { Db } from '../../core/db.js';
+import { prep } from '../../core/db.js';
 
 export function insertUpload(
   db: Db,
   u: { id: string; businessId: string; userId: string; path: string; mimeType: string; size: number; createdAt: string },
 ): void {
-  db.prepare('INSERT INTO uploads (id, business_id, user_id, path, mime_type, size, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)').run(
+  prep(db, 'INSERT INTO uploads (id, business_id, user_id, path, mime_type, size, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)').run(
     u.id,
     u.businessId,
     u.userId,
@@ -15,4 +16,4 @@ export function insertUpload(
   );
 }
 
-export const countUploads = (db: Db) => (db.prepare('SELECT COUNT(*) AS n FROM uploads').get() as { n: number }).n;
+export const countUploads = (db: Db) => (prep(db, 'SELECT COUNT(*) AS n FROM uploads').get() as { n: number }).n;
