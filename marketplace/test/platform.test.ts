@@ -163,3 +163,30 @@ describe('download folder', () => {
     }
   });
 });
+
+test('error texts follow Accept-Language: Turkish by default and for "tr", English for "en" and "az"', async () => {
+  const { localise } = await import('../src/core/messages.js');
+  const s = await startServer({ seed: false });
+  try {
+    const login = (lang?: string) =>
+      s.api('POST', '/api/auth/login', { body: { email: 'x@example.com', password: 'y' }, headers: lang ? { 'accept-language': lang } : {} });
+    assert.equal((await login()).body.error, 'E-posta veya şifre hatalı');
+    assert.equal((await login('tr')).body.error, 'E-posta veya şifre hatalı');
+    assert.equal((await login('en-US,en;q=0.9')).body.error, 'Wrong e-mail or password');
+    assert.equal((await login('az')).body.error, 'Wrong e-mail or password');
+    const missing = await s.api('POST', '/api/auth/login', { body: {}, headers: { 'accept-language': 'en' } });
+    assert.equal(missing.body.error, 'Missing or invalid field: email');
+    // Every Turkish text thrown anywhere in the server has an English one.
+    const fs = await import('node:fs');
+    const sources = fs.readdirSync(new URL('../src', import.meta.url), { recursive: true }).filter((f) => String(f).endsWith('.ts'));
+    for (const f of sources) {
+      const text = fs.readFileSync(new URL(`../src/${f}`, import.meta.url), 'utf8');
+      for (const m of text.matchAll(/(?:unauthorized|forbidden|badRequest|notFound|conflict|gone|HttpError\(\d+,|return) ?\(?'([^']*[çğıöşüÇĞİÖŞÜ][^']*)'/g)) {
+        if (m[1].startsWith('Eksik veya geçersiz alan')) continue;
+        assert.notEqual(localise(m[1], 'en'), m[1], `no English text for "${m[1]}" in ${f}`);
+      }
+    }
+  } finally {
+    await s.close();
+  }
+});

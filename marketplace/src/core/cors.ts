@@ -1,4 +1,5 @@
 import type { RequestHandler } from 'express';
+import { localise } from './messages.js';
 
 /** Answers CORS for the listed origins only, echoing the origin (never "*"). */
 export function cors(origins: readonly string[]): RequestHandler {
@@ -16,7 +17,7 @@ export function cors(origins: readonly string[]): RequestHandler {
         return void res.status(204).end();
       }
     } else if (preflight) {
-      return void res.status(403).json({ error: 'Bu kaynağa erişim izni yok' });
+      return void res.status(403).json({ error: localise('Bu kaynağa erişim izni yok', req.get('accept-language')) });
     }
     next();
   };

@@ -1,4 +1,5 @@
 import type { ErrorRequestHandler, RequestHandler } from 'express';
+import { localise } from './messages.js';
 
 /** The one error type of the server; becomes `{ "error": message }` with `status`. */
 export class HttpError extends Error {
@@ -23,7 +24,7 @@ export const notFoundHandler: RequestHandler = (_req, _res, next) => {
 };
 
 /** Maps everything thrown in a route to the error envelope; never leaks internals. */
-export const errorHandler: ErrorRequestHandler = (err, _req, res, _next) => {
+export const errorHandler: ErrorRequestHandler = (err, req, res, _next) => {
   let status = 500;
   let message = 'Sunucu hatası';
   if (err instanceof HttpError) {
@@ -43,5 +44,5 @@ export const errorHandler: ErrorRequestHandler = (err, _req, res, _next) => {
   }
   if (status >= 500) console.error('[marketplace]', err);
   if (res.headersSent) return;
-  res.status(status).json({ error: message });
+  res.status(status).json({ error: localise(message, req.get('accept-language')) });
 };
