@@ -183,8 +183,11 @@ int run(int argc, char** argv) {
     p.shell.data_dir = resolve_app_data_dir;
     p.shell.launcher = &p.launcher;
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    // WebKitWebDriver starts the program with the remote inspector's address in WEBKIT_INSPECTOR_SERVER
+    // (which by itself already opens the process to inspection); only then is automation allowed.
+    const char* inspector = g_getenv("WEBKIT_INSPECTOR_SERVER");
+    p.automation = inspector != nullptr && *inspector != '\0';
     for (const auto& argument : arguments) {
-        // WebKitWebDriver starts the program with this flag; nothing else allows automation.
         if (argument == "--automation") p.automation = true;
     }
 

@@ -14,11 +14,14 @@ struct AutomationData {
 };
 
 WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer data) {
-    return static_cast<AutomationData*>(data)->view();
+    WebKitWebView* view = static_cast<AutomationData*>(data)->view();
+    g_log("quelto", G_LOG_LEVEL_DEBUG, "automation: view requested (%s)", view != nullptr ? "main" : "none yet");
+    return view;
 }
 
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
     auto* automation = static_cast<AutomationData*>(data);
+    g_log("quelto", G_LOG_LEVEL_DEBUG, "automation: session started");
     WebKitApplicationInfo* info = webkit_application_info_new();
     webkit_application_info_set_name(info, automation->name.c_str());
     std::vector<guint64> parts;
