@@ -81,13 +81,16 @@ async function timed(kind, url, init) {
   return body;
 }
 
-async function client(i) {
-  const email = ACCOUNTS[i % ACCOUNTS.length];
-  const login = await timed('sign-in', '/api/auth/login', {
+// Phase 1: every client signs in at once (password hashing is the expensive part).
+const signIn = (i) =>
+  timed('sign-in', '/api/auth/login', {
     method: 'POST',
     headers: { 'content-type': 'application/json' },
-    body: JSON.stringify({ email, password: 'demo1234' }),
+    body: JSON.stringify({ email: ACCOUNTS[i % ACCOUNTS.length], password: 'demo1234' }),
   });
+
+// Phase 2: each client loads what the workspace loads, five requests at a time, round after round.
+async function client(login) {
   const headers = { authorization: `Bearer ${login.token}`, 'accept-language': 'tr' };
   const { businesses } = await timed('businesses', '/api/vendor/businesses', { headers });
   const id = encodeURIComponent(businesses[0].id);
@@ -103,21 +106,27 @@ async function client(i) {
 }
 
 const loadAtStart = os.loadavg()[0].toFixed(1);
-const started = performance.now();
-await Promise.all(Array.from({ length: CLIENTS }, (_, i) => client(i)));
-const seconds = (performance.now() - started) / 1000;
+const t1 = performance.now();
+const logins = await Promise.all(Array.from({ length: CLIENTS }, (_, i) => signIn(i)));
+const signInSeconds = (performance.now() - t1) / 1000;
+const t2 = performance.now();
+await Promise.all(logins.map((l) => client(l)));
+const seconds = (performance.now() - t2) / 1000;
 clearTimeout(hardStop);
 
 const pct = (sorted, p) => sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
 let total = 0;
+let signIns = 0;
 console.log(`marketplace load: ${CLIENTS} clients x ${ROUNDS} rounds, ${os.cpus().length} cores, Node ${process.version}, load average at start ${loadAtStart}`);
 console.log('kind            count    p50 ms    p99 ms');
 for (const [kind, list] of samples) {
   const sorted = [...list].sort((a, b) => a - b);
-  total += list.length;
+  if (kind === 'sign-in') signIns = list.length;
+  else total += list.length;
   console.log(`${kind.padEnd(14)} ${String(list.length).padStart(6)} ${pct(sorted, 50).toFixed(1).padStart(9)} ${pct(sorted, 99).toFixed(1).padStart(9)}`);
 }
-const all = [...samples.values()].flat().sort((a, b) => a - b);
-console.log(`all            ${String(total).padStart(6)} ${pct(all, 50).toFixed(1).padStart(9)} ${pct(all, 99).toFixed(1).padStart(9)}`);
-console.log(`throughput: ${(total / seconds).toFixed(0)} requests/s over ${seconds.toFixed(1)} s; failed requests: ${failures}`);
+const all = [...samples.entries()].filter(([k]) => k !== 'sign-in').flatMap(([, v]) => v).sort((a, b) => a - b);
+console.log(`all but sign-in ${String(total).padStart(5)} ${pct(all, 50).toFixed(1).padStart(9)} ${pct(all, 99).toFixed(1).padStart(9)}`);
+console.log(`sign-in: ${signIns} in ${signInSeconds.toFixed(1)} s (${(signIns / signInSeconds).toFixed(1)}/s, all at once)`);
+console.log(`workspace loads: ${(total / seconds).toFixed(0)} requests/s over ${seconds.toFixed(1)} s; failed requests: ${failures}`);
 stop(failures ? 1 : 0);
