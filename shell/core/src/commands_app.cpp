@@ -24,6 +24,8 @@ void register_shell_commands(Dispatcher& dispatcher, Shell& shell) {
     register_auth_commands(dispatcher, shell);
     register_app_commands(dispatcher, shell);
     register_external_link_commands(dispatcher, shell);
+    register_ui_patch_commands(dispatcher, shell);
+    register_release_control_commands(dispatcher, shell);
 }
 
 }  // namespace quelto

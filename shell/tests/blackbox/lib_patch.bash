@@ -1,0 +1,24 @@
+# Shared by the black-box scripts that need a signed patch: sourced, not run.
+# Makes a Minisign key at test time and exports it for the test build of quelto-shellctl.
+make_key() {  # make_key <dir>
+    minisign -G -W -f -p "$1/key.pub" -s "$1/key.sec" >/dev/null 2>&1 || { echo "minisign -G failed"; exit 1; }
+    QUELTO_TEST_UPDATER_PUBKEY=$(base64 -w0 <"$1/key.pub")
+    export QUELTO_TEST_UPDATER_PUBKEY
+}
+sign() {  # sign <key dir> <file>: prints the Base64 of the signature file
+    minisign -S -s "$1/key.sec" -m "$2" -x "$2.minisig" -t "test" >/dev/null 2>&1 || { echo "minisign -S failed"; exit 1; }
+    base64 -w0 <"$2.minisig"
+}
+digest() { sha256sum "$1" | cut -d' ' -f1; }
+# manifest <hash> <path>=<file>...: a manifest text listing those files
+manifest() {
+    local hash="$1"; shift
+    local files='{}'
+    for pair in "$@"; do
+        local path="${pair%%=*}" file="${pair#*=}"
+        files=$(jq -c --arg p "$path" --arg d "$(digest "$file")" --argjson s "$(stat -c %s "$file")" \
+            '. + {($p): {sha256: $d, size: $s}}' <<<"$files")
+    done
+    jq -c -n --arg h "$hash" --argjson f "$files" \
+        '{schema: 1, nativeVersion: "1.0.11", frontendHash: $h, objectsBaseUrl: "http://127.0.0.1:3000/o", files: $f}'
+}
