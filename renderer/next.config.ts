@@ -10,6 +10,8 @@ const nextConfig: NextConfig = {
   images: { unoptimized: true },
   // The repository holds several npm projects; pin the root so the bundler does not guess.
   turbopack: { root: path.resolve(__dirname) },
+  // Keep `next dev` from writing files into the project.
+  experimental: { agentUpgrade: false },
 };
 
 export default nextConfig;
