@@ -51,4 +51,7 @@ async function main(): Promise<void> {
   process.on('SIGTERM', stop);
 }
 
-void main();
+main().catch((err: unknown) => {
+  console.error(`[marketplace] cannot start: ${err instanceof Error ? err.message : String(err)}`);
+  process.exit(1);
+});
