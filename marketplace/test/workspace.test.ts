@@ -169,3 +169,20 @@ describe('notifications', () => {
     );
   });
 });
+
+test("a branch manager's dashboard covers their branch only", async () => {
+  const s = await startServer();
+  try {
+    const owner = (await s.login(DEMO_ACCOUNTS.vendor)).token;
+    const manager = (await s.login(DEMO_ACCOUNTS.branch)).token;
+    const stats = async (token: string) => (await s.api('GET', `/api/vendor/dashboard?businessId=${s.ids.restaurant}`, { token })).body.stats;
+    const all = await stats(owner);
+    const mine = await stats(manager);
+    // The only order of the other branch today is the preparing İskender and Künefe (540 ₺).
+    assert.equal(mine.dailyRevenue, all.dailyRevenue - 540);
+    assert.ok(!mine.recentOrders.some((o: { _id: string }) => o._id === s.ids.orders.preparing));
+    assert.equal(mine.pendingOrders, 1);
+  } finally {
+    await s.close();
+  }
+});

@@ -57,11 +57,12 @@ export const setStatus = (db: Db, businessId: string, id: string, status: string
   prep(db, 'UPDATE appointments SET status = ?, updated_at = ? WHERE business_id = ? AND id = ?').run(status, now, businessId, id).changes === 1;
 
 /** Appointments of a day that still stand (cancelled ones do not count). */
-export const countDay = (db: Db, businessId: string, day: string) =>
+export const countDay = (db: Db, businessId: string, branchId: string | null, day: string) =>
   (
-    prep(db, "SELECT COUNT(*) AS n FROM appointments WHERE business_id = ? AND date = ? AND status <> 'cancelled'").get(businessId, day) as {
-      n: number;
-    }
+    prep(
+      db,
+      "SELECT COUNT(*) AS n FROM appointments WHERE business_id = ? AND (? IS NULL OR branch_id = ?) AND date = ? AND status <> 'cancelled'",
+    ).get(businessId, branchId, branchId, day) as { n: number }
   ).n;
 
 export function insertAppointment(

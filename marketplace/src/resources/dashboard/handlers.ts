@@ -16,11 +16,11 @@ export function summary(ctx: AppContext, a: BusinessAccess) {
   const recent = orders.listOrders(ctx.db, id, a.branchId, 10);
   return {
     stats: {
-      todayAppointments: appointments.countDay(ctx.db, id, today),
-      pendingOrders: orders.countByStatus(ctx.db, id, 'pending'),
+      todayAppointments: appointments.countDay(ctx.db, id, a.branchId, today),
+      pendingOrders: orders.countByStatus(ctx.db, id, a.branchId, 'pending'),
       pendingPackageBookings: q.countPendingPackageBookings(ctx.db, id),
       packageBookingsCompleted: q.countPackageBookingsCompletedBetween(ctx.db, id, start, end),
-      dailyRevenue: orders.revenueKurus(ctx.db, id, start, end) / 100,
+      dailyRevenue: orders.revenueKurus(ctx.db, id, a.branchId, start, end) / 100,
       totalCustomers: countCustomers(ctx.db, id),
       recentAppointments: todays.map((x) => ({
         _id: x._id,

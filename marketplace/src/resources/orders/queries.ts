@@ -136,17 +136,24 @@ export function updateOrder(
   );
 }
 
-// ---- figures for the dashboard
+// ---- figures for the dashboard (a branch manager's figures cover their branch only)
 
-export const countByStatus = (db: Db, businessId: string, status: string) =>
-  (prep(db, 'SELECT COUNT(*) AS n FROM orders WHERE business_id = ? AND status = ?').get(businessId, status) as { n: number }).n;
+export const countByStatus = (db: Db, businessId: string, branchId: string | null, status: string) =>
+  (
+    prep(db, 'SELECT COUNT(*) AS n FROM orders WHERE business_id = ? AND (? IS NULL OR branch_id = ?) AND status = ?').get(
+      businessId,
+      branchId,
+      branchId,
+      status,
+    ) as { n: number }
+  ).n;
 
 /** Turnover of a period in kuruş: every order placed in it except cancelled ones. */
-export const revenueKurus = (db: Db, businessId: string, fromIso: string, toIso: string) =>
+export const revenueKurus = (db: Db, businessId: string, branchId: string | null, fromIso: string, toIso: string) =>
   (
-    prep(db, 
-        `SELECT COALESCE(SUM(total_kurus), 0) AS k FROM orders
-          WHERE business_id = ? AND created_at >= ? AND created_at < ? AND status <> 'cancelled'`,
-      )
-      .get(businessId, fromIso, toIso) as { k: number }
+    prep(
+      db,
+      `SELECT COALESCE(SUM(total_kurus), 0) AS k FROM orders
+        WHERE business_id = ? AND (? IS NULL OR branch_id = ?) AND created_at >= ? AND created_at < ? AND status <> 'cancelled'`,
+    ).get(businessId, branchId, branchId, fromIso, toIso) as { k: number }
   ).k;
