@@ -42,57 +42,62 @@ std::string base64_encode(std::string_view bytes) {
 
 namespace {
 
-// Decodes one piece that is a whole number of 4-character groups into `out`; false when invalid.
-bool decode_piece(std::string_view piece, unsigned char* out, std::size_t out_capacity, std::size_t& written) {
-    const char* end = nullptr;
-    written = 0;
-    if (sodium_base642bin(out, out_capacity, piece.data(), piece.size(), nullptr, &written, &end,
-                          sodium_base64_VARIANT_ORIGINAL) != 0) {
-        return false;
-    }
-    return end == piece.data() + piece.size();
-}
+// Value of each byte in the standard alphabet, -1 for every other byte.
+constexpr std::array<signed char, 256> kBase64Values = [] {
+    std::array<signed char, 256> table{};
+    table.fill(-1);
+    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(alphabet[i])] = static_cast<signed char>(i);
+    return table;
+}();
+
+int base64_value(unsigned char c) { return kBase64Values[c]; }
 
 Base64Error invalid(std::string message) { return {Base64Failure::invalid, std::move(message)}; }
 
 }  // namespace
 
+// The text is checked in full first (alphabet, padding only at the end, unused bits zero), so the
+// decoder below only ever sees canonical input and the size is known before anything is allocated.
 tl::expected<std::string, Base64Error> base64_decode(std::string_view text, std::size_t max_bytes) {
     if (text.size() % 4 != 0) {
         return tl::unexpected(invalid("invalid length " + std::to_string(text.size()) + " (not a multiple of 4)"));
     }
     std::size_t padding = 0;
-    if (!text.empty() && text.back() == '=') padding = (text.size() >= 2 && text[text.size() - 2] == '=') ? 2 : 1;
-    const std::size_t decoded_size = text.size() / 4 * 3 - padding;
-    const bool too_large = decoded_size > max_bytes;
-
-    // Pieces of whole groups; padding may only appear in the last one.
-    constexpr std::size_t kPieceChars = 64 * 1024;
-    std::string out;
-    if (!too_large) out.resize(decoded_size);
-    std::string scratch(too_large ? kPieceChars / 4 * 3 : 0, '\0');
-    std::size_t at = 0;
-    for (std::size_t offset = 0; offset < text.size(); offset += kPieceChars) {
-        std::string_view piece = text.substr(offset, kPieceChars);
-        const bool last = offset + piece.size() == text.size();
-        if (!last && piece.find('=') != std::string_view::npos) {
-            return tl::unexpected(invalid("padding before the end at offset " +
-                                          std::to_string(offset + piece.find('='))));
+    if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
+    const std::size_t body = text.size() - padding;
+    // One branch per byte only when something is wrong: OR the table values together first.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    signed char any = 0;
+    for (std::size_t i = 0; i < body; ++i) any = static_cast<signed char>(any | kBase64Values[bytes[i]]);
+    for (std::size_t i = 0; any < 0 && i < body; ++i) {
+        if (base64_value(static_cast<unsigned char>(text[i])) < 0) {
+            return tl::unexpected(invalid("invalid symbol " + std::to_string(static_cast<unsigned char>(text[i])) +
+                                          " at offset " + std::to_string(i)));
         }
-        std::size_t written = 0;
-        unsigned char* target = too_large ? reinterpret_cast<unsigned char*>(scratch.data())
-                                          : reinterpret_cast<unsigned char*>(out.data()) + at;
-        const std::size_t capacity = too_large ? scratch.size() : out.size() - at;
-        if (!decode_piece(piece, target, capacity, written)) {
-            return tl::unexpected(invalid("invalid symbol or padding in characters " + std::to_string(offset) +
-                                          " to " + std::to_string(offset + piece.size())));
-        }
-        at += written;
     }
-    if (too_large) {
+    if (padding == 2 && (base64_value(static_cast<unsigned char>(text[body - 1])) & 0x0f) != 0) {
+        return tl::unexpected(invalid("non-zero trailing bits at offset " + std::to_string(body - 1)));
+    }
+    if (padding == 1 && (base64_value(static_cast<unsigned char>(text[body - 1])) & 0x03) != 0) {
+        return tl::unexpected(invalid("non-zero trailing bits at offset " + std::to_string(body - 1)));
+    }
+    const std::size_t decoded_size = text.size() / 4 * 3 - padding;
+    if (decoded_size > max_bytes) {
         return tl::unexpected(Base64Error{Base64Failure::too_large, "decoded length " + std::to_string(decoded_size)});
     }
-    out.resize(at);
+    std::string out(text.size() / 4 * 3, '\0');
+    // OpenSSL's block decoder is several times faster than a byte loop; pieces keep its int sizes small.
+    constexpr std::size_t kPiece = 1 << 20;
+    std::size_t at = 0;
+    for (std::size_t offset = 0; offset < text.size(); offset += kPiece) {
+        const std::size_t n = std::min(kPiece, text.size() - offset);
+        int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()) + at,
+                                      reinterpret_cast<const unsigned char*>(text.data()) + offset, static_cast<int>(n));
+        if (written < 0) return tl::unexpected(invalid("undecodable text at offset " + std::to_string(offset)));
+        at += static_cast<std::size_t>(written);
+    }
+    out.resize(decoded_size);
     return out;
 }
 
