@@ -9,19 +9,19 @@ describe('AppRoot', () => {
     const html = renderToString(<AppRoot />);
     expect(html).toContain('data-testid="full-screen-loader"');
     expect(html).toContain('aria-label="Yükleniyor..."');
-    expect(html).not.toContain('data-frame="placeholder"');
+    expect(html).not.toContain('data-screen=');
   });
 
-  it('shows the placeholder frame once mounted and applies the stored theme', () => {
+  it('shows the landing screen once mounted and applies the stored theme', () => {
     useAppStore.setState({ theme: 'dark' });
     render(<AppRoot />);
-    expect(document.querySelector('[data-frame="placeholder"]')).not.toBeNull();
+    expect(document.querySelector('[data-screen="landing"]')).not.toBeNull();
     expect(screen.queryByTestId('full-screen-loader')).toBeNull();
     expect(document.documentElement.classList.contains('dark')).toBe(true);
     act(() => useAppStore.setState({ theme: 'light', language: 'az' }));
     expect(document.documentElement.classList.contains('dark')).toBe(false);
     expect(document.documentElement.lang).toBe('az');
-    expect(screen.getByText('İdarə Paneli')).toBeTruthy();
+    expect(screen.getAllByText('Qeydiyyat').length).toBeGreaterThan(0);
     act(() => useAppStore.setState({ language: 'tr' }));
   });
 });
