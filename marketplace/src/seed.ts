@@ -77,20 +77,67 @@ export async function seedDemo(db: Db, clock: Clock) {
 
     // Listed in creation order, so the restaurant is each vendor's first business.
     let opened = 0;
-    const biz = (id: string, owner: string, code: string, name: string, slug: string, type: string, features: object, modules: object = {}) =>
-      insertBusiness(db, { id, ownerId: owner, publicCode: code, name, slug, type, features, modules, phone: '02160000000', address: 'İstanbul', createdAt: iso(-90 * D + opened++ * 60_000) });
+    const biz = (
+      id: string,
+      owner: string,
+      code: string,
+      name: string,
+      slug: string,
+      type: string,
+      features: object,
+      modules: object = {},
+    ) =>
+      insertBusiness(db, {
+        id,
+        ownerId: owner,
+        publicCode: code,
+        name,
+        slug,
+        type,
+        features,
+        modules,
+        phone: '02160000000',
+        address: 'İstanbul',
+        createdAt: iso(-90 * D + opened++ * 60_000),
+      });
 
-    biz(ids.restaurant, ids.vendor, 'QV-100001', 'Lezzet Durağı', 'lezzet-duragi', 'restaurant',
+    biz(
+      ids.restaurant,
+      ids.vendor,
+      'QV-100001',
+      'Lezzet Durağı',
+      'lezzet-duragi',
+      'restaurant',
       { order: true, qrMenu: true, delivery: true, campaigns: true, takeAway: true, suspendedProduct: true, appointment: false },
-      { pos: true });
+      { pos: true },
+    );
     insertBranch(db, { id: ids.restaurantBranch1, businessId: ids.restaurant, name: 'Kadıköy Şubesi', position: 0, createdAt: created });
-    insertBranch(db, { id: ids.restaurantBranch2, businessId: ids.restaurant, name: 'Beşiktaş Şubesi', features: { delivery: false }, position: 1, createdAt: created });
+    insertBranch(db, {
+      id: ids.restaurantBranch2,
+      businessId: ids.restaurant,
+      name: 'Beşiktaş Şubesi',
+      features: { delivery: false },
+      position: 1,
+      createdAt: created,
+    });
     insertMember(db, { businessId: ids.restaurant, userId: ids.branch, role: 'branchAdmin', branchId: ids.restaurantBranch1 });
 
-    biz(ids.salon, ids.vendor, 'QV-100002', 'Işıltı Güzellik Salonu', 'isilti-guzellik', 'beauty', { appointment: true, order: false, campaigns: true });
+    biz(ids.salon, ids.vendor, 'QV-100002', 'Işıltı Güzellik Salonu', 'isilti-guzellik', 'beauty', {
+      appointment: true,
+      order: false,
+      campaigns: true,
+    });
     insertBranch(db, { id: ids.salonBranch, businessId: ids.salon, name: 'Merkez', position: 0, createdAt: created });
-    biz(ids.hotel, ids.vendor, 'QV-100003', 'Boğaz Manzara Otel', 'bogaz-manzara-otel', 'hotel', { order: true },
-      { rooms: true, housekeeping: true, roomCharge: true, reservation: true, valet: false });
+    biz(
+      ids.hotel,
+      ids.vendor,
+      'QV-100003',
+      'Boğaz Manzara Otel',
+      'bogaz-manzara-otel',
+      'hotel',
+      { order: true },
+      { rooms: true, housekeeping: true, roomCharge: true, reservation: true, valet: false },
+    );
     biz(ids.carPark, ids.vendor, 'QV-100004', 'Merkez Otopark', 'merkez-otopark', 'car_park', { parking: true, order: false });
     biz(ids.taxi, ids.vendor, 'QV-100005', 'Yıldız Taksi Durağı', 'yildiz-taksi', 'taxi_station', { order: false }, { rides: true });
     biz(ids.cafe, ids.vendor2, 'QV-200001', 'Kahve Köşesi', 'kahve-kosesi', 'cafe', { order: true, qrMenu: true }, { pos: true });
@@ -98,8 +145,15 @@ export async function seedDemo(db: Db, clock: Clock) {
 
     // Subscriptions: the restaurant's ends in a few days, so the dashboard warns.
     insertSubscription(db, {
-      id: newId(), businessId: ids.restaurant, plan: 'monthly', status: 'active', monthlyFee: 599, discount: 10,
-      startDate: iso(-26 * D), endDate: iso(4 * D + 6 * H), autoRenew: false,
+      id: newId(),
+      businessId: ids.restaurant,
+      plan: 'monthly',
+      status: 'active',
+      monthlyFee: 599,
+      discount: 10,
+      startDate: iso(-26 * D),
+      endDate: iso(4 * D + 6 * H),
+      autoRenew: false,
       addons: [
         { addonId: 'qrMenu', startDate: iso(-26 * D), endDate: iso(4 * D + 6 * H) },
         { addonId: 'delivery', startDate: iso(-26 * D), endDate: iso(4 * D + 6 * H) },
@@ -108,17 +162,40 @@ export async function seedDemo(db: Db, clock: Clock) {
       ],
     });
     insertSubscription(db, {
-      id: newId(), businessId: ids.salon, plan: 'yearly', status: 'active', monthlyFee: 599, discount: 0,
-      startDate: iso(-40 * D), endDate: iso(325 * D), autoRenew: true,
+      id: newId(),
+      businessId: ids.salon,
+      plan: 'yearly',
+      status: 'active',
+      monthlyFee: 599,
+      discount: 0,
+      startDate: iso(-40 * D),
+      endDate: iso(325 * D),
+      autoRenew: true,
       addons: [{ addonId: 'appointment', startDate: iso(-40 * D), endDate: iso(325 * D) }, { addonId: 'campaigns' }],
     });
     insertSubscription(db, {
-      id: newId(), businessId: ids.carPark, plan: 'monthly', status: 'trial', monthlyFee: 599, discount: 0,
-      startDate: iso(-3 * D), endDate: iso(11 * D), autoRenew: false, addons: [{ addonId: 'parking', endDate: iso(11 * D) }],
+      id: newId(),
+      businessId: ids.carPark,
+      plan: 'monthly',
+      status: 'trial',
+      monthlyFee: 599,
+      discount: 0,
+      startDate: iso(-3 * D),
+      endDate: iso(11 * D),
+      autoRenew: false,
+      addons: [{ addonId: 'parking', endDate: iso(11 * D) }],
     });
     insertSubscription(db, {
-      id: newId(), businessId: ids.cafe, plan: 'monthly', status: 'active', monthlyFee: 599, discount: 0,
-      startDate: iso(-10 * D), endDate: iso(20 * D), autoRenew: true, addons: [{ addonId: 'qrMenu' }],
+      id: newId(),
+      businessId: ids.cafe,
+      plan: 'monthly',
+      status: 'active',
+      monthlyFee: 599,
+      discount: 0,
+      startDate: iso(-10 * D),
+      endDate: iso(20 * D),
+      autoRenew: true,
+      addons: [{ addonId: 'qrMenu' }],
     });
 
     writeGlobalSetting(db, 'suspendedProduct', true);
@@ -126,7 +203,15 @@ export async function seedDemo(db: Db, clock: Clock) {
     // Customers.
     const cust = (businessId: string, name: string, userId: string | null = null) => {
       const id = newId();
-      insertCustomer(db, { id, businessId, userId, name, phone: '0533' + String(Math.floor(1e6 + Math.random() * 8e6)), email: null, createdAt: iso(-30 * D) });
+      insertCustomer(db, {
+        id,
+        businessId,
+        userId,
+        name,
+        phone: '0533' + String(Math.floor(1e6 + Math.random() * 8e6)),
+        email: null,
+        createdAt: iso(-30 * D),
+      });
       return id;
     };
     const ayse = cust(ids.restaurant, 'Ayşe Müşteri', ids.customer);
@@ -137,7 +222,17 @@ export async function seedDemo(db: Db, clock: Clock) {
     // Restaurant orders: one in every stage, a table (QR) order and a cargo order.
     const item = (productName: string, quantity: number, unitPrice: number): OrderItem => ({ productName, quantity, unitPrice });
     let number = 1001;
-    const order = (key: string, o: { status: string; items: OrderItem[]; customerId: string | null; customerName: string; createdAt: string; branch?: 1 | 2 } & Record<string, unknown>) => {
+    const order = (
+      key: string,
+      o: {
+        status: string;
+        items: OrderItem[];
+        customerId: string | null;
+        customerName: string;
+        createdAt: string;
+        branch?: 1 | 2;
+      } & Record<string, unknown>,
+    ) => {
       const id = newId();
       ids.orders[key] = id;
       insertOrder(db, {
@@ -150,41 +245,159 @@ export async function seedDemo(db: Db, clock: Clock) {
         ...o,
       } as Parameters<typeof insertOrder>[1]);
     };
-    order('scheduled', { status: 'scheduled', items: [item('Lahmacun', 4, 90)], customerId: mehmet, customerName: 'Mehmet Demir', createdAt: today(0.1), isScheduled: true, scheduledFor: iso(D), deliveryType: 'takeaway' });
-    order('pending', { status: 'pending', items: [item('Adana Kebap', 2, 320), item('Ayran', 2, 35)], customerId: ayse, customerName: 'Ayşe Müşteri', createdAt: today(0.95) });
-    order('confirmed', { status: 'confirmed', items: [item('Mercimek Çorbası', 1, 110)], customerId: zeynep, customerName: 'Zeynep Kaya', createdAt: today(0.8), lastConfirmedAt: today(0.82), paymentStatus: 'paid', paymentMethod: 'card' });
-    order('preparing', { status: 'preparing', items: [item('İskender', 1, 380), item('Künefe', 1, 160)], customerId: mehmet, customerName: 'Mehmet Demir', createdAt: today(0.7), lastConfirmedAt: today(0.72), branch: 2 });
-    order('ready', { status: 'ready', items: [item('Pide', 2, 210)], customerId: null, customerName: 'Misafir', createdAt: today(0.6), lastConfirmedAt: today(0.61), deliveryType: 'takeaway' });
-    order('delivering', { status: 'delivering', items: [item('Tavuk Şiş', 3, 260)], customerId: ayse, customerName: 'Ayşe Müşteri', createdAt: today(0.5), lastConfirmedAt: today(0.51), paymentStatus: 'paid', paymentMethod: 'card' });
-    order('delivered', { status: 'delivered', items: [item('Mantı', 2, 240)], customerId: zeynep, customerName: 'Zeynep Kaya', createdAt: today(0.3), lastConfirmedAt: today(0.31), paymentStatus: 'paid', paymentMethod: 'cash' });
-    order('completed', { status: 'completed', items: [item('Karışık Izgara', 1, 650)], customerId: mehmet, customerName: 'Mehmet Demir', createdAt: iso(-D - 2 * H), lastConfirmedAt: iso(-D - 2 * H), paymentStatus: 'paid', paymentMethod: 'card' });
-    order('cancelled', { status: 'cancelled', items: [item('Çiğ Köfte', 1, 150)], customerId: ayse, customerName: 'Ayşe Müşteri', createdAt: today(0.2), cancelReason: 'Müşteri vazgeçti' });
+    order('scheduled', {
+      status: 'scheduled',
+      items: [item('Lahmacun', 4, 90)],
+      customerId: mehmet,
+      customerName: 'Mehmet Demir',
+      createdAt: today(0.1),
+      isScheduled: true,
+      scheduledFor: iso(D),
+      deliveryType: 'takeaway',
+    });
+    order('pending', {
+      status: 'pending',
+      items: [item('Adana Kebap', 2, 320), item('Ayran', 2, 35)],
+      customerId: ayse,
+      customerName: 'Ayşe Müşteri',
+      createdAt: today(0.95),
+    });
+    order('confirmed', {
+      status: 'confirmed',
+      items: [item('Mercimek Çorbası', 1, 110)],
+      customerId: zeynep,
+      customerName: 'Zeynep Kaya',
+      createdAt: today(0.8),
+      lastConfirmedAt: today(0.82),
+      paymentStatus: 'paid',
+      paymentMethod: 'card',
+    });
+    order('preparing', {
+      status: 'preparing',
+      items: [item('İskender', 1, 380), item('Künefe', 1, 160)],
+      customerId: mehmet,
+      customerName: 'Mehmet Demir',
+      createdAt: today(0.7),
+      lastConfirmedAt: today(0.72),
+      branch: 2,
+    });
+    order('ready', {
+      status: 'ready',
+      items: [item('Pide', 2, 210)],
+      customerId: null,
+      customerName: 'Misafir',
+      createdAt: today(0.6),
+      lastConfirmedAt: today(0.61),
+      deliveryType: 'takeaway',
+    });
+    order('delivering', {
+      status: 'delivering',
+      items: [item('Tavuk Şiş', 3, 260)],
+      customerId: ayse,
+      customerName: 'Ayşe Müşteri',
+      createdAt: today(0.5),
+      lastConfirmedAt: today(0.51),
+      paymentStatus: 'paid',
+      paymentMethod: 'card',
+    });
+    order('delivered', {
+      status: 'delivered',
+      items: [item('Mantı', 2, 240)],
+      customerId: zeynep,
+      customerName: 'Zeynep Kaya',
+      createdAt: today(0.3),
+      lastConfirmedAt: today(0.31),
+      paymentStatus: 'paid',
+      paymentMethod: 'cash',
+    });
+    order('completed', {
+      status: 'completed',
+      items: [item('Karışık Izgara', 1, 650)],
+      customerId: mehmet,
+      customerName: 'Mehmet Demir',
+      createdAt: iso(-D - 2 * H),
+      lastConfirmedAt: iso(-D - 2 * H),
+      paymentStatus: 'paid',
+      paymentMethod: 'card',
+    });
+    order('cancelled', {
+      status: 'cancelled',
+      items: [item('Çiğ Köfte', 1, 150)],
+      customerId: ayse,
+      customerName: 'Ayşe Müşteri',
+      createdAt: today(0.2),
+      cancelReason: 'Müşteri vazgeçti',
+    });
     order('qr', {
-      status: 'confirmed', customerId: null, customerName: 'Masa 4', createdAt: today(0.9), lastConfirmedAt: today(0.9),
-      orderSource: 'qr', tableName: 'Masa 4', deliveryType: 'dine_in',
+      status: 'confirmed',
+      customerId: null,
+      customerName: 'Masa 4',
+      createdAt: today(0.9),
+      lastConfirmedAt: today(0.9),
+      orderSource: 'qr',
+      tableName: 'Masa 4',
+      deliveryType: 'dine_in',
       items: [item('Kuzu Tandır', 1, 520), item('Şalgam', 2, 40), { ...item('Baklava', 1, 180), addedAt: today(0.97) }],
     });
-    order('cargo', { status: 'delivering', items: [item('Antep Fıstıklı Baklava (1 kg)', 1, 900)], customerId: zeynep, customerName: 'Zeynep Kaya', createdAt: iso(-2 * D), lastConfirmedAt: iso(-2 * D), deliveryType: 'cargo', paymentStatus: 'paid', paymentMethod: 'card', cargoTrackingCode: 'YK123456789TR', cargoCarrier: 'Yurtiçi Kargo' });
+    order('cargo', {
+      status: 'delivering',
+      items: [item('Antep Fıstıklı Baklava (1 kg)', 1, 900)],
+      customerId: zeynep,
+      customerName: 'Zeynep Kaya',
+      createdAt: iso(-2 * D),
+      lastConfirmedAt: iso(-2 * D),
+      deliveryType: 'cargo',
+      paymentStatus: 'paid',
+      paymentMethod: 'card',
+      cargoTrackingCode: 'YK123456789TR',
+      cargoCarrier: 'Yurtiçi Kargo',
+    });
 
     // Salon: services, staff, today's appointments and package bookings.
-    const services: [string, number, number][] = [['Saç Kesimi', 45, 350], ['Manikür', 40, 300], ['Cilt Bakımı', 60, 750], ['Fön', 30, 200]];
-    for (const [name, duration, price] of services) insertService(db, { id: newId(), businessId: ids.salon, name, duration, price, createdAt: created });
+    const services: [string, number, number][] = [
+      ['Saç Kesimi', 45, 350],
+      ['Manikür', 40, 300],
+      ['Cilt Bakımı', 60, 750],
+      ['Fön', 30, 200],
+    ];
+    for (const [name, duration, price] of services)
+      insertService(db, { id: newId(), businessId: ids.salon, name, duration, price, createdAt: created });
     const staffIds = ['Elif Şahin', 'Can Öztürk', 'Deniz Aydın'].map((name, i) => {
       const id = newId();
       insertStaff(db, {
-        id, businessId: ids.salon, branchId: ids.salonBranch, name, title: ['Kuaför', 'Güzellik Uzmanı', 'Stajyer'][i], phone: '0530000010' + i, createdAt: created,
+        id,
+        businessId: ids.salon,
+        branchId: ids.salonBranch,
+        name,
+        title: ['Kuaför', 'Güzellik Uzmanı', 'Stajyer'][i],
+        phone: '0530000010' + i,
+        createdAt: created,
       });
       return id;
     });
-    const salonCustomers = ['Ayşe Müşteri', 'Selin Arslan', 'Burak Çelik', 'Gizem Koç'].map((n, i) => cust(ids.salon, n, i === 0 ? ids.customer : null));
+    const salonCustomers = ['Ayşe Müşteri', 'Selin Arslan', 'Burak Çelik', 'Gizem Koç'].map((n, i) =>
+      cust(ids.salon, n, i === 0 ? ids.customer : null),
+    );
     const appt = (key: string, time: string, customer: number, service: number, status: string, date = day) => {
       const id = newId();
       ids.appointments[key] = id;
       const [name, duration, price] = services[service];
       insertAppointment(db, {
-        id, businessId: ids.salon, branchId: ids.salonBranch, customerId: salonCustomers[customer], customerName: ['Ayşe Müşteri', 'Selin Arslan', 'Burak Çelik', 'Gizem Koç'][customer],
-        phone: '05330000000', serviceName: name, staffId: staffIds[service % 3], date, time, duration, servicePrice: price, status,
-        paymentStatus: status === 'completed' ? 'fully_paid' : null, createdAt: iso(-2 * D),
+        id,
+        businessId: ids.salon,
+        branchId: ids.salonBranch,
+        customerId: salonCustomers[customer],
+        customerName: ['Ayşe Müşteri', 'Selin Arslan', 'Burak Çelik', 'Gizem Koç'][customer],
+        phone: '05330000000',
+        serviceName: name,
+        staffId: staffIds[service % 3],
+        date,
+        time,
+        duration,
+        servicePrice: price,
+        status,
+        paymentStatus: status === 'completed' ? 'fully_paid' : null,
+        createdAt: iso(-2 * D),
       });
     };
     appt('pending', '09:30', 0, 0, 'pending');
@@ -193,13 +406,47 @@ export async function seedDemo(db: Db, clock: Clock) {
     appt('completed', '08:30', 3, 3, 'completed');
     appt('cancelled', '16:00', 1, 0, 'cancelled');
     appt('tomorrow', '10:00', 0, 2, 'confirmed', businessDay(new Date(now.getTime() + D)));
-    insertPackageBooking(db, { id: newId(), businessId: ids.salon, customerId: salonCustomers[0], packageName: '5 Seans Cilt Bakımı', status: 'pending', createdAt: iso(-3 * H) });
-    insertPackageBooking(db, { id: newId(), businessId: ids.salon, customerId: salonCustomers[1], packageName: 'Gelin Paketi', status: 'pending', createdAt: iso(-D) });
-    insertPackageBooking(db, { id: newId(), businessId: ids.salon, customerId: salonCustomers[2], packageName: '10 Seans Fön', status: 'completed', createdAt: iso(-5 * D), completedAt: today(0.5) });
+    insertPackageBooking(db, {
+      id: newId(),
+      businessId: ids.salon,
+      customerId: salonCustomers[0],
+      packageName: '5 Seans Cilt Bakımı',
+      status: 'pending',
+      createdAt: iso(-3 * H),
+    });
+    insertPackageBooking(db, {
+      id: newId(),
+      businessId: ids.salon,
+      customerId: salonCustomers[1],
+      packageName: 'Gelin Paketi',
+      status: 'pending',
+      createdAt: iso(-D),
+    });
+    insertPackageBooking(db, {
+      id: newId(),
+      businessId: ids.salon,
+      customerId: salonCustomers[2],
+      packageName: '10 Seans Fön',
+      status: 'completed',
+      createdAt: iso(-5 * D),
+      completedAt: today(0.5),
+    });
 
     // The second vendor's café, so foreign-business checks have something real to refuse.
     const cafeCustomer = cust(ids.cafe, 'Ayşe Müşteri', ids.customer);
-    insertOrder(db, { id: newId(), businessId: ids.cafe, branchId: ids.cafeBranch, orderNumber: '1001', customerId: cafeCustomer, customerName: 'Ayşe Müşteri', status: 'pending', items: [item('Latte', 2, 95)], totalKurus: 19000, deliveryType: 'takeaway', createdAt: today(0.9) });
+    insertOrder(db, {
+      id: newId(),
+      businessId: ids.cafe,
+      branchId: ids.cafeBranch,
+      orderNumber: '1001',
+      customerId: cafeCustomer,
+      customerName: 'Ayşe Müşteri',
+      status: 'pending',
+      items: [item('Latte', 2, 95)],
+      totalKurus: 19000,
+      deliveryType: 'takeaway',
+      createdAt: today(0.9),
+    });
 
     insertConversation(db, { id: ids.conversation, businessId: ids.restaurant, customerUserId: ids.customer, createdAt: iso(-D) });
 

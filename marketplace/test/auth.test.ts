@@ -79,7 +79,9 @@ describe('registration and password reset', () => {
   test('"user" and "ridir" register with the role as sent and can then sign in', async () => {
     for (const role of ['user', 'ridir']) {
       const email = `new-${role}@example.com`;
-      const r = await s.api('POST', '/api/auth/register', { body: { name: 'Yeni Kişi', email, phone: '05551112233', password: 'sekizkarakter', role } });
+      const r = await s.api('POST', '/api/auth/register', {
+        body: { name: 'Yeni Kişi', email, phone: '05551112233', password: 'sekizkarakter', role },
+      });
       assert.equal(r.status, 201);
       assert.equal(r.body.user.role, role);
       assert.ok(!('token' in r.body), 'registration does not sign in');
@@ -114,8 +116,17 @@ describe('registration and password reset', () => {
     const unknown = await s.api('POST', '/api/auth/forgot-password', { body: { email: 'ghost@example.com' } });
     assert.equal(known.status, 200);
     assert.deepEqual(known.body, unknown.body);
-    const rows = s.db.prepare('SELECT email, user_id FROM password_resets ORDER BY created_at').all() as { email: string; user_id: string | null }[];
-    assert.deepEqual(rows.map((r) => [r.email, r.user_id === null]), [[DEMO_ACCOUNTS.vendor, false], ['ghost@example.com', true]]);
+    const rows = s.db.prepare('SELECT email, user_id FROM password_resets ORDER BY created_at').all() as {
+      email: string;
+      user_id: string | null;
+    }[];
+    assert.deepEqual(
+      rows.map((r) => [r.email, r.user_id === null]),
+      [
+        [DEMO_ACCOUNTS.vendor, false],
+        ['ghost@example.com', true],
+      ],
+    );
     const bad = await s.api('POST', '/api/auth/forgot-password', { body: { email: 'not-an-address' } });
     assert.equal(bad.status, 400);
   });
@@ -179,7 +190,12 @@ describe('token renewal', () => {
   });
 
   test('vendor routes without a token, or with a malformed one, get 401', async () => {
-    for (const headers of [{} as Record<string, string>, { authorization: 'Bearer' }, { authorization: 'Basic abc' }, { authorization: 'Bearer not-a-token' }]) {
+    for (const headers of [
+      {} as Record<string, string>,
+      { authorization: 'Bearer' },
+      { authorization: 'Basic abc' },
+      { authorization: 'Bearer not-a-token' },
+    ]) {
       const r = await s.api('GET', '/api/vendor/businesses', { headers });
       assert.equal(r.status, 401);
       assert.equal(typeof r.body.error, 'string');

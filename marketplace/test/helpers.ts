@@ -22,7 +22,11 @@ export interface TestServer {
   dir: string;
   close(): Promise<void>;
   login(email: string, password?: string): Promise<{ token: string; refreshToken: string; user: Record<string, unknown> }>;
-  api(method: string, url: string, opts?: { token?: string; body?: unknown; headers?: Record<string, string> }): Promise<{ status: number; body: any; headers: Headers }>;
+  api(
+    method: string,
+    url: string,
+    opts?: { token?: string; body?: unknown; headers?: Record<string, string> },
+  ): Promise<{ status: number; body: any; headers: Headers }>;
   socket(token: string): Socket;
 }
 
@@ -92,7 +96,9 @@ export async function startServer(opts: { seed?: boolean; settings?: Partial<Set
 
 /** Every row of every table, as text: compared before and after a refused request. */
 export function snapshot(db: Db): string {
-  const tables = (db.prepare("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name").all() as { name: string }[]).map((t) => t.name);
+  const tables = (db.prepare("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name").all() as { name: string }[]).map(
+    (t) => t.name,
+  );
   return tables.map((t) => `${t}:${JSON.stringify(db.prepare(`SELECT * FROM "${t}" ORDER BY rowid`).all())}`).join('\n');
 }
 

@@ -7,7 +7,11 @@ import path from 'node:path';
 import { packageRoot } from '../src/core/settings.js';
 
 const run = (env: Record<string, string>) =>
-  spawn(process.execPath, ['--import', 'tsx', 'src/main.ts'], { cwd: packageRoot, env: { ...process.env, ...env }, stdio: ['ignore', 'pipe', 'pipe'] });
+  spawn(process.execPath, ['--import', 'tsx', 'src/main.ts'], {
+    cwd: packageRoot,
+    env: { ...process.env, ...env },
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
 
 test('main refuses invalid settings with the list of problems', async () => {
   const child = run({ MARKETPLACE_PORT: 'x', MARKETPLACE_HOST: '0.0.0.0' });

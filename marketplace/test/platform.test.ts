@@ -54,7 +54,8 @@ describe('settings', () => {
     } catch (e) {
       assert.ok(e instanceof SettingsError);
       const text = e.problems.join('\n');
-      for (const name of ['MARKETPLACE_PORT', 'MARKETPLACE_HOST', 'MARKETPLACE_SEED', 'MARKETPLACE_ACCESS_TTL']) assert.match(text, new RegExp(name));
+      for (const name of ['MARKETPLACE_PORT', 'MARKETPLACE_HOST', 'MARKETPLACE_SEED', 'MARKETPLACE_ACCESS_TTL'])
+        assert.match(text, new RegExp(name));
       assert.equal(e.problems.filter((p) => p.startsWith('MARKETPLACE_EXTRA_ORIGINS')).length, 3);
     }
     assert.throws(() => loadSettings({ MARKETPLACE_PORT: '70000' }), SettingsError);
@@ -67,7 +68,10 @@ test('migrations are numbered, applied once, and a second run changes nothing', 
     const db = openDatabase(path.join(dir, 'x.db'));
     const first = migrate(db);
     assert.ok(first.length >= 2);
-    assert.deepEqual(first, [...first].sort((a, b) => a - b));
+    assert.deepEqual(
+      first,
+      [...first].sort((a, b) => a - b),
+    );
     assert.deepEqual(migrate(db), []);
     assert.equal(db.pragma('journal_mode', { simple: true }), 'wal');
     assert.equal(db.pragma('foreign_keys', { simple: true }), 1);
@@ -96,7 +100,10 @@ describe('cross-origin access', () => {
       assert.equal(get.headers.get('access-control-allow-origin'), origin);
     }
     for (const origin of ['http://evil.example', 'null', 'http://localhost:8891', 'queltoui://evil']) {
-      const pre = await fetch(`${s.base}/api/auth/login`, { method: 'OPTIONS', headers: { origin, 'access-control-request-method': 'POST' } });
+      const pre = await fetch(`${s.base}/api/auth/login`, {
+        method: 'OPTIONS',
+        headers: { origin, 'access-control-request-method': 'POST' },
+      });
       assert.equal(pre.status, 403, origin);
       assert.equal(pre.headers.get('access-control-allow-origin'), null);
       const get = await fetch(`${s.base}/api/health`, { headers: { origin } });
@@ -108,7 +115,13 @@ describe('cross-origin access', () => {
     const { token } = await s.login(DEMO_ACCOUNTS.vendor);
     const socketToken = async () => (await s.api('GET', '/api/socket-token', { token })).body.token;
     const open = async (origin: string) => {
-      const sock = ioClient(s.base, { auth: { token: await socketToken() }, transports: ['polling'], reconnection: false, forceNew: true, extraHeaders: { origin } });
+      const sock = ioClient(s.base, {
+        auth: { token: await socketToken() },
+        transports: ['polling'],
+        reconnection: false,
+        forceNew: true,
+        extraHeaders: { origin },
+      });
       try {
         await connected(sock);
         return true;
@@ -131,7 +144,13 @@ describe('download folder', () => {
   test('files placed in the folder are served under /downloads/voska/, never cached', async () => {
     const dir = s.settings.downloadsDir;
     fs.mkdirSync(path.join(dir, 'objects'), { recursive: true });
-    const manifest = JSON.stringify({ schema: 1, nativeVersion: '1.0.11', frontendHash: 'a'.repeat(64), objectsBaseUrl: `${s.base}/downloads/voska/objects`, files: {} });
+    const manifest = JSON.stringify({
+      schema: 1,
+      nativeVersion: '1.0.11',
+      frontendHash: 'a'.repeat(64),
+      objectsBaseUrl: `${s.base}/downloads/voska/objects`,
+      files: {},
+    });
     fs.writeFileSync(path.join(dir, 'ui-manifest.json'), manifest);
     fs.writeFileSync(path.join(dir, 'ui-manifest.json.sig'), 'untrusted comment: x\nRWQ...\n');
     fs.writeFileSync(path.join(dir, 'objects', 'b'.repeat(64)), Buffer.from([0, 1, 2, 255]));
@@ -169,7 +188,10 @@ test('error texts follow Accept-Language: Turkish by default and for "tr", Engli
   const s = await startServer({ seed: false });
   try {
     const login = (lang?: string) =>
-      s.api('POST', '/api/auth/login', { body: { email: 'x@example.com', password: 'y' }, headers: lang ? { 'accept-language': lang } : {} });
+      s.api('POST', '/api/auth/login', {
+        body: { email: 'x@example.com', password: 'y' },
+        headers: lang ? { 'accept-language': lang } : {},
+      });
     assert.equal((await login()).body.error, 'E-posta veya şifre hatalı');
     assert.equal((await login('tr')).body.error, 'E-posta veya şifre hatalı');
     assert.equal((await login('en-US,en;q=0.9')).body.error, 'Wrong e-mail or password');
@@ -181,7 +203,9 @@ test('error texts follow Accept-Language: Turkish by default and for "tr", Engli
     const sources = fs.readdirSync(new URL('../src', import.meta.url), { recursive: true }).filter((f) => String(f).endsWith('.ts'));
     for (const f of sources) {
       const text = fs.readFileSync(new URL(`../src/${f}`, import.meta.url), 'utf8');
-      for (const m of text.matchAll(/(?:unauthorized|forbidden|badRequest|notFound|conflict|gone|HttpError\(\d+,|return) ?\(?'([^']*[çğıöşüÇĞİÖŞÜ][^']*)'/g)) {
+      for (const m of text.matchAll(
+        /(?:unauthorized|forbidden|badRequest|notFound|conflict|gone|HttpError\(\d+,|return) ?\(?'([^']*[çğıöşüÇĞİÖŞÜ][^']*)'/g,
+      )) {
         if (m[1].startsWith('Eksik veya geçersiz alan')) continue;
         assert.notEqual(localise(m[1], 'en'), m[1], `no English text for "${m[1]}" in ${f}`);
       }

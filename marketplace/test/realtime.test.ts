@@ -31,7 +31,13 @@ describe('realtime', () => {
     const expired = (await s.api('GET', '/api/socket-token', { token: access })).body.token;
     s.clock.advance((s.settings.socketTokenTtl + 1) * 1000);
     const fresh = (await s.api('GET', '/api/socket-token', { token: (await s.login(DEMO_ACCOUNTS.vendor)).token })).body.token;
-    for (const [name, tok] of [['none', undefined], ['garbage', 'x'], ['an access token', access], ['an expired one', expired], ['a number', 42]] as const) {
+    for (const [name, tok] of [
+      ['none', undefined],
+      ['garbage', 'x'],
+      ['an access token', access],
+      ['an expired one', expired],
+      ['a number', 42],
+    ] as const) {
       const sock = s.socket(tok as string);
       await assert.rejects(connected(sock), /unauthorized/, name);
     }
@@ -45,7 +51,8 @@ describe('realtime', () => {
     const foreign = await emitAck(sock, 'business:join', s.ids.cafe);
     assert.equal(foreign.ok, false);
     assert.equal(typeof foreign.error, 'string');
-    for (const bad of [null, 42, { id: s.ids.cafe }, '', 'x'.repeat(100)]) assert.equal((await emitAck(sock, 'business:join', bad)).ok, false);
+    for (const bad of [null, 42, { id: s.ids.cafe }, '', 'x'.repeat(100)])
+      assert.equal((await emitAck(sock, 'business:join', bad)).ok, false);
     assert.deepEqual(await emitAck(sock, 'chat:join', s.ids.conversation), { ok: true });
 
     const customer = (await socketFor(DEMO_ACCOUNTS.customer)).sock;
@@ -89,13 +96,21 @@ describe('realtime', () => {
       body: { businessId: s.ids.restaurant, orderId: placed.body.order._id, status: 'confirmed' },
     });
     assert.equal(patched.status, 200);
-    assert.deepEqual(await status, { businessId: s.ids.restaurant, orderId: placed.body.order._id, status: 'confirmed', previousStatus: 'pending' });
+    assert.deepEqual(await status, {
+      businessId: s.ids.restaurant,
+      orderId: placed.body.order._id,
+      status: 'confirmed',
+      previousStatus: 'pending',
+    });
     assert.equal((await update).order.status, 'confirmed');
 
     // A payment-only change is an update without a status event.
     const noStatus = collect(vendor.sock, 'order-status', 400);
     const update2 = once(vendor.sock, 'order-update');
-    await s.api('PATCH', '/api/vendor/orders', { token: vendor.token, body: { businessId: s.ids.restaurant, orderId: placed.body.order._id, paymentStatus: 'paid' } });
+    await s.api('PATCH', '/api/vendor/orders', {
+      token: vendor.token,
+      body: { businessId: s.ids.restaurant, orderId: placed.body.order._id, paymentStatus: 'paid' },
+    });
     await update2;
     assert.deepEqual(await noStatus, []);
   });
@@ -116,7 +131,10 @@ describe('realtime', () => {
     assert.equal((await noted).notification.type, 'appointment');
 
     const updated = once<{ appointment: { status: string } }>(vendor.sock, 'appointment-update');
-    await s.api('PATCH', '/api/vendor/appointments', { token: vendor.token, body: { businessId: s.ids.salon, appointmentId: ev.appointment._id, status: 'confirmed' } });
+    await s.api('PATCH', '/api/vendor/appointments', {
+      token: vendor.token,
+      body: { businessId: s.ids.salon, appointmentId: ev.appointment._id, status: 'confirmed' },
+    });
     assert.equal((await updated).appointment.status, 'confirmed');
   });
 
@@ -128,7 +146,10 @@ describe('realtime', () => {
     assert.deepEqual(await emitAck(admin.sock, 'business:join', s.ids.restaurant), { ok: true });
     const vendorGot = collect(vendor.sock, 'new-order', 500);
     const adminGot = once(admin.sock, 'new-order');
-    await s.api('POST', '/api/orders', { token: customer.token, body: { businessId: s.ids.restaurant, items: [{ productName: 'Ayran', quantity: 1, unitPrice: 35 }] } });
+    await s.api('POST', '/api/orders', {
+      token: customer.token,
+      body: { businessId: s.ids.restaurant, items: [{ productName: 'Ayran', quantity: 1, unitPrice: 35 }] },
+    });
     await adminGot;
     assert.deepEqual(await vendorGot, []);
   });

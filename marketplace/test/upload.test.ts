@@ -16,7 +16,12 @@ const form = (file: Buffer | null, folder: string | null, name = 'photo.png', ty
 };
 
 const filesUnder = (dir: string): string[] =>
-  fs.existsSync(dir) ? fs.readdirSync(dir, { recursive: true, withFileTypes: true }).filter((e) => e.isFile()).map((e) => e.name) : [];
+  fs.existsSync(dir)
+    ? fs
+        .readdirSync(dir, { recursive: true, withFileTypes: true })
+        .filter((e) => e.isFile())
+        .map((e) => e.name)
+    : [];
 
 describe('uploads', () => {
   let s: TestServer;
@@ -61,11 +66,19 @@ describe('uploads', () => {
       ['NUL byte', form(PNG, `${own}/x\u0000y`), 400],
       ['empty segment', form(PNG, `${own}//x`), 400],
       ['too deep', form(PNG, `${own}/a/b/c/d/e/f`), 400],
-      ['another vendor\'s business', form(PNG, `biz_${s.ids.cafe}/x`), 403],
-      ['another vendor\'s slug', form(PNG, 'kahve-kosesi/x'), 403],
+      ["another vendor's business", form(PNG, `biz_${s.ids.cafe}/x`), 403],
+      ["another vendor's slug", form(PNG, 'kahve-kosesi/x'), 403],
       ['no business at all', form(PNG, 'uploads/x'), 403],
       ['JSON instead of a form', JSON.stringify({ folder: own }), 400],
-      ['two files', (() => { const f = form(PNG, `${own}/x`); f.append('file', new Blob([new Uint8Array(PNG)]), 'b.png'); return f; })(), 400],
+      [
+        'two files',
+        (() => {
+          const f = form(PNG, `${own}/x`);
+          f.append('file', new Blob([new Uint8Array(PNG)]), 'b.png');
+          return f;
+        })(),
+        400,
+      ],
     ];
     for (const [name, body, status] of cases) {
       const before = snapshot(s.db);

@@ -27,7 +27,8 @@ const FOREIGN: Record<string, (target: string, ids: DemoIds, db: TestServer['db'
   'PATCH /api/vendor/appointments': (b, _ids, db) => ({
     body: {
       businessId: b,
-      appointmentId: (db.prepare('SELECT id FROM appointments WHERE business_id = ? LIMIT 1').get(b) as { id: string } | undefined)?.id ?? 'none',
+      appointmentId:
+        (db.prepare('SELECT id FROM appointments WHERE business_id = ? LIMIT 1').get(b) as { id: string } | undefined)?.id ?? 'none',
       status: 'cancelled',
     },
   }),
@@ -98,9 +99,15 @@ describe('authorisation on every vendor route', () => {
     });
     assert.equal(mixed.status, 400);
     // The caller's own business with a foreign record inside: not found, nothing changed.
-    const inside = await s.api('PATCH', '/api/vendor/orders', { token, body: { businessId: s.ids.restaurant, orderId, status: 'cancelled' } });
+    const inside = await s.api('PATCH', '/api/vendor/orders', {
+      token,
+      body: { businessId: s.ids.restaurant, orderId, status: 'cancelled' },
+    });
     assert.equal(inside.status, 404);
-    for (const [q, why] of [['businessId=', 'empty'], [`businessId=${s.ids.restaurant}&businessId=${s.ids.cafe}`, 'repeated']]) {
+    for (const [q, why] of [
+      ['businessId=', 'empty'],
+      [`businessId=${s.ids.restaurant}&businessId=${s.ids.cafe}`, 'repeated'],
+    ]) {
       assert.equal((await s.api('GET', `/api/vendor/dashboard?${q}`, { token })).status, 400, why);
     }
     assert.equal((await s.api('GET', '/api/vendor/dashboard', { token })).status, 400, 'missing');
@@ -109,8 +116,16 @@ describe('authorisation on every vendor route', () => {
 
   test('each account lists only what it runs; the platform admin reaches every business', async () => {
     const names = async (email: string) =>
-      ((await s.api('GET', '/api/vendor/businesses', { token: (await s.login(email)).token })).body.businesses as { name: string }[]).map((b) => b.name);
-    assert.deepEqual(await names(DEMO_ACCOUNTS.vendor), ['Lezzet Durağı', 'Işıltı Güzellik Salonu', 'Boğaz Manzara Otel', 'Merkez Otopark', 'Yıldız Taksi Durağı']);
+      ((await s.api('GET', '/api/vendor/businesses', { token: (await s.login(email)).token })).body.businesses as { name: string }[]).map(
+        (b) => b.name,
+      );
+    assert.deepEqual(await names(DEMO_ACCOUNTS.vendor), [
+      'Lezzet Durağı',
+      'Işıltı Güzellik Salonu',
+      'Boğaz Manzara Otel',
+      'Merkez Otopark',
+      'Yıldız Taksi Durağı',
+    ]);
     assert.deepEqual(await names(DEMO_ACCOUNTS.vendor2), ['Kahve Köşesi']);
     assert.deepEqual(await names(DEMO_ACCOUNTS.branch), ['Lezzet Durağı']);
     assert.deepEqual(await names(DEMO_ACCOUNTS.customer), []);
@@ -122,11 +137,20 @@ describe('authorisation on every vendor route', () => {
   test('a branch manager sees and changes only their own branch', async () => {
     const { token } = await s.login(DEMO_ACCOUNTS.branch);
     const list = (await s.api('GET', '/api/vendor/businesses', { token })).body.businesses;
-    assert.deepEqual(list[0].branches.map((b: { name: string }) => b.name), ['Kadıköy Şubesi']);
-    const orders = (await s.api('GET', `/api/vendor/orders?businessId=${s.ids.restaurant}`, { token })).body.orders as { _id: string; branchId: string }[];
+    assert.deepEqual(
+      list[0].branches.map((b: { name: string }) => b.name),
+      ['Kadıköy Şubesi'],
+    );
+    const orders = (await s.api('GET', `/api/vendor/orders?businessId=${s.ids.restaurant}`, { token })).body.orders as {
+      _id: string;
+      branchId: string;
+    }[];
     assert.ok(orders.length > 0 && orders.every((o) => o.branchId === s.ids.restaurantBranch1));
     const before = snapshot(s.db);
-    const other = await s.api('PATCH', '/api/vendor/orders', { token, body: { businessId: s.ids.restaurant, orderId: s.ids.orders.preparing, status: 'ready' } });
+    const other = await s.api('PATCH', '/api/vendor/orders', {
+      token,
+      body: { businessId: s.ids.restaurant, orderId: s.ids.orders.preparing, status: 'ready' },
+    });
     assert.equal(other.status, 404, 'the preparing order is in the other branch');
     assert.equal(snapshot(s.db), before);
   });

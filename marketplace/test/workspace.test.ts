@@ -27,7 +27,10 @@ describe('frame and dashboard data', () => {
     assert.equal(restaurant.features.qrMenu, true);
     assert.equal(restaurant.modules.pos, true);
     assert.deepEqual(Object.keys(restaurant.branches[0]).sort(), ['_id', 'features', 'id', 'name']);
-    assert.deepEqual(restaurant.branches.map((b: { name: string }) => b.name), ['Kadıköy Şubesi', 'Beşiktaş Şubesi']);
+    assert.deepEqual(
+      restaurant.branches.map((b: { name: string }) => b.name),
+      ['Kadıköy Şubesi', 'Beşiktaş Şubesi'],
+    );
     assert.equal(restaurant.branches[1].features.delivery, false);
     const types = r.body.businesses.map((b: { businessType: string }) => b.businessType);
     assert.deepEqual(types, ['restaurant', 'beauty', 'hotel', 'car_park', 'taxi_station']);
@@ -37,7 +40,8 @@ describe('frame and dashboard data', () => {
   test('the subscription has status, end date and add-ons with details; it ends in a few days', async () => {
     const r = await s.api('GET', `/api/vendor/subscription?businessId=${s.ids.restaurant}`, { token });
     const sub = r.body.subscription;
-    for (const m of ['status', 'endDate', 'startDate', 'monthlyFee', 'discount', 'autoRenew', 'activeAddons', 'activeAddonDetails']) assert.ok(m in sub, m);
+    for (const m of ['status', 'endDate', 'startDate', 'monthlyFee', 'discount', 'autoRenew', 'activeAddons', 'activeAddonDetails'])
+      assert.ok(m in sub, m);
     assert.equal(sub.status, 'active');
     assert.ok(isIso(sub.endDate));
     const daysLeft = Math.ceil((Date.parse(sub.endDate) - s.clock.now().getTime()) / 86_400_000);
@@ -50,13 +54,19 @@ describe('frame and dashboard data', () => {
     assert.deepEqual(none.body, { subscription: null });
   });
 
-  test('the dashboard summary is computed from the day\'s real records', async () => {
+  test("the dashboard summary is computed from the day's real records", async () => {
     const r = await s.api('GET', `/api/vendor/dashboard?businessId=${s.ids.restaurant}`, { token });
     assert.equal(r.status, 200);
     const st = r.body.stats;
     assert.deepEqual(Object.keys(st).sort(), [
-      'dailyRevenue', 'packageBookingsCompleted', 'pendingOrders', 'pendingPackageBookings',
-      'recentAppointments', 'recentOrders', 'todayAppointments', 'totalCustomers',
+      'dailyRevenue',
+      'packageBookingsCompleted',
+      'pendingOrders',
+      'pendingPackageBookings',
+      'recentAppointments',
+      'recentOrders',
+      'todayAppointments',
+      'totalCustomers',
     ]);
     assert.equal(st.pendingOrders, 1);
     assert.equal(st.totalCustomers, 4);
@@ -73,7 +83,10 @@ describe('frame and dashboard data', () => {
     assert.equal(salon.todayAppointments, 4, 'five today, one cancelled');
     assert.equal(salon.pendingPackageBookings, 2);
     assert.equal(salon.packageBookingsCompleted, 1);
-    assert.deepEqual(salon.recentAppointments.map((a: { time: string }) => a.time), ['08:30', '09:30', '11:00', '14:15', '16:00']);
+    assert.deepEqual(
+      salon.recentAppointments.map((a: { time: string }) => a.time),
+      ['08:30', '09:30', '11:00', '14:15', '16:00'],
+    );
     assert.deepEqual(Object.keys(salon.recentAppointments[0]).sort(), ['_id', 'customerName', 'service', 'status', 'time']);
   });
 
@@ -94,7 +107,10 @@ describe('frame and dashboard data', () => {
 
   test('quick appointment status: confirm changes the summary; bad input is refused and changes nothing', async () => {
     const id = s.ids.appointments.pending;
-    const r = await s.api('PATCH', '/api/vendor/appointments', { token, body: { appointmentId: id, status: 'confirmed', businessId: s.ids.salon } });
+    const r = await s.api('PATCH', '/api/vendor/appointments', {
+      token,
+      body: { appointmentId: id, status: 'confirmed', businessId: s.ids.salon },
+    });
     assert.equal(r.status, 200);
     assert.equal(r.body.appointment.status, 'confirmed');
     const after = (await s.api('GET', `/api/vendor/dashboard?businessId=${s.ids.salon}`, { token })).body.stats;
@@ -120,9 +136,15 @@ describe('frame and dashboard data', () => {
   test('the global settings record', async () => {
     const r = await s.api('GET', '/api/admin/global-settings', { token });
     assert.equal(r.body.settings.suspendedProduct, true);
-    assert.equal((await s.api('PUT', '/api/admin/global-settings', { token, body: { settings: { suspendedProduct: false } } })).status, 403);
+    assert.equal(
+      (await s.api('PUT', '/api/admin/global-settings', { token, body: { settings: { suspendedProduct: false } } })).status,
+      403,
+    );
     const admin = (await s.login(DEMO_ACCOUNTS.admin)).token;
-    assert.equal((await s.api('PUT', '/api/admin/global-settings', { token: admin, body: { settings: { suspendedProduct: false } } })).status, 200);
+    assert.equal(
+      (await s.api('PUT', '/api/admin/global-settings', { token: admin, body: { settings: { suspendedProduct: false } } })).status,
+      200,
+    );
     assert.equal((await s.api('GET', '/api/admin/global-settings', { token })).body.settings.suspendedProduct, false);
     assert.equal((await s.api('GET', '/api/admin/global-settings')).status, 401);
   });
@@ -133,7 +155,7 @@ describe('notifications', () => {
   before(async () => (s = await startServer()));
   after(() => s.close());
 
-  test('list with unreadCount, mark one, mark all; only the account\'s own', async () => {
+  test("list with unreadCount, mark one, mark all; only the account's own", async () => {
     const { token } = await s.login(DEMO_ACCOUNTS.vendor);
     const one = await s.api('GET', '/api/user/notifications?limit=1', { token });
     assert.equal(one.body.unreadCount, 4);
@@ -141,23 +163,32 @@ describe('notifications', () => {
     const all = (await s.api('GET', '/api/user/notifications?limit=20', { token })).body;
     assert.equal(all.notifications.length, 5);
     const n = all.notifications[0];
-    assert.deepEqual(['_id', 'body', 'createdAt', 'isRead', 'title', 'type'].filter((k) => !(k in n)), []);
+    assert.deepEqual(
+      ['_id', 'body', 'createdAt', 'isRead', 'title', 'type'].filter((k) => !(k in n)),
+      [],
+    );
     assert.ok(['order', 'appointment', 'campaign', 'system'].includes(n.type));
     const times = all.notifications.map((x: { createdAt: string }) => Date.parse(x.createdAt));
-    assert.deepEqual(times, [...times].sort((a, b) => b - a), 'newest first');
+    assert.deepEqual(
+      times,
+      [...times].sort((a, b) => b - a),
+      'newest first',
+    );
 
     assert.equal((await s.api('PUT', '/api/user/notifications', { token, body: { notificationId: n._id } })).status, 200);
     assert.equal((await s.api('GET', '/api/user/notifications?limit=1', { token })).body.unreadCount, 3);
 
     // Another account's notification is not found, and stays unread.
-    const other = (await s.api('GET', '/api/user/notifications', { token: (await s.login(DEMO_ACCOUNTS.vendor2)).token })).body.notifications[0];
+    const other = (await s.api('GET', '/api/user/notifications', { token: (await s.login(DEMO_ACCOUNTS.vendor2)).token })).body
+      .notifications[0];
     const before = snapshot(s.db);
     assert.equal((await s.api('PUT', '/api/user/notifications', { token, body: { notificationId: other._id } })).status, 404);
     for (const body of [{}, { markAll: false }, { markAll: 'yes' }, { notificationId: 5 }, []]) {
       const r = await s.api('PUT', '/api/user/notifications', { token, body });
       assert.equal(r.status, 400, JSON.stringify(body));
     }
-    for (const q of ['limit=0', 'limit=abc', 'limit=1000', 'limit=-1']) assert.equal((await s.api('GET', `/api/user/notifications?${q}`, { token })).status, 400, q);
+    for (const q of ['limit=0', 'limit=abc', 'limit=1000', 'limit=-1'])
+      assert.equal((await s.api('GET', `/api/user/notifications?${q}`, { token })).status, 400, q);
     assert.equal(snapshot(s.db), before);
 
     assert.equal((await s.api('PUT', '/api/user/notifications', { token, body: { markAll: true } })).status, 200);
@@ -175,7 +206,8 @@ test("a branch manager's dashboard covers their branch only", async () => {
   try {
     const owner = (await s.login(DEMO_ACCOUNTS.vendor)).token;
     const manager = (await s.login(DEMO_ACCOUNTS.branch)).token;
-    const stats = async (token: string) => (await s.api('GET', `/api/vendor/dashboard?businessId=${s.ids.restaurant}`, { token })).body.stats;
+    const stats = async (token: string) =>
+      (await s.api('GET', `/api/vendor/dashboard?businessId=${s.ids.restaurant}`, { token })).body.stats;
     const all = await stats(owner);
     const mine = await stats(manager);
     // The only order of the other branch today is the preparing İskender and Künefe (540 ₺).

@@ -44,8 +44,12 @@ export const toAppointment = (a: AppointmentRow) => ({
 
 export const listDay = (db: Db, businessId: string, branchId: string | null, day: string) =>
   (
-    prep(db, 'SELECT * FROM appointments WHERE business_id = ? AND date = ? AND (? IS NULL OR branch_id = ?) ORDER BY time, id')
-      .all(businessId, day, branchId, branchId) as AppointmentRow[]
+    prep(db, 'SELECT * FROM appointments WHERE business_id = ? AND date = ? AND (? IS NULL OR branch_id = ?) ORDER BY time, id').all(
+      businessId,
+      day,
+      branchId,
+      branchId,
+    ) as AppointmentRow[]
   ).map(toAppointment);
 
 export const findAppointment = (db: Db, businessId: string, id: string) => {
@@ -54,7 +58,8 @@ export const findAppointment = (db: Db, businessId: string, id: string) => {
 };
 
 export const setStatus = (db: Db, businessId: string, id: string, status: string, now: string) =>
-  prep(db, 'UPDATE appointments SET status = ?, updated_at = ? WHERE business_id = ? AND id = ?').run(status, now, businessId, id).changes === 1;
+  prep(db, 'UPDATE appointments SET status = ?, updated_at = ? WHERE business_id = ? AND id = ?').run(status, now, businessId, id)
+    .changes === 1;
 
 /** Appointments of a day that still stand (cancelled ones do not count). */
 export const countDay = (db: Db, businessId: string, branchId: string | null, day: string) =>
@@ -68,17 +73,46 @@ export const countDay = (db: Db, businessId: string, branchId: string | null, da
 export function insertAppointment(
   db: Db,
   a: {
-    id: string; businessId: string; branchId: string | null; customerId: string | null; customerName: string; phone?: string | null;
-    serviceName: string; staffId?: string | null; date: string; time: string; duration?: number | null; servicePrice?: number | null;
-    status: string; paymentStatus?: string | null; note?: string | null; createdAt: string;
+    id: string;
+    businessId: string;
+    branchId: string | null;
+    customerId: string | null;
+    customerName: string;
+    phone?: string | null;
+    serviceName: string;
+    staffId?: string | null;
+    date: string;
+    time: string;
+    duration?: number | null;
+    servicePrice?: number | null;
+    status: string;
+    paymentStatus?: string | null;
+    note?: string | null;
+    createdAt: string;
   },
 ): void {
-  prep(db, 
+  prep(
+    db,
     `INSERT INTO appointments (id, business_id, branch_id, customer_id, customer_name, phone, service_name, staff_id, date, time,
        duration, service_price, status, payment_status, note, created_at, updated_at)
      VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
   ).run(
-    a.id, a.businessId, a.branchId, a.customerId, a.customerName, a.phone ?? null, a.serviceName, a.staffId ?? null, a.date, a.time,
-    a.duration ?? null, a.servicePrice ?? null, a.status, a.paymentStatus ?? null, a.note ?? null, a.createdAt, a.createdAt,
+    a.id,
+    a.businessId,
+    a.branchId,
+    a.customerId,
+    a.customerName,
+    a.phone ?? null,
+    a.serviceName,
+    a.staffId ?? null,
+    a.date,
+    a.time,
+    a.duration ?? null,
+    a.servicePrice ?? null,
+    a.status,
+    a.paymentStatus ?? null,
+    a.note ?? null,
+    a.createdAt,
+    a.createdAt,
   );
 }

@@ -1,5 +1,4 @@
-const esc = (s: string) =>
-  s.replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c]!);
+const esc = (s: string) => s.replace(/[&<>"']/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;' })[c]!);
 
 /** No scripts, no outside resources, never framed; the form posts back to this origin only. */
 export const BRIDGE_PAGE_CSP = "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'";
@@ -37,7 +36,10 @@ ${opts.error ? `<p class="err" role="alert">${esc(opts.error)}</p>` : ''}
 }
 
 export const bridgeDonePage = (name: string) =>
-  shell('Quelto — Giriş tamamlandı', `<h1>Giriş tamamlandı</h1><p id="done">${esc(name)}, masaüstü uygulamasına dönebilirsiniz. Bu pencereyi kapatabilirsiniz.</p>`);
+  shell(
+    'Quelto — Giriş tamamlandı',
+    `<h1>Giriş tamamlandı</h1><p id="done">${esc(name)}, masaüstü uygulamasına dönebilirsiniz. Bu pencereyi kapatabilirsiniz.</p>`,
+  );
 
 export const bridgeErrorPage = (message: string) =>
   shell('Quelto — Giriş', `<h1>Giriş yapılamadı</h1><p class="err" role="alert">${esc(message)}</p>`);

@@ -31,19 +31,28 @@ export function toUser(u: UserRow) {
   return out;
 }
 
-export const findUserByEmail = (db: Db, email: string) =>
-  prep(db, 'SELECT * FROM users WHERE email = ?').get(email) as UserRow | undefined;
+export const findUserByEmail = (db: Db, email: string) => prep(db, 'SELECT * FROM users WHERE email = ?').get(email) as UserRow | undefined;
 
-export const findUserById = (db: Db, id: string) =>
-  prep(db, 'SELECT * FROM users WHERE id = ?').get(id) as UserRow | undefined;
+export const findUserById = (db: Db, id: string) => prep(db, 'SELECT * FROM users WHERE id = ?').get(id) as UserRow | undefined;
 
 export const countUsers = (db: Db) => (prep(db, 'SELECT COUNT(*) AS n FROM users').get() as { n: number }).n;
 
 export function insertUser(
   db: Db,
-  u: { id: string; email: string; name: string; phone: string | null; role: string; extraRoles?: string[]; passwordHash: string; createdAt: string; avatar?: string | null },
+  u: {
+    id: string;
+    email: string;
+    name: string;
+    phone: string | null;
+    role: string;
+    extraRoles?: string[];
+    passwordHash: string;
+    createdAt: string;
+    avatar?: string | null;
+  },
 ): void {
-  prep(db, 
+  prep(
+    db,
     `INSERT INTO users (id, email, name, phone, role, extra_roles, is_active, avatar, password_hash, created_at)
      VALUES (?, ?, ?, ?, ?, ?, 1, ?, ?, ?)`,
   ).run(u.id, u.email, u.name, u.phone, u.role, JSON.stringify(u.extraRoles ?? []), u.avatar ?? null, u.passwordHash, u.createdAt);
@@ -63,11 +72,11 @@ export function insertAccessToken(db: Db, hash: string, userId: string, kind: 'a
 
 /** The active account behind a token that has not expired. */
 export const findUserByToken = (db: Db, hash: string, kind: 'access' | 'socket', now: string) =>
-  prep(db, 
-      `SELECT u.* FROM access_tokens t JOIN users u ON u.id = t.user_id
+  prep(
+    db,
+    `SELECT u.* FROM access_tokens t JOIN users u ON u.id = t.user_id
        WHERE t.token_hash = ? AND t.kind = ? AND t.expires_at > ? AND u.is_active = 1`,
-    )
-    .get(hash, kind, now) as UserRow | undefined;
+  ).get(hash, kind, now) as UserRow | undefined;
 
 export const deleteExpiredAccessTokens = (db: Db, now: string) =>
   prep(db, 'DELETE FROM access_tokens WHERE expires_at <= ?').run(now).changes;
@@ -84,9 +93,13 @@ export interface RefreshRow {
 }
 
 export function insertRefreshToken(db: Db, hash: string, userId: string, familyId: string, expiresAt: string, now: string): void {
-  prep(db, 
-    'INSERT INTO refresh_tokens (token_hash, user_id, family_id, expires_at, created_at) VALUES (?, ?, ?, ?, ?)',
-  ).run(hash, userId, familyId, expiresAt, now);
+  prep(db, 'INSERT INTO refresh_tokens (token_hash, user_id, family_id, expires_at, created_at) VALUES (?, ?, ?, ?, ?)').run(
+    hash,
+    userId,
+    familyId,
+    expiresAt,
+    now,
+  );
 }
 
 export const findRefreshToken = (db: Db, hash: string) =>
@@ -106,9 +119,14 @@ export function insertPasswordReset(
   db: Db,
   r: { id: string; email: string; userId: string | null; tokenHash: string; createdAt: string; expiresAt: string },
 ): void {
-  prep(db, 
-    'INSERT INTO password_resets (id, email, user_id, token_hash, created_at, expires_at) VALUES (?, ?, ?, ?, ?, ?)',
-  ).run(r.id, r.email, r.userId, r.tokenHash, r.createdAt, r.expiresAt);
+  prep(db, 'INSERT INTO password_resets (id, email, user_id, token_hash, created_at, expires_at) VALUES (?, ?, ?, ?, ?, ?)').run(
+    r.id,
+    r.email,
+    r.userId,
+    r.tokenHash,
+    r.createdAt,
+    r.expiresAt,
+  );
 }
 
 export const countPasswordResets = (db: Db, email: string) =>
@@ -132,8 +150,12 @@ export const insertBridge = (db: Db, id: string, now: string, expiresAt: string)
   prep(db, 'INSERT OR IGNORE INTO desktop_bridges (bridge_id, created_at, expires_at) VALUES (?, ?, ?)').run(id, now, expiresAt);
 
 export const completeBridge = (db: Db, id: string, userId: string, now: string) =>
-  prep(db, 'UPDATE desktop_bridges SET user_id = ?, completed_at = ? WHERE bridge_id = ? AND completed_at IS NULL AND expires_at > ?')
-    .run(userId, now, id, now).changes === 1;
+  prep(db, 'UPDATE desktop_bridges SET user_id = ?, completed_at = ? WHERE bridge_id = ? AND completed_at IS NULL AND expires_at > ?').run(
+    userId,
+    now,
+    id,
+    now,
+  ).changes === 1;
 
 /** Hands the bridge's session out once; false when it was already taken. */
 export const consumeBridge = (db: Db, id: string, now: string) =>

@@ -11,11 +11,26 @@ const noStore = (res: Response) => res.set('Cache-Control', 'no-store');
 export function authRoutes(ctx: AppContext): Router {
   const r = Router();
 
-  r.post('/api/auth/login', endpoint({ body: s.loginBody }, ({ body }) => h.login(ctx, body)));
-  r.post('/api/auth/register', endpoint({ body: s.registerBody, status: 201 }, ({ body }) => h.register(ctx, body)));
-  r.post('/api/auth/forgot-password', endpoint({ body: s.forgotPasswordBody }, ({ body }) => h.forgotPassword(ctx, body)));
-  r.post('/api/auth/refresh', endpoint({ body: s.refreshBody }, ({ body }) => h.refresh(ctx, body)));
-  r.post('/api/auth/logout', endpoint({ body: s.logoutBody }, ({ body }) => h.logout(ctx, body)));
+  r.post(
+    '/api/auth/login',
+    endpoint({ body: s.loginBody }, ({ body }) => h.login(ctx, body)),
+  );
+  r.post(
+    '/api/auth/register',
+    endpoint({ body: s.registerBody, status: 201 }, ({ body }) => h.register(ctx, body)),
+  );
+  r.post(
+    '/api/auth/forgot-password',
+    endpoint({ body: s.forgotPasswordBody }, ({ body }) => h.forgotPassword(ctx, body)),
+  );
+  r.post(
+    '/api/auth/refresh',
+    endpoint({ body: s.refreshBody }, ({ body }) => h.refresh(ctx, body)),
+  );
+  r.post(
+    '/api/auth/logout',
+    endpoint({ body: s.logoutBody }, ({ body }) => h.logout(ctx, body)),
+  );
   r.get(
     '/api/auth/desktop-bridge/poll',
     endpoint({ query: s.bridgePollQuery }, ({ query, res }) => {
@@ -24,7 +39,11 @@ export function authRoutes(ctx: AppContext): Router {
     }),
   );
 
-  r.get('/api/socket-token', requireAuth(ctx), endpoint({}, ({ req }) => h.socketToken(ctx, currentUser(req))));
+  r.get(
+    '/api/socket-token',
+    requireAuth(ctx),
+    endpoint({}, ({ req }) => h.socketToken(ctx, currentUser(req))),
+  );
 
   // The browser page of the sign-in bridge (HTML, not JSON).
   const html = (res: Response, status: number, body: string) =>
@@ -48,9 +67,7 @@ export function authRoutes(ctx: AppContext): Router {
       }
       try {
         const user =
-          form.provider === 'google'
-            ? h.demoGoogleUser(ctx)
-            : await h.checkCredentials(ctx, form.email ?? '', form.password ?? '');
+          form.provider === 'google' ? h.demoGoogleUser(ctx) : await h.checkCredentials(ctx, form.email ?? '', form.password ?? '');
         h.completeBridge(ctx, form.bridgeId, user);
         html(res, 200, bridgeDonePage(user.name));
       } catch (e) {

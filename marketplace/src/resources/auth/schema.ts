@@ -2,7 +2,11 @@ import { z } from 'zod';
 
 const trimmed = (max: number) => z.string().trim().min(1).max(max);
 // One or more characters other than blanks and "@", an "@", the same, a dot, the same.
-const email = z.string().trim().max(320).regex(/^[^\s@]+@[^\s@]+\.[^\s@]+$/);
+const email = z
+  .string()
+  .trim()
+  .max(320)
+  .regex(/^[^\s@]+@[^\s@]+\.[^\s@]+$/);
 
 export const loginBody = z.object({
   email: z.string().trim().min(1).max(320),

@@ -33,8 +33,7 @@ export interface BusinessAccess {
   branchId: string | null;
 }
 
-export const findBusiness = (db: Db, id: string) =>
-  prep(db, 'SELECT * FROM businesses WHERE id = ?').get(id) as BusinessRow | undefined;
+export const findBusiness = (db: Db, id: string) => prep(db, 'SELECT * FROM businesses WHERE id = ?').get(id) as BusinessRow | undefined;
 
 export const findBusinessBySlug = (db: Db, slug: string) =>
   prep(db, 'SELECT * FROM businesses WHERE slug = ?').get(slug) as BusinessRow | undefined;
@@ -44,8 +43,8 @@ export function resolveAccess(db: Db, user: UserRow, businessId: string): Busine
   const business = findBusiness(db, businessId);
   if (!business) return null;
   if (business.owner_id === user.id) return { business, role: 'owner', branchId: null };
-  const member = prep(db, 'SELECT role, branch_id FROM business_members WHERE business_id = ? AND user_id = ?')
-    .get(businessId, user.id) as { role: 'businessAdmin' | 'branchAdmin'; branch_id: string | null } | undefined;
+  const member = prep(db, 'SELECT role, branch_id FROM business_members WHERE business_id = ? AND user_id = ?').get(businessId, user.id) as
+    { role: 'businessAdmin' | 'branchAdmin'; branch_id: string | null } | undefined;
   if (member) return { business, role: member.role, branchId: member.role === 'branchAdmin' ? member.branch_id : null };
   if (user.role === 'admin') return { business, role: 'admin', branchId: null };
   return null;
@@ -54,11 +53,11 @@ export function resolveAccess(db: Db, user: UserRow, businessId: string): Busine
 /** Ids of the businesses an account owns or is a member of (the platform admin's "all" is not listed here). */
 export const memberBusinessIds = (db: Db, userId: string): string[] =>
   (
-    prep(db, 
-        `SELECT id FROM businesses WHERE owner_id = ?
+    prep(
+      db,
+      `SELECT id FROM businesses WHERE owner_id = ?
          UNION SELECT business_id AS id FROM business_members WHERE user_id = ?`,
-      )
-      .all(userId, userId) as { id: string }[]
+    ).all(userId, userId) as { id: string }[]
   ).map((r) => r.id);
 
 export function listBusinessesFor(db: Db, user: UserRow): BusinessAccess[] {
@@ -66,15 +65,15 @@ export function listBusinessesFor(db: Db, user: UserRow): BusinessAccess[] {
     const rows = prep(db, 'SELECT * FROM businesses ORDER BY created_at, id').all() as BusinessRow[];
     return rows.map((business) => resolveAccess(db, user, business.id)!).filter(Boolean);
   }
-  const rows = prep(db, 
-      `SELECT b.*, NULL AS member_role, NULL AS member_branch FROM businesses b WHERE b.owner_id = ?
+  const rows = prep(
+    db,
+    `SELECT b.*, NULL AS member_role, NULL AS member_branch FROM businesses b WHERE b.owner_id = ?
        UNION ALL
        SELECT b.*, m.role AS member_role, m.branch_id AS member_branch
          FROM businesses b JOIN business_members m ON m.business_id = b.id
         WHERE m.user_id = ? AND b.owner_id <> ?
        ORDER BY created_at, id`,
-    )
-    .all(user.id, user.id, user.id) as (BusinessRow & { member_role: string | null; member_branch: string | null })[];
+  ).all(user.id, user.id, user.id) as (BusinessRow & { member_role: string | null; member_branch: string | null })[];
   return rows.map(({ member_role, member_branch, ...business }) => ({
     business,
     role: (member_role ?? 'owner') as BusinessAccess['role'],
@@ -116,15 +115,43 @@ export function toBusiness(db: Db, a: BusinessAccess) {
 
 export function insertBusiness(
   db: Db,
-  b: { id: string; ownerId: string; publicCode: string; name: string; slug: string; type: string; features: object; modules: object; phone?: string; address?: string; createdAt: string },
+  b: {
+    id: string;
+    ownerId: string;
+    publicCode: string;
+    name: string;
+    slug: string;
+    type: string;
+    features: object;
+    modules: object;
+    phone?: string;
+    address?: string;
+    createdAt: string;
+  },
 ): void {
-  prep(db, 
+  prep(
+    db,
     `INSERT INTO businesses (id, owner_id, public_code, name, slug, business_type, features, modules, phone, address, created_at)
      VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
-  ).run(b.id, b.ownerId, b.publicCode, b.name, b.slug, b.type, JSON.stringify(b.features), JSON.stringify(b.modules), b.phone ?? null, b.address ?? null, b.createdAt);
+  ).run(
+    b.id,
+    b.ownerId,
+    b.publicCode,
+    b.name,
+    b.slug,
+    b.type,
+    JSON.stringify(b.features),
+    JSON.stringify(b.modules),
+    b.phone ?? null,
+    b.address ?? null,
+    b.createdAt,
+  );
 }
 
-export function insertBranch(db: Db, b: { id: string; businessId: string; name: string; features?: object; position: number; createdAt: string }): void {
+export function insertBranch(
+  db: Db,
+  b: { id: string; businessId: string; name: string; features?: object; position: number; createdAt: string },
+): void {
   prep(db, 'INSERT INTO branches (id, business_id, name, features, position, created_at) VALUES (?, ?, ?, ?, ?, ?)').run(
     b.id,
     b.businessId,
@@ -135,7 +162,10 @@ export function insertBranch(db: Db, b: { id: string; businessId: string; name: 
   );
 }
 
-export function insertMember(db: Db, m: { businessId: string; userId: string; role: 'businessAdmin' | 'branchAdmin'; branchId: string | null }): void {
+export function insertMember(
+  db: Db,
+  m: { businessId: string; userId: string; role: 'businessAdmin' | 'branchAdmin'; branchId: string | null },
+): void {
   prep(db, 'INSERT INTO business_members (business_id, user_id, role, branch_id) VALUES (?, ?, ?, ?)').run(
     m.businessId,
     m.userId,

@@ -7,6 +7,9 @@ import * as h from './handlers.js';
 /** Mounted under the vendor guard. */
 export function businessRoutes(ctx: AppContext): Router {
   const r = Router();
-  r.get('/businesses', endpoint({ query: s.businessesQuery }, ({ req }) => h.listBusinesses(ctx, currentUser(req))));
+  r.get(
+    '/businesses',
+    endpoint({ query: s.businessesQuery }, ({ req }) => h.listBusinesses(ctx, currentUser(req))),
+  );
   return r;
 }

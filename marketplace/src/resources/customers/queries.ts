@@ -4,7 +4,8 @@ import type { UserRow } from '../auth/queries.js';
 
 /** The business's customer record of an account, made on its first order or booking. */
 export function customerFor(db: Db, businessId: string, user: UserRow, id: string, now: string): string {
-  const found = prep(db, 'SELECT id FROM customers WHERE business_id = ? AND user_id = ?').get(businessId, user.id) as { id: string } | undefined;
+  const found = prep(db, 'SELECT id FROM customers WHERE business_id = ? AND user_id = ?').get(businessId, user.id) as
+    { id: string } | undefined;
   if (found) return found.id;
   insertCustomer(db, { id, businessId, userId: user.id, name: user.name, phone: user.phone, email: user.email, createdAt: now });
   return id;

@@ -6,6 +6,9 @@ import * as h from './handlers.js';
 
 export function dashboardRoutes(ctx: AppContext): Router {
   const r = Router();
-  r.get('/dashboard', endpoint({ query: s.summaryQuery }, ({ req }) => h.summary(ctx, requireBusiness(req))));
+  r.get(
+    '/dashboard',
+    endpoint({ query: s.summaryQuery }, ({ req }) => h.summary(ctx, requireBusiness(req))),
+  );
   return r;
 }

@@ -6,7 +6,11 @@ import * as h from './handlers.js';
 
 export function globalSettingsRoutes(ctx: AppContext): Router {
   const r = Router();
-  r.get('/api/admin/global-settings', requireAuth(ctx), endpoint({}, () => h.getGlobalSettings(ctx)));
+  r.get(
+    '/api/admin/global-settings',
+    requireAuth(ctx),
+    endpoint({}, () => h.getGlobalSettings(ctx)),
+  );
   r.put(
     '/api/admin/global-settings',
     requireAuth(ctx),

@@ -19,10 +19,7 @@ export function mark(ctx: AppContext, user: UserRow, body: { markAll: true } | {
 }
 
 /** Stores a notification for an account and pushes it to that account's connections. */
-export function notify(
-  ctx: AppContext,
-  n: { userId: string; businessId: string | null; type: string; title: string; body: string },
-) {
+export function notify(ctx: AppContext, n: { userId: string; businessId: string | null; type: string; title: string; body: string }) {
   const notification = q.insertNotification(ctx.db, { ...n, id: newId(), createdAt: ctx.clock.now().toISOString() });
   ctx.events.toUser(n.userId, 'notification', { notification });
   return notification;

@@ -24,7 +24,10 @@ export const toNotification = (n: NotificationRow) => ({
 
 export const listNotifications = (db: Db, userId: string, limit: number) =>
   (
-    prep(db, 'SELECT * FROM notifications WHERE user_id = ? ORDER BY created_at DESC, id DESC LIMIT ?').all(userId, limit) as NotificationRow[]
+    prep(db, 'SELECT * FROM notifications WHERE user_id = ? ORDER BY created_at DESC, id DESC LIMIT ?').all(
+      userId,
+      limit,
+    ) as NotificationRow[]
   ).map(toNotification);
 
 export const countUnread = (db: Db, userId: string) =>
@@ -39,9 +42,19 @@ export const markAllRead = (db: Db, userId: string) =>
 
 export function insertNotification(
   db: Db,
-  n: { id: string; userId: string; businessId: string | null; type: string; title: string; body: string; isRead?: boolean; createdAt: string },
+  n: {
+    id: string;
+    userId: string;
+    businessId: string | null;
+    type: string;
+    title: string;
+    body: string;
+    isRead?: boolean;
+    createdAt: string;
+  },
 ) {
-  prep(db, 
+  prep(
+    db,
     'INSERT INTO notifications (id, user_id, business_id, type, title, body, is_read, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)',
   ).run(n.id, n.userId, n.businessId, n.type, n.title, n.body, n.isRead ? 1 : 0, n.createdAt);
   return toNotification(prep(db, 'SELECT * FROM notifications WHERE id = ?').get(n.id) as NotificationRow);

@@ -10,7 +10,4 @@ export const listQuery = z.object({
 });
 
 /** Either one notification or all of them. */
-export const markBody = z.union([
-  z.object({ markAll: z.literal(true) }),
-  z.object({ notificationId: z.string().min(1).max(64) }),
-]);
+export const markBody = z.union([z.object({ markAll: z.literal(true) }), z.object({ notificationId: z.string().min(1).max(64) })]);

@@ -28,7 +28,7 @@ export function update(ctx: AppContext, a: BusinessAccess, body: z.infer<typeof 
     {
       status: body.status,
       paymentStatus: body.paymentStatus,
-      cancelReason: body.status === 'cancelled' ? (body.cancelReason || null) : undefined,
+      cancelReason: body.status === 'cancelled' ? body.cancelReason || null : undefined,
       cargoTrackingCode: body.cargoTrackingCode,
       cargoCarrier: body.cargoCarrier,
       lastConfirmedAt: body.status === 'confirmed' ? now : undefined,
@@ -38,7 +38,12 @@ export function update(ctx: AppContext, a: BusinessAccess, body: z.infer<typeof 
   const order = q.findOrder(ctx.db, a.business.id, body.orderId)!;
   const businessId = a.business.id;
   if (order.status !== before.status) {
-    ctx.events.toBusiness(businessId, 'order-status', { businessId, orderId: order._id, status: order.status, previousStatus: before.status });
+    ctx.events.toBusiness(businessId, 'order-status', {
+      businessId,
+      orderId: order._id,
+      status: order.status,
+      previousStatus: before.status,
+    });
   }
   ctx.events.toBusiness(businessId, 'order-update', { businessId, order });
   return { order };

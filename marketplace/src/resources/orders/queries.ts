@@ -71,8 +71,12 @@ const SELECT = 'SELECT o.*, b.name AS business_name FROM orders o JOIN businesse
 
 export const listOrders = (db: Db, businessId: string, branchId: string | null, limit: number) =>
   (
-    prep(db, `${SELECT} WHERE o.business_id = ? AND (? IS NULL OR o.branch_id = ?) ORDER BY o.created_at DESC, o.id DESC LIMIT ?`)
-      .all(businessId, branchId, branchId, limit) as OrderRow[]
+    prep(db, `${SELECT} WHERE o.business_id = ? AND (? IS NULL OR o.branch_id = ?) ORDER BY o.created_at DESC, o.id DESC LIMIT ?`).all(
+      businessId,
+      branchId,
+      branchId,
+      limit,
+    ) as OrderRow[]
   ).map(toOrder);
 
 export const findOrder = (db: Db, businessId: string, id: string) => {
@@ -90,22 +94,60 @@ export const nextOrderNumber = (db: Db, businessId: string) =>
 export function insertOrder(
   db: Db,
   o: {
-    id: string; businessId: string; branchId: string | null; orderNumber: string; customerId: string | null; customerName: string;
-    status: string; items: OrderItem[]; totalKurus: number; deliveryType?: string | null; paymentStatus?: string; paymentMethod?: string | null;
-    orderSource?: string | null; tableName?: string | null; contextType?: string | null; isScheduled?: boolean; scheduledFor?: string | null;
-    lastConfirmedAt?: string | null; cargoTrackingCode?: string | null; cargoCarrier?: string | null; cancelReason?: string | null; createdAt: string;
+    id: string;
+    businessId: string;
+    branchId: string | null;
+    orderNumber: string;
+    customerId: string | null;
+    customerName: string;
+    status: string;
+    items: OrderItem[];
+    totalKurus: number;
+    deliveryType?: string | null;
+    paymentStatus?: string;
+    paymentMethod?: string | null;
+    orderSource?: string | null;
+    tableName?: string | null;
+    contextType?: string | null;
+    isScheduled?: boolean;
+    scheduledFor?: string | null;
+    lastConfirmedAt?: string | null;
+    cargoTrackingCode?: string | null;
+    cargoCarrier?: string | null;
+    cancelReason?: string | null;
+    createdAt: string;
   },
 ): void {
-  prep(db, 
+  prep(
+    db,
     `INSERT INTO orders (id, business_id, branch_id, order_number, customer_id, customer_name, status, items, total_kurus,
        delivery_type, payment_status, payment_method, order_source, table_name, context_type, is_scheduled, scheduled_for,
        last_confirmed_at, cargo_tracking_code, cargo_carrier, cancel_reason, created_at, updated_at)
      VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
   ).run(
-    o.id, o.businessId, o.branchId, o.orderNumber, o.customerId, o.customerName, o.status, JSON.stringify(o.items), o.totalKurus,
-    o.deliveryType ?? null, o.paymentStatus ?? 'pending', o.paymentMethod ?? null, o.orderSource ?? null, o.tableName ?? null,
-    o.contextType ?? null, o.isScheduled ? 1 : 0, o.scheduledFor ?? null, o.lastConfirmedAt ?? null, o.cargoTrackingCode ?? null,
-    o.cargoCarrier ?? null, o.cancelReason ?? null, o.createdAt, o.createdAt,
+    o.id,
+    o.businessId,
+    o.branchId,
+    o.orderNumber,
+    o.customerId,
+    o.customerName,
+    o.status,
+    JSON.stringify(o.items),
+    o.totalKurus,
+    o.deliveryType ?? null,
+    o.paymentStatus ?? 'pending',
+    o.paymentMethod ?? null,
+    o.orderSource ?? null,
+    o.tableName ?? null,
+    o.contextType ?? null,
+    o.isScheduled ? 1 : 0,
+    o.scheduledFor ?? null,
+    o.lastConfirmedAt ?? null,
+    o.cargoTrackingCode ?? null,
+    o.cargoCarrier ?? null,
+    o.cancelReason ?? null,
+    o.createdAt,
+    o.createdAt,
   );
 }
 
@@ -114,12 +156,20 @@ export function updateOrder(
   db: Db,
   businessId: string,
   id: string,
-  c: { status?: string; paymentStatus?: string; cancelReason?: string | null; cargoTrackingCode?: string; cargoCarrier?: string; lastConfirmedAt?: string },
+  c: {
+    status?: string;
+    paymentStatus?: string;
+    cancelReason?: string | null;
+    cargoTrackingCode?: string;
+    cargoCarrier?: string;
+    lastConfirmedAt?: string;
+  },
   now: string,
 ): boolean {
   return (
-    prep(db, 
-        `UPDATE orders SET
+    prep(
+      db,
+      `UPDATE orders SET
            status = COALESCE(?, status),
            payment_status = COALESCE(?, payment_status),
            cancel_reason = CASE WHEN ? THEN ? ELSE cancel_reason END,
@@ -128,11 +178,18 @@ export function updateOrder(
            last_confirmed_at = COALESCE(?, last_confirmed_at),
            updated_at = ?
          WHERE business_id = ? AND id = ?`,
-      )
-      .run(
-        c.status ?? null, c.paymentStatus ?? null, c.cancelReason !== undefined ? 1 : 0, c.cancelReason ?? null,
-        c.cargoTrackingCode ?? null, c.cargoCarrier ?? null, c.lastConfirmedAt ?? null, now, businessId, id,
-      ).changes === 1
+    ).run(
+      c.status ?? null,
+      c.paymentStatus ?? null,
+      c.cancelReason !== undefined ? 1 : 0,
+      c.cancelReason ?? null,
+      c.cargoTrackingCode ?? null,
+      c.cargoCarrier ?? null,
+      c.lastConfirmedAt ?? null,
+      now,
+      businessId,
+      id,
+    ).changes === 1
   );
 }
 

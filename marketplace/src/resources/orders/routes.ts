@@ -7,14 +7,24 @@ import * as h from './handlers.js';
 /** Vendor side, mounted under the vendor guard. */
 export function vendorOrderRoutes(ctx: AppContext): Router {
   const r = Router();
-  r.get('/orders', endpoint({ query: s.listQuery }, ({ req }) => h.list(ctx, requireBusiness(req))));
-  r.patch('/orders', endpoint({ body: s.updateBody }, ({ req, body }) => h.update(ctx, requireBusiness(req), body)));
+  r.get(
+    '/orders',
+    endpoint({ query: s.listQuery }, ({ req }) => h.list(ctx, requireBusiness(req))),
+  );
+  r.patch(
+    '/orders',
+    endpoint({ body: s.updateBody }, ({ req, body }) => h.update(ctx, requireBusiness(req), body)),
+  );
   return r;
 }
 
 /** Customer side: any signed-in account may order from an active business. */
 export function customerOrderRoutes(ctx: AppContext): Router {
   const r = Router();
-  r.post('/api/orders', requireAuth(ctx), endpoint({ body: s.placeBody, status: 201 }, ({ req, body }) => h.place(ctx, currentUser(req), body)));
+  r.post(
+    '/api/orders',
+    requireAuth(ctx),
+    endpoint({ body: s.placeBody, status: 201 }, ({ req, body }) => h.place(ctx, currentUser(req), body)),
+  );
   return r;
 }

@@ -1,6 +1,16 @@
 import { z } from 'zod';
 
-export const ORDER_STATUSES = ['scheduled', 'pending', 'confirmed', 'preparing', 'ready', 'delivering', 'delivered', 'completed', 'cancelled'] as const;
+export const ORDER_STATUSES = [
+  'scheduled',
+  'pending',
+  'confirmed',
+  'preparing',
+  'ready',
+  'delivering',
+  'delivered',
+  'completed',
+  'cancelled',
+] as const;
 export const DELIVERY_TYPES = ['delivery', 'takeaway', 'cargo', 'pickup_service', 'dine_in'] as const;
 
 const id = z.string().trim().min(1).max(64);

@@ -1,7 +1,10 @@
 import type { Db } from '../../core/db.js';
 import { prep } from '../../core/db.js';
 
-export function insertService(db: Db, s: { id: string; businessId: string; name: string; duration: number; price: number; createdAt: string }): void {
+export function insertService(
+  db: Db,
+  s: { id: string; businessId: string; name: string; duration: number; price: number; createdAt: string },
+): void {
   prep(db, 'INSERT INTO services (id, business_id, name, duration, price, created_at) VALUES (?, ?, ?, ?, ?, ?)').run(
     s.id,
     s.businessId,

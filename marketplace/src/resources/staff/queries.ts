@@ -3,7 +3,15 @@ import { prep } from '../../core/db.js';
 
 export function insertStaff(
   db: Db,
-  s: { id: string; businessId: string; branchId: string | null; name: string; title: string | null; phone: string | null; createdAt: string },
+  s: {
+    id: string;
+    businessId: string;
+    branchId: string | null;
+    name: string;
+    title: string | null;
+    phone: string | null;
+    createdAt: string;
+  },
 ): void {
   prep(db, 'INSERT INTO staff (id, business_id, branch_id, name, title, phone, is_active, created_at) VALUES (?, ?, ?, ?, ?, ?, 1, ?)').run(
     s.id,

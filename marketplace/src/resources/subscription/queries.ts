@@ -16,8 +16,9 @@ interface SubscriptionRow {
 export function findSubscription(db: Db, businessId: string) {
   const s = prep(db, 'SELECT * FROM subscriptions WHERE business_id = ?').get(businessId) as SubscriptionRow | undefined;
   if (!s) return null;
-  const addons = prep(db, 'SELECT addon_id, start_date, end_date FROM subscription_addons WHERE subscription_id = ? ORDER BY addon_id')
-    .all(s.id) as { addon_id: string; start_date: string | null; end_date: string | null }[];
+  const addons = prep(db, 'SELECT addon_id, start_date, end_date FROM subscription_addons WHERE subscription_id = ? ORDER BY addon_id').all(
+    s.id,
+  ) as { addon_id: string; start_date: string | null; end_date: string | null }[];
   return {
     _id: s.id,
     businessId: s.business_id,
@@ -39,9 +40,21 @@ export function findSubscription(db: Db, businessId: string) {
 
 export function insertSubscription(
   db: Db,
-  s: { id: string; businessId: string; plan: string; status: string; monthlyFee: number; discount: number; startDate: string; endDate: string | null; autoRenew: boolean; addons: { addonId: string; startDate?: string; endDate?: string }[] },
+  s: {
+    id: string;
+    businessId: string;
+    plan: string;
+    status: string;
+    monthlyFee: number;
+    discount: number;
+    startDate: string;
+    endDate: string | null;
+    autoRenew: boolean;
+    addons: { addonId: string; startDate?: string; endDate?: string }[];
+  },
 ): void {
-  prep(db, 
+  prep(
+    db,
     `INSERT INTO subscriptions (id, business_id, plan, status, monthly_fee, discount, start_date, end_date, auto_renew)
      VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)`,
   ).run(s.id, s.businessId, s.plan, s.status, s.monthlyFee, s.discount, s.startDate, s.endDate, s.autoRenew ? 1 : 0);

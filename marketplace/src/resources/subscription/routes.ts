@@ -6,6 +6,9 @@ import * as h from './handlers.js';
 
 export function subscriptionRoutes(ctx: AppContext): Router {
   const r = Router();
-  r.get('/subscription', endpoint({ query: s.subscriptionQuery }, ({ req }) => h.getSubscription(ctx, requireBusiness(req))));
+  r.get(
+    '/subscription',
+    endpoint({ query: s.subscriptionQuery }, ({ req }) => h.getSubscription(ctx, requireBusiness(req))),
+  );
   return r;
 }
