@@ -109,8 +109,8 @@ void BM_FloorHashAndWrite(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(c.total));
 }
 
-BENCHMARK(BM_PatchCycle)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_FloorHashAndWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PatchCycle)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_FloorHashAndWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 

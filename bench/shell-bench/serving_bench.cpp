@@ -107,10 +107,10 @@ void BM_FloorReadAndHash(benchmark::State& state) {
     finish(state);
 }
 
-BENCHMARK(BM_ServeEmbedded);
-BENCHMARK(BM_FloorBrotliDecode);
-BENCHMARK(BM_ServePatch);
-BENCHMARK(BM_FloorReadAndHash);
+BENCHMARK(BM_ServeEmbedded)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FloorBrotliDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ServePatch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FloorReadAndHash)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
