@@ -64,8 +64,13 @@ export function contentPolicy(scriptSources, vendorDomain = 'quelto.example') {
   ].join('; ');
 }
 
-/** Starts the server on 127.0.0.1 with a port of its own; resolves with { url, close }. */
+/**
+ * Starts the server on 127.0.0.1 with a port of its own; resolves with { url, close, setEnv }.
+ * `setEnv(settings)` replaces the export's /env.js with these run-time settings (for example the API origin
+ * of a marketplace started after this server, since the marketplace needs this server's origin first).
+ */
 export async function serveExport(outDir) {
+  let envOverride = null;
   const files = new Map();
   for (const rel of walk(outDir)) files.set(rel, readFileSync(path.join(outDir, ...rel.split('/').filter(Boolean))));
   const everyPage = [...files.keys()].filter((p) => p.endsWith('.js')).sort().map((p) => sha256Source(files.get(p)));
@@ -73,7 +78,7 @@ export async function serveExport(outDir) {
   const server = http.createServer((req, res) => {
     let pathname = decodeURIComponent(new URL(req.url, 'http://x').pathname);
     if (pathname === '/') pathname = '/index.html';
-    const body = files.get(pathname);
+    const body = pathname === '/env.js' && envOverride !== null ? envOverride : files.get(pathname);
     if (!body) {
       res.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' });
       res.end('Not found');
@@ -94,6 +99,10 @@ export async function serveExport(outDir) {
   const { port } = server.address();
   return {
     url: `http://127.0.0.1:${port}`,
+    setEnv(settings) {
+      const literal = JSON.stringify(settings).replace(/</g, '\\u003c');
+      envOverride = Buffer.from(`window.__QUELTO_ENV__ = Object.freeze(${literal});\n`);
+    },
     close: () =>
       new Promise((resolve) => {
         server.closeAllConnections?.();

@@ -46,10 +46,10 @@ describe('static export in Chromium', () => {
       const loader = page.locator('[data-testid="full-screen-loader"] svg[role="img"]');
       await loader.waitFor({ state: 'visible', timeout: 15000 });
       assert.equal(await loader.getAttribute('aria-label'), 'Yükleniyor...');
-      assert.equal(await page.locator('[data-frame="placeholder"]').count(), 0);
+      assert.equal(await page.locator('[data-screen="landing"]').count(), 0);
 
       release();
-      await page.locator('[data-frame="placeholder"]').waitFor({ state: 'visible', timeout: 20000 });
+      await page.locator('[data-screen="landing"]').waitFor({ state: 'visible', timeout: 20000 });
       assert.equal(await page.locator('[data-testid="full-screen-loader"]').count(), 0);
       assert.equal(await page.title(), 'Quelto');
 
@@ -81,7 +81,7 @@ describe('static export in Chromium', () => {
     const messages = [];
     page.on('console', (msg) => messages.push(msg.text()));
     await page.goto(`${server.url}/index.html`);
-    await page.locator('[data-frame="placeholder"]').waitFor({ timeout: 20000 });
+    await page.locator('[data-screen="landing"]').waitFor({ timeout: 20000 });
     const ran = await page.evaluate(async () => {
       window.__injected = false;
       const s = document.createElement('script');

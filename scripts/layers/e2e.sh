@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # End-to-end layer: journeys in e2e/ (node --test, playwright-core with Debian's Chromium).
-# Builds the front-end export first when it is missing. Last line: "N passed, N failed".
+# Builds the front-end export first when it is missing or stale; starts its own marketplaces. Last line: "N passed, N failed".
 set -uo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 export NO_COLOR=1 NEXT_TELEMETRY_DISABLED=1 CI="${CI:-}"
@@ -9,10 +9,22 @@ fail() { echo "$1"; echo "0 passed, 1 failed"; exit 1; }
 
 [ -x /usr/bin/chromium ] || [ -n "${CHROMIUM_PATH:-}" ] || fail "chromium is not installed (scripts/setup.sh installs it)"
 
+# Build the export when it is missing or older than the front end's sources.
+stale=0
 if [ ! -f "$root/renderer/out/index.html" ]; then
+    stale=1
+elif [ -n "$(cd "$root/renderer" && find pages components views lib store i18n styles public -newer out/index.html -type f ! -name env.js ! -name '*.test.*' -print -quit 2>/dev/null)" ]; then
+    stale=1
+fi
+if [ "$stale" -eq 1 ]; then
     echo "--- building the front-end export"
     (cd "$root/renderer" && { [ -d node_modules ] || npm ci --no-audit --no-fund --loglevel=error; } && npm run build) \
         || fail "the front-end export could not be built"
+fi
+
+# The journeys start the real local marketplace.
+if [ ! -d "$root/marketplace/node_modules" ]; then
+    (cd "$root/marketplace" && npm ci --no-audit --no-fund --loglevel=error) || fail "npm ci failed in marketplace"
 fi
 
 cd "$root/e2e"
