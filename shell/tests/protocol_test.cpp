@@ -88,6 +88,13 @@ TEST_F(Protocol, HtmlCarriesTheEntryPagePolicyWithEveryScriptHash) {
     for (const char* uri : {"queltoui://localhost/", "queltoui://localhost/home", "queltoui://localhost/404"}) {
         EXPECT_EQ(header(get(uri), "Content-Security-Policy"), expected) << uri << ": the entry page's policy";
     }
+    // Inline scripts only (no src), each hashed over its exact text; quoted ">" does not end a tag.
+    auto page404 = assets.get_key("/404.html");
+    ASSERT_TRUE(page404);
+    EXPECT_EQ(*page404->content_policy,
+              with_script_sources(policy, every_page + " " +
+                                              hash_source(R"({"props":{"pageProps":{}},"page":"/404","query":{},"buildId":"fixture"})") +
+                                              " " + hash_source(R"(var a = "</scrip";)")));
     // The store's own answer for a page carries that page's sources.
     auto home = assets.get("home.html");
     ASSERT_TRUE(home);

@@ -92,7 +92,34 @@ tl::expected<void, WriteError> write_file_synced(const fs::path& path, std::stri
     return {};
 }
 
+tl::expected<void, std::string> append_file(const fs::path& path, std::string_view data) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0) return tl::unexpected(errno_text(errno));
+    std::size_t at = 0;
+    while (at < data.size()) {
+        ssize_t n = ::write(fd, data.data() + at, data.size() - at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int e = errno;
+            ::close(fd);
+            return tl::unexpected(errno_text(e));
+        }
+        at += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return {};
+}
+
 #else
+
+tl::expected<void, std::string> append_file(const fs::path& path, std::string_view data) {
+    std::FILE* f = _wfopen(path.c_str(), L"ab");
+    if (!f) return tl::unexpected(errno_text(errno));
+    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) return tl::unexpected(std::string("write error"));
+    return {};
+}
 
 tl::expected<std::string, std::string> read_regular_file(const fs::path& path, std::size_t max_bytes) {
     std::error_code ec;

@@ -95,10 +95,7 @@ void append_error_log(const Shell& shell, std::string_view context, std::string_
     }
     std::string line = "[";
     line.append(context).append("] ").append(message).append("\n");
-    std::FILE* f = std::fopen(log.c_str(), "ab");
-    if (!f) return;
-    std::fwrite(line.data(), 1, line.size(), f);
-    std::fclose(f);
+    (void)append_file(log, line);
 }
 
 std::optional<std::string> read_verified_object(const fs::path& root, std::string_view sha256) {

@@ -25,6 +25,9 @@ struct WriteError {
 };
 tl::expected<void, WriteError> write_file_synced(const std::filesystem::path& path, std::string_view data);
 
+// Appends `data` to a regular file, creating it; a link in its place is not followed.
+tl::expected<void, std::string> append_file(const std::filesystem::path& path, std::string_view data);
+
 // Deletes a file; false when it did not exist or could not be deleted.
 bool remove_file(const std::filesystem::path& path);
 
