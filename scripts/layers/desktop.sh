@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The real desktop program under Xvfb, driven through WebKitWebDriver and X11 tools (e2e/desktop).
+# Builds a test build of quelto-voska whose updater trusts a key made here at test time and fetches
+# from a local server on 127.0.0.1; everything else is the program as shipped.
+set -uo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build="$root/build/desktop-e2e"
+logs="$root/build/test-logs"
+keys="$build/test-keys"
+port=47813
+mkdir -p "$build" "$logs" "$keys"
+
+pidfile=$(mktemp)
+out=$(mktemp)
+cleanup() {
+    # Whatever a test left behind: each started process leads its own group.
+    while read -r pid; do
+        [ -n "$pid" ] && kill -KILL -- "-$pid" 2>/dev/null
+    done <"$pidfile"
+    rm -f "$pidfile" "$out"
+}
+trap cleanup EXIT
+
+fail_setup() {
+    echo "desktop: $1"
+    echo "0 passed, 1 failed"
+    exit 1
+}
+
+# The test key: made once per build folder, never committed.
+if [ ! -f "$keys/updater.key" ]; then
+    rm -f "$keys/updater.pub"
+    minisign -G -W -p "$keys/updater.pub" -s "$keys/updater.key" >/dev/null || fail_setup "cannot make a test key"
+fi
+pubkey=$(base64 -w0 "$keys/updater.pub")
+
+if ! cmake -S "$root/shell" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELTO_BUILD_TESTS=OFF \
+    -DQUELTO_UPDATER_PUBKEY="$pubkey" \
+    -DQUELTO_UPDATER_ENDPOINT="http://127.0.0.1:$port/downloads/voska/latest.json" >"$build.configure.log" 2>&1; then
+    cat "$build.configure.log"
+    fail_setup "configure failed"
+fi
+if ! cmake --build "$build" -j2 --target quelto-voska >"$build.build.log" 2>&1; then
+    grep -E -A5 'error' "$build.build.log" | head -n 60
+    fail_setup "build failed (log: $build.build.log)"
+fi
+cc -O2 -o "$build/xclose" "$root/e2e/desktop/tools/xclose.c" -lX11 || fail_setup "cannot build the close-request helper"
+
+export QUELTO_DESKTOP_BIN="$build/app/quelto-voska"
+export QUELTO_E2E_XCLOSE="$build/xclose"
+export QUELTO_E2E_UPDATER_PORT=$port
+export QUELTO_E2E_MINISIGN_KEY="$keys/updater.key"
+export QUELTO_E2E_ARTIFACTS="$logs/desktop"
+export QUELTO_E2E_PIDFILE="$pidfile"
+export NO_COLOR=1
+
+cd "$root"
+node --test --test-concurrency=1 --test-reporter=tap e2e/desktop/*.test.mjs 2>&1 | tee "$out"
+rc=${PIPESTATUS[0]}
+pass=$(grep -E '^# pass [0-9]+' "$out" | tail -1 | awk '{print $3}')
+failed=$(grep -E '^# fail [0-9]+' "$out" | tail -1 | awk '{print $3}')
+if [ -z "$pass" ] || [ -z "$failed" ]; then
+    echo "0 passed, 1 failed"
+    exit 1
+fi
+if [ "$rc" -ne 0 ] && [ "$failed" -eq 0 ]; then failed=1; fi
+echo "$pass passed, $failed failed"
+[ "$failed" -eq 0 ]
