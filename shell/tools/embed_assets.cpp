@@ -3,8 +3,8 @@
 // Writes <output dir>/assets.bin (every file Brotli-compressed, back to back) and assets_table.cpp:
 // the sorted keys with offsets, the script hash sources of the content policy, and a top-level asm
 // block that pulls the blob in with .incbin, so the compiler never parses the bytes and a
-// multi-megabyte export builds as fast as a small one. Files are rewritten only when their content
-// changes, so an unchanged export does not trigger a rebuild.
+// multi-megabyte export builds as fast as a small one. CMake runs it only when a file of the export
+// changes.
 #include <brotli/encode.h>
 #include <openssl/sha.h>
 
@@ -29,9 +29,7 @@ std::string read_file(const fs::path& path) {
     return out.str();
 }
 
-void write_if_changed(const fs::path& path, const std::string& content) {
-    std::error_code ec;
-    if (fs::exists(path, ec) && fs::file_size(path, ec) == content.size() && read_file(path) == content) return;
+void write_file(const fs::path& path, const std::string& content) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     if (!out) throw std::runtime_error("cannot write " + path.string());
@@ -239,8 +237,8 @@ int main(int argc, char** argv) try {
           << symbol << "), std::span<const AssetEntry>(kEntries, " << files.size() << "u), "
           << literal(join(every_page)) << "};\n    return assets;\n}\n\n}  // namespace quelto\n";
 
-    write_if_changed(output / "assets.bin", blob);
-    write_if_changed(output / "assets_table.cpp", table.str());
+    write_file(output / "assets.bin", blob);
+    write_file(output / "assets_table.cpp", table.str());
     std::cout << "embedded " << files.size() << " files (" << blob.size() << " bytes compressed) from " << input
               << "\n";
     return 0;
