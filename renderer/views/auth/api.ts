@@ -32,7 +32,8 @@ export async function requestPasswordReset(email: string): Promise<void> {
 
 /** Sent directly: no bearer, no renewal, never cached. Resolves with the parsed body, or undefined. */
 export async function pollBridge(apiBaseUrl: string, bridgeId: string): Promise<unknown> {
-  const response = await fetch(`${apiBaseUrl}/api/auth/desktop-bridge/poll?bridgeId=${encodeURIComponent(bridgeId)}`, {
+  const base = apiBaseUrl.replace(/\/+$/, '');
+  const response = await fetch(`${base}/api/auth/desktop-bridge/poll?bridgeId=${encodeURIComponent(bridgeId)}`, {
     cache: 'no-store',
   });
   if (!response.ok) return undefined;
