@@ -4,8 +4,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build="$root/build/shell-bench"
-cmake -S "$root/bench/shell-bench" -B "$build" >/dev/null
-cmake --build "$build" -j2 >/dev/null
+mkdir -p "$build"
+{ cmake -S "$root/bench/shell-bench" -B "$build" && cmake --build "$build" -j2; } >"$build/build.log" 2>&1 ||
+    { tail -n 40 "$build/build.log"; exit 1; }
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 
@@ -16,9 +17,10 @@ ratio() {  # ratio <json> <name> <floor name>
 }
 
 "$build/shell-serving-bench" --benchmark_min_time=1 --benchmark_format=json >"$out" 2>/dev/null
-files=$(jq -r '.benchmarks[0].items_per_second / (1e9 / .benchmarks[0].real_time) | round' "$out")
+files=$(jq -r '.benchmarks[0] | .items_per_second * .real_time / 1000 | round' "$out")
 echo "serving: every file of the embedded export ($files files) per iteration"
 ratio "$out" BM_ServeEmbedded BM_FloorBrotliDecode
+ratio "$out" BM_ServeEmbedded BM_FloorBrotliDecodeFresh
 ratio "$out" BM_ServePatch BM_FloorReadAndHash
 
 "$build/shell-patch-cycle-bench" --benchmark_format=json >"$out" 2>/dev/null

@@ -86,6 +86,22 @@ void BM_FloorBrotliDecode(benchmark::State& state) {
     finish(state);
 }
 
+// The same decoding into a new buffer per file, as a response that owns its body must.
+void BM_FloorBrotliDecodeFresh(benchmark::State& state) {
+    World& w = world();
+    const EmbeddedAssets& a = w.assets.assets();
+    for (auto _ : state) {
+        for (const AssetEntry& e : a.entries) {
+            std::string out(e.size, '\0');
+            std::size_t size = e.size;
+            BrotliDecoderDecompress(e.compressed_size, a.blob + e.offset, &size,
+                                    reinterpret_cast<std::uint8_t*>(out.data()));
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    finish(state);
+}
+
 void BM_ServePatch(benchmark::State& state) {
     World& w = world();
     *w.shell.ui_patch.active.write() = w.patch;
@@ -109,6 +125,7 @@ void BM_FloorReadAndHash(benchmark::State& state) {
 
 BENCHMARK(BM_ServeEmbedded)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FloorBrotliDecode)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FloorBrotliDecodeFresh)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ServePatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FloorReadAndHash)->Unit(benchmark::kMillisecond)->UseRealTime();
 
