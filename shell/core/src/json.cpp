@@ -1,5 +1,7 @@
 #include "quelto/json.h"
 
+#include "json_builder.h"
+
 namespace quelto {
 
 namespace {
@@ -47,7 +49,10 @@ tl::expected<Json, std::string> parse_json(std::string_view text, int max_depth)
         return tl::unexpected(std::string("recursion limit exceeded"));
     }
     try {
-        return Json::parse(text.begin(), text.end());
+        Json result;
+        detail::MovingJsonBuilder builder(result);
+        if (!Json::sax_parse(text.begin(), text.end(), &builder)) return tl::unexpected(builder.error());
+        return result;
     } catch (const Json::exception& e) {
         return tl::unexpected(std::string(e.what()));
     }
