@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export XDG_DATA_HOME="$tmp/data"
-unset QUELTO_TEST_UPDATER_PUBKEY
+export QUELTO_TEST_UPDATER_PUBKEY=""  # no key, whatever the build sets
 
 fails=0
 fail() { printf 'FAIL %s\n' "$*"; fails=$((fails + 1)); }
@@ -80,7 +80,7 @@ expect "$got" 200 "$(digest "$fx/index.html")" "text/html" yes "tampered object"
 [ -f "$object" ] || fail "the tampered object was removed"
 
 # Without the key the stored patch is neither served nor deleted.
-got=$(unset QUELTO_TEST_UPDATER_PUBKEY; printf '%s\n' '{"request":"queltoui://localhost/app.js"}' | "$shellctl")
+got=$(export QUELTO_TEST_UPDATER_PUBKEY=""; printf '%s\n' '{"request":"queltoui://localhost/app.js"}' | "$shellctl")
 expect "$got" 200 "$(digest "$fx/index.html")" "text/html" yes "no key"
 [ -f "$ui/active.json" ] || fail "active.json deleted without a key"
 
