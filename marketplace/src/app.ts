@@ -20,6 +20,7 @@ import { vendorAppointmentRoutes, customerAppointmentRoutes } from './resources/
 import { notificationRoutes } from './resources/notifications/routes.js';
 import { globalSettingsRoutes } from './resources/global-settings/routes.js';
 import { uploadRoutes } from './resources/upload/routes.js';
+import { chatRoutes } from './resources/chat/routes.js';
 
 export interface CreatedApp {
   app: express.Express;
@@ -41,6 +42,7 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
   const events: EventSink = {
     toBusiness: (...a) => sink?.toBusiness(...a),
     toUser: (...a) => sink?.toUser(...a),
+    toRooms: (...a) => sink?.toRooms(...a),
   };
   const ctx: AppContext = { db, clock, settings, events };
 
@@ -63,6 +65,7 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
   app.use(customerOrderRoutes(ctx));
   app.use(customerAppointmentRoutes(ctx));
   app.use(uploadRoutes(ctx));
+  app.use(chatRoutes(ctx));
   app.use(DOWNLOADS_PATH, downloadFolder(settings.downloadsDir));
 
   app.use(notFoundHandler);

@@ -11,7 +11,7 @@ import { insertCustomer } from './resources/customers/queries.js';
 import { insertOrder, type OrderItem } from './resources/orders/queries.js';
 import { insertAppointment } from './resources/appointments/queries.js';
 import { insertPackageBooking } from './resources/dashboard/queries.js';
-import { insertConversation } from './resources/chat/queries.js';
+import { insertConversation, insertMessage } from './resources/chat/queries.js';
 import { writeGlobalSetting } from './resources/global-settings/queries.js';
 import { insertStaff } from './resources/staff/queries.js';
 import { insertService } from './resources/services/queries.js';
@@ -448,7 +448,29 @@ export async function seedDemo(db: Db, clock: Clock) {
       createdAt: today(0.9),
     });
 
-    insertConversation(db, { id: ids.conversation, businessId: ids.restaurant, customerUserId: ids.customer, createdAt: iso(-D) });
+    insertConversation(db, {
+      id: ids.conversation,
+      businessId: ids.restaurant,
+      customerUserId: ids.customer,
+      branchId: ids.restaurantBranch1,
+      createdAt: iso(-D),
+    });
+    // A short exchange; the customer's last message is still unread by the business.
+    const chat: [boolean, string, number][] = [
+      [false, "Merhaba, Kadıköy'e paket servisiniz var mı?", -D + 5 * 60_000],
+      [true, 'Merhaba! Evet, Kadıköy içine 30 dakikada teslim ediyoruz.', -D + 9 * 60_000],
+      [false, 'Harika, akşam sipariş vereceğim. Teşekkürler!', -2 * H],
+    ];
+    for (const [fromBusiness, text, at] of chat)
+      insertMessage(db, {
+        id: newId(),
+        conversationId: ids.conversation,
+        senderId: fromBusiness ? ids.vendor : ids.customer,
+        fromBusiness,
+        text,
+        createdAt: iso(at),
+        preview: text,
+      });
 
     // Notifications: a few unread for each vendor.
     const note = (userId: string, businessId: string | null, type: string, title: string, body: string, ago: number, isRead = false) =>

@@ -8,6 +8,8 @@ import type { BusinessAccess } from '../resources/businesses/queries.js';
 export interface EventSink {
   toBusiness(businessId: string, event: string, payload: unknown): void;
   toUser(userId: string, event: string, payload: unknown): void;
+  /** One emission to several rooms ("business:…", "user:…", "chat:…"): a socket in more than one gets it once. */
+  toRooms(rooms: string[], event: string, payload: unknown): void;
 }
 
 /** What every handler may use: no globals. */

@@ -38,6 +38,15 @@ const EN: Record<string, string> = {
   'Klasör size ait bir işletmeyle başlamalı': 'The folder must begin with one of your businesses',
   'Desteklenmeyen dosya türü (JPEG, PNG, GIF, WebP veya PDF)': 'Unsupported file type (JPEG, PNG, GIF, WebP or PDF)',
   'Geçersiz klasör': 'Invalid folder',
+  'Sipariş bu aşamaya geçirilemez': 'The order cannot be moved to this stage',
+  'Sipariş zaten ödenmiş': 'The order is already paid',
+  'Ödeme yalnızca onaylanmış, hazırlanan, hazır veya yoldaki siparişlerde alınır':
+    'Payment is taken only for confirmed, preparing, ready or delivering orders',
+  'Teslim edilmiş veya iptal edilmiş siparişin ürünleri değiştirilemez': 'The items of a delivered or cancelled order cannot be changed',
+  'Sonradan eklenen ürün yok': 'The order has no items added later',
+  'Sipariş değişti; listeyi yenileyip tekrar deneyin': 'The order has changed; reload the list and try again',
+  'Konuşma bulunamadı': 'Conversation not found',
+  'Mesaj boş olamaz': 'The message cannot be empty',
 };
 
 const FIELD_PREFIX = 'Eksik veya geçersiz alan: ';

@@ -85,6 +85,7 @@ export function attachRealtime(server: http.Server, ctx: AppContext): { io: Serv
   const sink: EventSink = {
     toBusiness: (id, event, payload) => void io.to(businessRoom(id)).emit(event, payload),
     toUser: (id, event, payload) => void io.to(userRoom(id)).emit(event, payload),
+    toRooms: (rooms, event, payload) => void (rooms.length > 0 && io.to(rooms).emit(event, payload)),
   };
   return { io, sink };
 }

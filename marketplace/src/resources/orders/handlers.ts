@@ -1,13 +1,17 @@
+import type { Request, Response } from 'express';
 import type { z } from 'zod';
 import type { AppContext } from '../../core/context.js';
-import { badRequest, notFound } from '../../core/errors.js';
-import { newId } from '../../core/ids.js';
+import { badRequest, conflict, notFound } from '../../core/errors.js';
+import { digest, newId, newSecret } from '../../core/ids.js';
 import type { UserRow } from '../auth/queries.js';
-import { findBusiness, listBranches, type BusinessAccess } from '../businesses/queries.js';
+import { findBusiness, listBranches, resolveAccess, type BusinessAccess } from '../businesses/queries.js';
+import { publicBase } from '../upload/handlers.js';
+import { CLOSED_STAGES, PAYABLE_STAGES, canMove, confirmsItems, isAddedLater, matchesKept, totalKurusOf } from './rules.js';
+import type { OrderItem } from './queries.js';
 import { customerFor } from '../customers/queries.js';
 import { notify } from '../notifications/handlers.js';
 import * as q from './queries.js';
-import type { placeBody, updateBody } from './schema.js';
+import type { paymentLinkBody, placeBody, updateBody } from './schema.js';
 
 export const list = (ctx: AppContext, a: BusinessAccess) => ({ orders: q.listOrders(ctx.db, a.business.id, a.branchId, 500) });
 
@@ -21,6 +25,24 @@ export function update(ctx: AppContext, a: BusinessAccess, body: z.infer<typeof 
   ownOrder(ctx, a, body.orderId);
   const before = q.findOrder(ctx.db, a.business.id, body.orderId)!;
   const now = ctx.clock.now().toISOString();
+  const moving = body.status !== undefined && body.status !== before.status;
+  if (body.status !== undefined && !canMove(before.status, body.status, before.deliveryType)) {
+    throw conflict('Sipariş bu aşamaya geçirilemez');
+  }
+  const stage = body.status ?? before.status;
+  if (body.paymentStatus === 'paid') {
+    if (before.paymentStatus === 'paid') throw conflict('Sipariş zaten ödenmiş');
+    if (!PAYABLE_STAGES.has(stage)) throw conflict('Ödeme yalnızca onaylanmış, hazırlanan, hazır veya yoldaki siparişlerde alınır');
+  }
+  let items: OrderItem[] | undefined;
+  if (body.items !== undefined) {
+    if (CLOSED_STAGES.has(before.status)) throw conflict('Teslim edilmiş veya iptal edilmiş siparişin ürünleri değiştirilemez');
+    const kept = before.items.filter((i) => !isAddedLater(i, before.lastConfirmedAt));
+    if (kept.length === before.items.length) throw conflict('Sonradan eklenen ürün yok');
+    // The panel sends what it showed; anything else means the order changed meanwhile (or the list was made up).
+    if (!matchesKept(kept, body.items)) throw conflict('Sipariş değişti; listeyi yenileyip tekrar deneyin');
+    items = kept;
+  }
   q.updateOrder(
     ctx.db,
     a.business.id,
@@ -28,10 +50,15 @@ export function update(ctx: AppContext, a: BusinessAccess, body: z.infer<typeof 
     {
       status: body.status,
       paymentStatus: body.paymentStatus,
-      cancelReason: body.status === 'cancelled' ? body.cancelReason || null : undefined,
+      paidAt: body.paymentStatus === 'paid' ? now : undefined,
+      cancelReason: moving && body.status === 'cancelled' ? body.cancelReason || null : undefined,
       cargoTrackingCode: body.cargoTrackingCode,
       cargoCarrier: body.cargoCarrier,
-      lastConfirmedAt: body.status === 'confirmed' ? now : undefined,
+      // Confirming, or striking the added items, accepts what is on the order now.
+      lastConfirmedAt: (moving && confirmsItems(before.status, body.status!)) || items ? now : undefined,
+      items,
+      totalKurus: items ? totalKurusOf(items) : undefined,
+      cancelledAddedNote: items ? body.cancelledAddedNote || null : undefined,
     },
     now,
   );
@@ -47,6 +74,71 @@ export function update(ctx: AppContext, a: BusinessAccess, body: z.infer<typeof 
   }
   ctx.events.toBusiness(businessId, 'order-update', { businessId, order });
   return { order };
+}
+
+const PAYMENT_LINK_TTL_MS = 24 * 3_600_000;
+
+/** Finds an order the caller may ask a payment link for: the business's staff (branch rules apply) or its customer. */
+function payableOrderFor(ctx: AppContext, user: UserRow, orderId: string) {
+  const found = q.findOrderAnywhere(ctx.db, orderId);
+  if (!found) throw notFound('Sipariş bulunamadı');
+  const access = resolveAccess(ctx.db, user, found.order.businessId);
+  const staff = !!access && (!access.branchId || access.branchId === found.order.branchId);
+  const customer = !!found.customerId && q.customerUserOf(ctx.db, found.customerId) === user.id;
+  if (!staff && !customer) throw notFound('Sipariş bulunamadı');
+  return found.order;
+}
+
+export function paymentLink(ctx: AppContext, req: Request, user: UserRow, body: z.infer<typeof paymentLinkBody>) {
+  const order = payableOrderFor(ctx, user, body.orderId);
+  if (order.paymentStatus === 'paid') throw conflict('Sipariş zaten ödenmiş');
+  if (!PAYABLE_STAGES.has(order.status)) throw conflict('Ödeme yalnızca onaylanmış, hazırlanan, hazır veya yoldaki siparişlerde alınır');
+  const secret = newSecret();
+  const now = ctx.clock.now();
+  const expiresAt = new Date(now.getTime() + PAYMENT_LINK_TTL_MS).toISOString();
+  q.insertPaymentLink(ctx.db, {
+    tokenHash: digest(secret),
+    orderId: order._id,
+    createdBy: user.id,
+    createdAt: now.toISOString(),
+    expiresAt,
+  });
+  return { paymentLink: `${publicBase(ctx, req)}/pay/${secret}`, expiresAt };
+}
+
+const escapeHtml = (t: string) => t.replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);
+
+function payPage(res: Response, status: number, title: string, text: string) {
+  res
+    .status(status)
+    .type('html')
+    .set('Cache-Control', 'no-store')
+    .send(
+      `<!doctype html><html lang="tr"><head><meta charset="utf-8"><title>${escapeHtml(title)}</title></head>` +
+        `<body style="font-family:sans-serif;max-width:32rem;margin:4rem auto;text-align:center">` +
+        `<h1 data-testid="pay-title">${escapeHtml(title)}</h1><p>${escapeHtml(text)}</p></body></html>`,
+    );
+}
+
+/** The page behind a payment link: opening it pays the order (this server's stand-in for the card form). */
+export function openPaymentLink(ctx: AppContext, res: Response, secret: string) {
+  const link = secret.length <= 100 ? q.findPaymentLink(ctx.db, digest(secret)) : undefined;
+  if (!link) return payPage(res, 404, 'Ödeme bağlantısı geçersiz', 'Bu bağlantı tanınmıyor.');
+  const found = q.findOrderAnywhere(ctx.db, link.order_id);
+  if (!found) return payPage(res, 404, 'Ödeme bağlantısı geçersiz', 'Sipariş artık yok.');
+  const { order } = found;
+  const label = `Sipariş #${order.orderNumber}`;
+  if (order.paymentStatus === 'paid') return payPage(res, 200, 'Ödeme alındı', `${label} ödendi.`);
+  const now = ctx.clock.now().toISOString();
+  if (link.used_at || link.expires_at <= now) return payPage(res, 410, 'Ödeme bağlantısının süresi doldu', 'Yeni bir bağlantı isteyin.');
+  if (!PAYABLE_STAGES.has(order.status)) return payPage(res, 409, 'Ödeme alınamıyor', `${label} artık ödenemez.`);
+  ctx.db.transaction(() => {
+    q.payOrder(ctx.db, order._id, 'online', now);
+    q.markPaymentLinkUsed(ctx.db, digest(secret), now);
+  })();
+  const paid = q.findOrder(ctx.db, order.businessId, order._id)!;
+  ctx.events.toBusiness(order.businessId, 'order-update', { businessId: order.businessId, order: paid });
+  return payPage(res, 200, 'Ödeme alındı', `${label} ödendi: ${paid.total.toFixed(2)} ₺`);
 }
 
 export function place(ctx: AppContext, user: UserRow, body: z.infer<typeof placeBody>) {

@@ -30,6 +30,8 @@ interface OrderRow {
   cargo_tracking_code: string | null;
   cargo_carrier: string | null;
   cancel_reason: string | null;
+  cancelled_added_note: string | null;
+  paid_at: string | null;
   created_at: string;
   updated_at: string;
   business_name?: string;
@@ -61,6 +63,8 @@ export function toOrder(o: OrderRow) {
     cargoTrackingCode: opt(o.cargo_tracking_code),
     cargoCarrier: opt(o.cargo_carrier),
     cancelReason: opt(o.cancel_reason),
+    cancelledAddedNote: opt(o.cancelled_added_note),
+    paidAt: opt(o.paid_at),
     businessName: o.business_name,
     createdAt: o.created_at,
     updatedAt: o.updated_at,
@@ -83,6 +87,15 @@ export const findOrder = (db: Db, businessId: string, id: string) => {
   const row = prep(db, `${SELECT} WHERE o.business_id = ? AND o.id = ?`).get(businessId, id) as OrderRow | undefined;
   return row ? toOrder(row) : null;
 };
+
+/** An order by id alone, with the business it belongs to (the payment link names only the order). */
+export const findOrderAnywhere = (db: Db, id: string) => {
+  const row = prep(db, `${SELECT} WHERE o.id = ?`).get(id) as OrderRow | undefined;
+  return row ? { order: toOrder(row), customerId: row.customer_id } : null;
+};
+
+export const customerUserOf = (db: Db, customerId: string) =>
+  (prep(db, 'SELECT user_id FROM customers WHERE id = ?').get(customerId) as { user_id: string | null } | undefined)?.user_id ?? null;
 
 export const findOrderBranch = (db: Db, businessId: string, id: string) =>
   prep(db, 'SELECT branch_id FROM orders WHERE business_id = ? AND id = ?').get(businessId, id) as { branch_id: string | null } | undefined;
@@ -163,6 +176,10 @@ export function updateOrder(
     cargoTrackingCode?: string;
     cargoCarrier?: string;
     lastConfirmedAt?: string;
+    items?: OrderItem[];
+    totalKurus?: number;
+    cancelledAddedNote?: string | null;
+    paidAt?: string;
   },
   now: string,
 ): boolean {
@@ -176,6 +193,10 @@ export function updateOrder(
            cargo_tracking_code = COALESCE(?, cargo_tracking_code),
            cargo_carrier = COALESCE(?, cargo_carrier),
            last_confirmed_at = COALESCE(?, last_confirmed_at),
+           items = COALESCE(?, items),
+           total_kurus = COALESCE(?, total_kurus),
+           cancelled_added_note = CASE WHEN ? THEN ? ELSE cancelled_added_note END,
+           paid_at = COALESCE(?, paid_at),
            updated_at = ?
          WHERE business_id = ? AND id = ?`,
     ).run(
@@ -186,6 +207,11 @@ export function updateOrder(
       c.cargoTrackingCode ?? null,
       c.cargoCarrier ?? null,
       c.lastConfirmedAt ?? null,
+      c.items ? JSON.stringify(c.items) : null,
+      c.totalKurus ?? null,
+      c.cancelledAddedNote !== undefined ? 1 : 0,
+      c.cancelledAddedNote ?? null,
+      c.paidAt ?? null,
       now,
       businessId,
       id,
@@ -214,3 +240,32 @@ export const revenueKurus = (db: Db, businessId: string, branchId: string | null
         WHERE business_id = ? AND (? IS NULL OR branch_id = ?) AND created_at >= ? AND created_at < ? AND status <> 'cancelled'`,
     ).get(businessId, branchId, branchId, fromIso, toIso) as { k: number }
   ).k;
+
+// ---- payment links (only the digest of the link's secret is stored)
+
+export const insertPaymentLink = (
+  db: Db,
+  l: { tokenHash: string; orderId: string; createdBy: string; createdAt: string; expiresAt: string },
+) =>
+  prep(db, 'INSERT INTO payment_links (token_hash, order_id, created_by, created_at, expires_at) VALUES (?, ?, ?, ?, ?)').run(
+    l.tokenHash,
+    l.orderId,
+    l.createdBy,
+    l.createdAt,
+    l.expiresAt,
+  );
+
+export const findPaymentLink = (db: Db, tokenHash: string) =>
+  prep(db, 'SELECT order_id, expires_at, used_at FROM payment_links WHERE token_hash = ?').get(tokenHash) as
+    { order_id: string; expires_at: string; used_at: string | null } | undefined;
+
+export const markPaymentLinkUsed = (db: Db, tokenHash: string, now: string) =>
+  prep(db, 'UPDATE payment_links SET used_at = ? WHERE token_hash = ? AND used_at IS NULL').run(now, tokenHash);
+
+/** Pays an unpaid order once; false when it was paid meanwhile. */
+export const payOrder = (db: Db, id: string, method: string, now: string) =>
+  prep(
+    db,
+    `UPDATE orders SET payment_status = 'paid', payment_method = COALESCE(payment_method, ?), paid_at = ?, updated_at = ?
+      WHERE id = ? AND payment_status <> 'paid'`,
+  ).run(method, now, now, id).changes === 1;

@@ -26,5 +26,12 @@ export function customerOrderRoutes(ctx: AppContext): Router {
     requireAuth(ctx),
     endpoint({ body: s.placeBody, status: 201 }, ({ req, body }) => h.place(ctx, currentUser(req), body)),
   );
+  // The business's staff (for a table order) or the order's customer asks for a link; opening it pays.
+  r.post(
+    '/api/orders/generate-payment-link',
+    requireAuth(ctx),
+    endpoint({ body: s.paymentLinkBody }, ({ req, body }) => h.paymentLink(ctx, req, currentUser(req), body)),
+  );
+  r.get('/pay/:token', (req, res) => h.openPaymentLink(ctx, res, String(req.params.token)));
   return r;
 }

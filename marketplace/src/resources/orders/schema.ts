@@ -17,6 +17,12 @@ const id = z.string().trim().min(1).max(64);
 
 export const listQuery = z.object({ businessId: z.string() });
 
+const orderItem = z.object({
+  productName: z.string().trim().min(1).max(200),
+  quantity: z.number().int().min(1).max(999),
+  unitPrice: z.number().min(0).max(1_000_000),
+});
+
 export const updateBody = z
   .object({
     businessId: z.string(),
@@ -26,26 +32,25 @@ export const updateBody = z
     paymentStatus: z.enum(['pending', 'paid', 'refunded', 'failed']).optional(),
     cargoTrackingCode: z.string().trim().max(100).optional(),
     cargoCarrier: z.string().trim().max(100).optional(),
+    // Striking the items a table added since the last confirmation: the items that stay, in their order.
+    items: z
+      .array(orderItem.extend({ addedAt: z.string().max(40).optional() }))
+      .max(100)
+      .optional(),
+    cancelledAddedNote: z.string().trim().max(500).optional(),
   })
-  .refine((b) => b.status || b.paymentStatus || b.cargoTrackingCode !== undefined || b.cargoCarrier !== undefined, {
-    message: 'no change',
-    path: ['status'],
-  });
+  .refine(
+    (b) => b.status || b.paymentStatus || b.cargoTrackingCode !== undefined || b.cargoCarrier !== undefined || b.items !== undefined,
+    { message: 'no change', path: ['status'] },
+  );
+
+export const paymentLinkBody = z.object({ orderId: id });
 
 /** An order placed by a signed-in customer account (the marketplace's shop side). */
 export const placeBody = z.object({
   businessId: id,
   branchId: id.optional(),
-  items: z
-    .array(
-      z.object({
-        productName: z.string().trim().min(1).max(200),
-        quantity: z.number().int().min(1).max(999),
-        unitPrice: z.number().min(0).max(1_000_000),
-      }),
-    )
-    .min(1)
-    .max(100),
+  items: z.array(orderItem).min(1).max(100),
   deliveryType: z.enum(DELIVERY_TYPES).default('takeaway'),
   orderSource: z.enum(['app', 'qr', 'web']).default('app'),
   tableName: z.string().trim().min(1).max(50).optional(),
