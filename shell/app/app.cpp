@@ -106,6 +106,7 @@ tl::expected<void, std::string> setup(Program& p) {
     settings.min_height = 640;
     settings.icon = p.icon;
     settings.controlled_by_automation = p.automation;
+    settings.own_pages_prefix = build::kDevBuild ? build::kDevServerUrl : "queltoui://localhost/";
     auto window = gtk::MainWindow::create(settings, p.context, p.content);
     if (!window) return tl::unexpected(window.error());
     p.window = std::move(*window);

@@ -6,6 +6,42 @@ namespace {
 
 void trace(const char* what) { g_log("quelto", G_LOG_LEVEL_DEBUG, "window: %s", what); }
 
+// Start-up milestones of the page, for measurements (visible with G_MESSAGES_DEBUG=quelto).
+struct PageMilestones {
+    bool committed = false;
+    bool drawn = false;
+};
+
+void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    auto* milestones = static_cast<PageMilestones*>(data);
+    if (event == WEBKIT_LOAD_COMMITTED) milestones->committed = true;
+    if (event == WEBKIT_LOAD_FINISHED) g_log("quelto", G_LOG_LEVEL_DEBUG, "page: load finished");
+}
+
+gboolean on_view_draw(GtkWidget*, cairo_t*, gpointer data) {
+    auto* milestones = static_cast<PageMilestones*>(data);
+    if (milestones->committed && !milestones->drawn) {
+        milestones->drawn = true;
+        g_log("quelto", G_LOG_LEVEL_DEBUG, "page: first frame");
+    }
+    return FALSE;
+}
+
+// The front end uses desktop notifications and the camera (barcode scanning); both are granted to the
+// program's own pages only. Every other request keeps WebKit's default answer (refused).
+gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer data) {
+    const auto& own_prefix = *static_cast<std::string*>(data);
+    const char* uri = webkit_web_view_get_uri(view);
+    bool own_page = uri != nullptr && !own_prefix.empty() && g_str_has_prefix(uri, own_prefix.c_str());
+    bool wanted = WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(request) ||
+                  (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request) &&
+                   webkit_user_media_permission_is_for_video_device(WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request)) &&
+                   !webkit_user_media_permission_is_for_display_device(WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request)));
+    if (!own_page || !wanted) return FALSE;
+    webkit_permission_request_allow(request);
+    return TRUE;
+}
+
 }  // namespace
 
 tl::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(const WindowSettings& settings,
@@ -30,6 +66,7 @@ tl::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(const 
     WebKitSettings* web_settings = webkit_settings_new();
     webkit_settings_set_enable_developer_extras(web_settings, FALSE);
     webkit_settings_set_javascript_can_access_clipboard(web_settings, TRUE);
+    webkit_settings_set_enable_media_stream(web_settings, TRUE);
     GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                                               content, "settings", web_settings, "is-controlled-by-automation",
                                               settings.controlled_by_automation ? TRUE : FALSE, nullptr));
@@ -41,6 +78,13 @@ tl::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(const 
     self->view_ = WEBKIT_WEB_VIEW(view);
     gtk_container_add(GTK_CONTAINER(window), view);
     g_signal_connect(window, "delete-event", G_CALLBACK(on_delete), self.get());
+    auto* milestones = new PageMilestones();
+    g_signal_connect_data(view, "load-changed", G_CALLBACK(on_load_changed), milestones,
+                          [](gpointer p, GClosure*) { delete static_cast<PageMilestones*>(p); }, GConnectFlags(0));
+    g_signal_connect_after(view, "draw", G_CALLBACK(on_view_draw), milestones);
+    g_signal_connect_data(view, "permission-request", G_CALLBACK(on_permission_request),
+                          new std::string(settings.own_pages_prefix),
+                          [](gpointer p, GClosure*) { delete static_cast<std::string*>(p); }, GConnectFlags(0));
     gtk_widget_show_all(window);
     return self;
 }

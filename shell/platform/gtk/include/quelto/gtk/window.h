@@ -20,6 +20,8 @@ struct WindowSettings {
     bool resizable = true;
     GdkPixbuf* icon = nullptr;  // not owned
     bool controlled_by_automation = false;
+    // Pages under this prefix are the program's own: they may show notifications and use the camera.
+    std::string own_pages_prefix;
 };
 
 class MainWindow : public TrayWindow {

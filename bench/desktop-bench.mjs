@@ -1,0 +1,95 @@
+// Start-up and memory of the desktop program next to a minimal WebKitGTK program showing a one-line
+// page, measured in the same run under one virtual X server, alternating, medians of N runs.
+//   node bench/desktop-bench.mjs <program> <minimal program> [runs]
+// Start-up: process start to the first frame drawn after the page committed (both programs report it).
+// Memory: total PSS of the process and all its descendants (web and network processes), the peak over
+// the first 4 s after the first frame, and the value at the end of that time.
+import { readFileSync, readdirSync } from 'node:fs';
+import { performance } from 'node:perf_hooks';
+import { start, startDisplay, tempHome, sleep } from '../e2e/desktop/lib/harness.mjs';
+
+const [program, minimal, runsText] = process.argv.slice(2);
+const runs = Number(runsText ?? 5);
+if (!program || !minimal) {
+  console.error('usage: node bench/desktop-bench.mjs <program> <minimal program> [runs]');
+  process.exit(2);
+}
+
+function descendants(root) {
+  const children = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(entry));
+    } catch {}
+  }
+  const all = [root];
+  for (let i = 0; i < all.length; i++) all.push(...(children.get(all[i]) ?? []));
+  return all;
+}
+
+function pssKiB(root) {
+  let total = 0;
+  for (const pid of descendants(root)) {
+    try {
+      const m = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').match(/^Pss:\s+(\d+) kB/m);
+      if (m) total += Number(m[1]);
+    } catch {}
+  }
+  return total;
+}
+
+async function measure(binary, display) {
+  const home = tempHome('quelto-bench-');
+  const t0 = performance.now();
+  const proc = start(binary, [], { env: { ...process.env, ...home.env, DISPLAY: display, G_MESSAGES_DEBUG: 'quelto' } });
+  let firstFrame, loadFinished;
+  const deadline = t0 + 30000;
+  while (!(firstFrame && loadFinished) && performance.now() < deadline) {
+    if (!firstFrame && proc.output.includes('page: first frame')) firstFrame = performance.now() - t0;
+    if (!loadFinished && proc.output.includes('page: load finished')) loadFinished = performance.now() - t0;
+    await sleep(5);
+  }
+  let peak = 0, settled = 0;
+  for (let i = 0; i < 20; i++) {
+    settled = pssKiB(proc.child.pid);
+    peak = Math.max(peak, settled);
+    await sleep(200);
+  }
+  await proc.stop();
+  home.remove();
+  return { firstFrame, loadFinished, peak, settled };
+}
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+};
+
+const display = await startDisplay();
+const results = { program: [], minimal: [] };
+try {
+  for (let i = 0; i < runs; i++) {
+    results.program.push(await measure(program, display.display));
+    results.minimal.push(await measure(minimal, display.display));
+  }
+} finally {
+  await display.stop();
+}
+
+const rows = [
+  ['start to first frame (ms)', 'firstFrame', 1],
+  ['start to load finished (ms)', 'loadFinished', 1],
+  ['peak PSS, all processes (MiB)', 'peak', 1024],
+  ['PSS after 4 s (MiB)', 'settled', 1024],
+];
+console.log(`runs: ${runs} each, medians`);
+console.log(['measure', 'quelto-voska', 'minimal WebKitGTK', 'ratio'].join(' | '));
+for (const [label, key, div] of rows) {
+  const a = median(results.program.map((r) => r[key])) / div;
+  const b = median(results.minimal.map((r) => r[key])) / div;
+  console.log([label, a.toFixed(0), b.toFixed(0), (a / b).toFixed(2)].join(' | '));
+}
