@@ -1,0 +1,290 @@
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { Calendar, ChefHat, CircleCheck, Clock, Inbox, RefreshCw, ShoppingBag } from 'lucide-react';
+import { PageLoader } from '@/components/ui/BrandLoader';
+import { StatCard } from '@/components/ui/StatCard';
+import { useTranslation } from '@/i18n';
+import { cn } from '@/lib/cn';
+import { useAppStore } from '@/store/appStore';
+import { fetchOrders, requestPaymentLink, updateOrder, type OrderChange } from './api';
+import { AddedItemsDialog, CancelDialog, CargoDialog, DeliveryDialog, OrderDetail } from './OrderDialogs';
+import { OrderCard } from './OrderCard';
+import { TABS, counterText, groupByTab, keptItems, needsTracking, type Order, type OrderAction, type TabKey } from './model';
+
+const COPIED_MS = 3000;
+
+const EMPTY_TEXT: Record<TabKey, (noOrders: string) => string> = {
+  scheduled: () => 'Planlanmış sipariş yok',
+  pending: (noOrders) => noOrders,
+  active: () => 'Aktif sipariş yok',
+  completed: () => 'Tamamlanan sipariş yok',
+};
+
+/** Copies text; the async clipboard first, the selection fallback where that is refused. */
+async function copyText(text: string): Promise<boolean> {
+  try {
+    await navigator.clipboard.writeText(text);
+    return true;
+  } catch {
+    try {
+      const area = document.createElement('textarea');
+      area.value = text;
+      area.setAttribute('readonly', '');
+      area.style.position = 'fixed';
+      area.style.opacity = '0';
+      document.body.appendChild(area);
+      area.select();
+      const ok = document.execCommand('copy');
+      area.remove();
+      return ok;
+    } catch {
+      return false;
+    }
+  }
+}
+
+type Dialog =
+  | { kind: 'cancel'; order: Order }
+  | { kind: 'delivery'; order: Order }
+  | { kind: 'added'; order: Order }
+  | null;
+
+export function OrdersPage() {
+  const { t, language } = useTranslation();
+  const to = t.orders;
+  const businessId = useAppStore((s) => s.businessId);
+
+  const [orders, setOrders] = useState<Order[]>([]);
+  const [loading, setLoading] = useState(false);
+  const [tab, setTab] = useState<TabKey>('pending');
+  const [busyId, setBusyId] = useState<string | null>(null);
+  const [linkBusyId, setLinkBusyId] = useState<string | null>(null);
+  const [copiedId, setCopiedId] = useState<string | null>(null);
+  const [dialog, setDialog] = useState<Dialog>(null);
+  const [detail, setDetail] = useState<Order | null>(null);
+  const [cargoFor, setCargoFor] = useState<Order | null>(null);
+  const loadSeq = useRef(0);
+  const copiedTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
+
+  const load = useCallback(
+    async (quiet = false) => {
+      const seq = ++loadSeq.current;
+      if (!businessId) {
+        setOrders([]);
+        setLoading(false);
+        return;
+      }
+      if (!quiet) setLoading(true);
+      try {
+        const list = await fetchOrders(businessId);
+        if (seq === loadSeq.current) setOrders(list);
+      } catch {
+        if (seq === loadSeq.current) setOrders([]);
+      } finally {
+        if (seq === loadSeq.current) setLoading(false);
+      }
+    },
+    [businessId],
+  );
+
+  useEffect(() => {
+    void load();
+  }, [load]);
+
+  useEffect(
+    () => () => {
+      if (copiedTimer.current) clearTimeout(copiedTimer.current);
+    },
+    [],
+  );
+
+  // Every write is one PATCH; success reloads the whole list, failure leaves everything as it was.
+  const change = useCallback(
+    async (order: Order, body: OrderChange) => {
+      if (!businessId) return;
+      setBusyId(order._id);
+      try {
+        await updateOrder(businessId, order._id, body);
+        await load(true);
+      } catch {
+        // the list stays as it was
+      } finally {
+        setBusyId((id) => (id === order._id ? null : id));
+      }
+    },
+    [businessId, load],
+  );
+
+  const paymentLink = useCallback(async (order: Order) => {
+    setLinkBusyId(order._id);
+    try {
+      const link = await requestPaymentLink(order._id);
+      if (link && (await copyText(link))) {
+        setCopiedId(order._id);
+        if (copiedTimer.current) clearTimeout(copiedTimer.current);
+        copiedTimer.current = setTimeout(() => setCopiedId(null), COPIED_MS);
+      }
+    } catch {
+      // nothing to show
+    } finally {
+      setLinkBusyId((id) => (id === order._id ? null : id));
+    }
+  }, []);
+
+  const onAction = useCallback(
+    (order: Order, action: OrderAction) => {
+      switch (action.kind) {
+        case 'stage':
+          void change(order, { status: action.status });
+          break;
+        case 'confirmDelivery':
+          setDialog({ kind: 'delivery', order });
+          break;
+        case 'cancel':
+          setDialog({ kind: 'cancel', order });
+          break;
+        case 'pay':
+          void change(order, { paymentStatus: 'paid' });
+          break;
+        case 'paymentLink':
+          void paymentLink(order);
+          break;
+        case 'strikeAdded':
+          setDialog({ kind: 'added', order });
+          break;
+      }
+    },
+    [change, paymentLink],
+  );
+
+  const onOpen = useCallback((order: Order) => {
+    setDetail(order);
+    if (needsTracking(order)) setCargoFor(order);
+  }, []);
+
+  const groups = useMemo(() => groupByTab(orders), [orders]);
+  // The detail window follows the reloaded list (a tracking code saved from it shows at once).
+  const detailOrder = detail ? (orders.find((o) => o._id === detail._id) ?? detail) : null;
+  const shown = groups[tab];
+
+  const closeDialog = useCallback(() => setDialog(null), []);
+  const closeDetail = useCallback(() => setDetail(null), []);
+  const closeCargo = useCallback(() => setCargoFor(null), []);
+
+  return (
+    <div className="flex flex-col gap-5" data-testid="orders-page">
+      <div className="grid grid-cols-2 gap-4 lg:grid-cols-4">
+        <StatCard title={to.pending} value={groups.pending.length} icon={<Clock />} color="yellow" />
+        <StatCard title={to.active} value={groups.active.length} icon={<ChefHat />} color="blue" />
+        <StatCard title={to.completed} value={groups.completed.length} icon={<CircleCheck />} color="green" />
+        <StatCard title="Toplam" value={orders.length} icon={<ShoppingBag />} color="purple" />
+      </div>
+
+      <div className="flex flex-wrap items-center justify-between gap-3">
+        <div className="flex flex-wrap gap-2" role="tablist">
+          {TABS.map(({ key }) => {
+            const count = groups[key].length;
+            return (
+              <button
+                key={key}
+                type="button"
+                role="tab"
+                aria-selected={tab === key}
+                className={cn('flex h-9 items-center gap-2 rounded-lg border px-3 text-sm font-medium', tab === key ? 'border-primary bg-primary text-primary-foreground' : 'border-border bg-card hover:bg-accent')}
+                onClick={() => setTab(key)}
+                data-tab={key}
+              >
+                {to[key]}
+                <span className={cn('rounded-full bg-black/10 px-1.5 text-xs dark:bg-white/15', count === 0 && 'opacity-40')} data-testid="tab-counter">
+                  {counterText(count)}
+                </span>
+              </button>
+            );
+          })}
+        </div>
+        <button type="button" className="btn-secondary" onClick={() => void load()} data-testid="orders-refresh">
+          <RefreshCw className="size-4" aria-hidden="true" />
+          {to.refresh}
+        </button>
+      </div>
+
+      {loading ? (
+        <div className="card">
+          <PageLoader label="Yükleniyor..." size={120} />
+        </div>
+      ) : shown.length === 0 ? (
+        <div className="card flex flex-col items-center justify-center gap-3 py-16 text-muted-foreground" data-testid="orders-empty">
+          {tab === 'scheduled' ? <Calendar className="size-14 opacity-20" aria-hidden="true" /> : <Inbox className="size-14 opacity-20" aria-hidden="true" />}
+          <p>{EMPTY_TEXT[tab](to.noOrders)}</p>
+        </div>
+      ) : (
+        <div className="grid grid-cols-1 gap-4 md:grid-cols-2 xl:grid-cols-3" data-testid="orders-list">
+          {shown.map((order) => (
+            <OrderCard
+              key={order._id}
+              order={order}
+              t={to}
+              language={language}
+              busy={busyId === order._id}
+              linkBusy={linkBusyId === order._id}
+              copied={copiedId === order._id}
+              onOpen={onOpen}
+              onAction={onAction}
+            />
+          ))}
+        </div>
+      )}
+
+      <p className="text-right text-sm text-muted-foreground" data-testid="orders-count">
+        {loading ? 0 : shown.length} {to.countSuffix}
+      </p>
+
+      {detailOrder ? (
+        <OrderDetail order={detailOrder} t={to} language={language} onClose={closeDetail} onAddTracking={() => setCargoFor(detailOrder)} />
+      ) : null}
+      {cargoFor ? (
+        <CargoDialog
+          t={to}
+          onClose={closeCargo}
+          onSave={async (code, carrier) => {
+            const order = cargoFor;
+            await change(order, { cargoTrackingCode: code, cargoCarrier: carrier });
+            setCargoFor(null);
+          }}
+        />
+      ) : null}
+      {dialog?.kind === 'cancel' ? (
+        <CancelDialog
+          onClose={closeDialog}
+          onConfirm={(reason) => {
+            const trimmed = reason.trim();
+            void change(dialog.order, trimmed ? { status: 'cancelled', cancelReason: trimmed } : { status: 'cancelled' });
+            setDialog(null);
+          }}
+        />
+      ) : null}
+      {dialog?.kind === 'delivery' ? (
+        <DeliveryDialog
+          order={dialog.order}
+          onClose={closeDialog}
+          onConfirm={() => {
+            void change(dialog.order, { status: 'delivered' });
+            setDialog(null);
+          }}
+        />
+      ) : null}
+      {dialog?.kind === 'added' ? (
+        <AddedItemsDialog
+          order={dialog.order}
+          language={language}
+          onClose={closeDialog}
+          onConfirm={async (note) => {
+            const order = dialog.order;
+            const trimmed = note.trim();
+            await change(order, trimmed ? { items: keptItems(order), cancelledAddedNote: trimmed } : { items: keptItems(order) });
+            setDialog(null);
+          }}
+        />
+      ) : null}
+    </div>
+  );
+}
