@@ -109,3 +109,23 @@ test('accepted outside links go to the default handler, others are refused', asy
   assert.deepEqual(await session.invoke('shell_open_external', { url: 'https://api.quelto.example/' }), { ok: { ok: false } });
   assert.deepEqual(await session.invoke('shell_open_external', { url: 'mailto:a@quelto.example' }), { ok: { ok: false } });
 });
+
+test('a page the window is navigated to outside the program gets no bridge and no answers', async () => {
+  const { createServer } = await import('node:http');
+  const server = createServer((req, res) => res.writeHead(200, { 'content-type': 'text/html' }).end('<p>outside</p>'));
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  try {
+    await session.post('/url', { url: `http://127.0.0.1:${server.address().port}/` });
+    assert.equal(await session.execute('return typeof window.__QUELTO__'), 'undefined');
+    const direct = await session.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.quelto;
+      if (!channel) { done('no channel'); return; }
+      channel.postMessage(['auth_get', '{}']).then((v) => done('answered ' + v), (e) => done(String(e && e.message || e)));`);
+    // The message channel itself exists in every page of the view; the shell refuses what comes through it.
+    assert.equal(direct, "the shell answers only the program's own pages");
+  } finally {
+    server.close();
+    await session.post('/url', { url: 'queltoui://localhost/index.html' });
+  }
+});

@@ -78,6 +78,9 @@ struct Program {
     }
 };
 
+// The program's own pages: the embedded front end, or the development server in a development build.
+std::string own_pages_prefix() { return build::kDevBuild ? build::kDevServerUrl : "queltoui://localhost/"; }
+
 std::filesystem::path own_executable(const char* argv0) {
     std::error_code error;
     auto path = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -106,7 +109,7 @@ tl::expected<void, std::string> setup(Program& p) {
     settings.min_height = 640;
     settings.icon = p.icon;
     settings.controlled_by_automation = p.automation;
-    settings.own_pages_prefix = build::kDevBuild ? build::kDevServerUrl : "queltoui://localhost/";
+    settings.own_pages_prefix = own_pages_prefix();
     auto window = gtk::MainWindow::create(settings, p.context, p.content);
     if (!window) return tl::unexpected(window.error());
     p.window = std::move(*window);
@@ -172,7 +175,11 @@ tl::expected<void, std::string> build(Program& p, int& argc, char**& argv) {
     for (auto& registration : p.context_registrations) registration(p.context);
 
     p.content = webkit_user_content_manager_new();
-    gtk::install_bridge(p.content, p.dispatcher, gtk::public_settings_from_environment());
+    gtk::install_bridge(p.content, p.dispatcher, gtk::public_settings_from_environment(), own_pages_prefix(),
+                        [&p]() -> std::string {
+                            const char* uri = p.window ? webkit_web_view_get_uri(p.window->view()) : nullptr;
+                            return uri != nullptr ? uri : "";
+                        });
     return {};
 }
 

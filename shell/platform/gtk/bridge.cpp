@@ -15,6 +15,8 @@ constexpr const char* kChannel = "quelto";
 
 struct BridgeData {
     const Dispatcher* dispatcher;
+    std::string own_pages_prefix;
+    std::function<std::string()> current_uri;
 };
 
 // One pending reply; answered once, on the event loop's thread.
@@ -63,8 +65,13 @@ std::string string_at(JSCValue* array, guint index, bool* ok) {
 }
 
 gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply, gpointer data) {
-    const Dispatcher& dispatcher = *static_cast<BridgeData*>(data)->dispatcher;
+    const auto& bridge = *static_cast<BridgeData*>(data);
+    const Dispatcher& dispatcher = *bridge.dispatcher;
     auto pending = std::make_shared<PendingReply>(reply, jsc_value_get_context(message));
+    if (!bridge.current_uri().starts_with(bridge.own_pages_prefix)) {
+        pending->answer(tl::unexpected(std::string("the shell answers only the program's own pages")));
+        return TRUE;
+    }
 
     bool ok_name = false, ok_args = false;
     std::string name, args_text;
@@ -106,16 +113,19 @@ Json public_settings_from_environment() {
     return settings;
 }
 
-void install_bridge(WebKitUserContentManager* manager, const Dispatcher& dispatcher, const Json& settings) {
-    auto* data = new BridgeData{&dispatcher};
+void install_bridge(WebKitUserContentManager* manager, const Dispatcher& dispatcher, const Json& settings,
+                    std::string own_pages_prefix, std::function<std::string()> current_uri) {
+    std::string pattern = own_pages_prefix + "*";
+    auto* data = new BridgeData{&dispatcher, std::move(own_pages_prefix), std::move(current_uri)};
     g_signal_connect_data(manager, "script-message-with-reply-received::quelto", G_CALLBACK(on_message), data,
                           [](gpointer p, GClosure*) { delete static_cast<BridgeData*>(p); }, GConnectFlags(0));
     webkit_user_content_manager_register_script_message_handler_with_reply(manager, kChannel, nullptr);
 
     std::string source(bridge_script());
     source += "(" + dump_json(settings) + ");\n";
+    const char* allow[] = {pattern.c_str(), nullptr};
     WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
     webkit_user_content_manager_add_script(manager, script);
     webkit_user_script_unref(script);
 }
