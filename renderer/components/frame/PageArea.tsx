@@ -2,6 +2,8 @@ import { Construction } from 'lucide-react';
 import { pick, useTranslation } from '@/i18n';
 import { useAppStore } from '@/store/appStore';
 import { DashboardPage } from '@/views/dashboard/DashboardPage';
+import { MessagesPage } from '@/views/messages/MessagesPage';
+import { OrdersPage } from '@/views/orders/OrdersPage';
 import { PAGE_KEYS, pageTitle } from './navigation';
 
 /** Pages that exist in the map but whose screens have not been built yet. */
@@ -23,5 +25,7 @@ export function PageArea() {
   const activePage = useAppStore((s) => s.activePage);
   const known = (PAGE_KEYS as readonly string[]).includes(activePage);
   if (!known || activePage === 'dashboard') return <DashboardPage />;
+  if (activePage === 'siparisler') return <OrdersPage />;
+  if (activePage === 'mesajlar') return <MessagesPage />;
   return <NotYetAvailable page={activePage} />;
 }
