@@ -5,10 +5,10 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
-import { copyFileSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readFileSync, readdirSync, readlinkSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
-import { Session, config, startDisplay, startDriver, tempHome } from './lib/harness.mjs';
+import { Session, config, startDisplay, startDriver, tempHome, waitFor } from './lib/harness.mjs';
 
 let display, driver, session, home, server, installed, originalHash;
 const routes = new Map();
@@ -142,4 +142,30 @@ test('a newer version is offered and installs with Started, Progress and Finishe
   assert.equal(sha(readFileSync(installed)), sha(artifact));
   assert.deepEqual(readdirSync(join(home.dir, 'bin')), ['quelto-voska']);
   assert.ok(requests.includes('/downloads/voska/latest.json'));
+});
+
+// The processes running the installed file (the program's own process, not its web processes).
+function programPids() {
+  return readdirSync('/proc')
+    .filter((entry) => /^\d+$/.test(entry))
+    .filter((pid) => {
+      try {
+        return readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0')[0] === installed;
+      } catch {
+        return false;
+      }
+    });
+}
+
+test('process restart ends this process and starts the installed (updated) file', async () => {
+  const [before] = programPids();
+  assert.ok(before, 'the program runs from the installed copy');
+  // The driver may lose the page before it answers: the process ends right after starting the new one.
+  await session.execute('window.__QUELTO__.invoke("process|restart", "{}"); return true;').catch(() => undefined);
+  const [after] = await waitFor('the restarted program', () => {
+    const pids = programPids().filter((pid) => pid !== before);
+    return pids.length > 0 && !programPids().includes(before) ? pids : null;
+  });
+  assert.equal(readlinkSync(`/proc/${after}/exe`), installed); // the new file, not a deleted one
+  process.kill(Number(after), 'SIGTERM');
 });
