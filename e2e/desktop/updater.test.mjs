@@ -52,6 +52,13 @@ before(async () => {
       res.writeHead(404).end('not found');
       return;
     }
+    if (route.chunked) {
+      // No length announced: the body arrives in two chunks.
+      res.writeHead(200, { 'content-type': route.type });
+      res.write(route.body.subarray(0, 1000));
+      res.end(route.body.subarray(1000));
+      return;
+    }
     res.writeHead(200, { 'content-type': route.type, 'content-length': route.body.length });
     res.end(route.body);
   });
@@ -106,7 +113,7 @@ test('the gate decides: an older or equal version is not offered, nor a newer on
 
 test('a bad signature is refused and nothing is installed', async () => {
   const artifact = Buffer.concat([readFileSync(config.binary), Buffer.from('tampered')]);
-  routes.set('/downloads/voska/bad', { type: 'application/octet-stream', body: artifact });
+  routes.set('/downloads/voska/bad', { type: 'application/octet-stream', body: artifact, chunked: true });
   // Signed by the right key, but over other bytes.
   describe('1.0.12', '/downloads/voska/bad', sign(Buffer.concat([artifact, Buffer.from('!')]), 'other'));
   const offer = await session.invoke('updater|check');
@@ -114,6 +121,9 @@ test('a bad signature is refused and nothing is installed', async () => {
   const outcome = await downloadAndInstall(offer.ok.rid);
   assert.ok(outcome.error, JSON.stringify(outcome));
   assert.match(outcome.error, /imza/i);
+  // Downloaded in full (Started without a length, then progress), but never finished or installed.
+  assert.deepEqual(outcome.events[0], { event: 'Started', data: {} });
+  assert.equal(outcome.events.slice(1).reduce((sum, e) => sum + e.data.chunkLength, 0), artifact.length);
   assert.ok(!outcome.events.some((e) => e.event === 'Finished'));
   assert.equal(sha(readFileSync(installed)), originalHash);
   assert.deepEqual(readdirSync(join(home.dir, 'bin')), ['quelto-voska']);
