@@ -125,6 +125,36 @@ describe('orders: stages, payment, added items and payment links', () => {
     assert.equal((await patch({ orderId: qr, items: kept })).body.error, 'Sonradan eklenen ürün yok');
   });
 
+  test('the list holds every open order however old, and the newest finished ones', async () => {
+    const insert = s.db.prepare(
+      `INSERT INTO orders (id, business_id, order_number, customer_name, status, created_at, updated_at) VALUES (?, ?, ?, '', ?, ?, ?)`,
+    );
+    const old = '2020-01-01T00:00:00.000Z';
+    s.db.transaction(() => {
+      insert.run('old-pending', s.ids.cafe, 'P-1', 'pending', old, old);
+      for (let i = 0; i < 2100; i++) {
+        const at = new Date(Date.parse('2025-01-01T00:00:00Z') + i * 60_000).toISOString();
+        insert.run(`done-${i}`, s.ids.cafe, `D-${i}`, 'delivered', at, at);
+      }
+    })();
+    const owner = (await s.login(DEMO_ACCOUNTS.vendor2)).token;
+    const list = (await s.api('GET', `/api/vendor/orders?businessId=${s.ids.cafe}`, { token: owner })).body.orders as Order[];
+    assert.ok(
+      list.some((o) => o._id === 'old-pending'),
+      'an old open order is listed',
+    );
+    assert.equal(list.filter((o) => o.status === 'delivered').length, 2000);
+    assert.ok(list.some((o) => o._id === 'done-2099') && !list.some((o) => o._id === 'done-0'), 'the newest finished ones');
+    assert.deepEqual(
+      list.map((o) => o.createdAt),
+      list
+        .map((o) => o.createdAt)
+        .sort()
+        .reverse(),
+      'newest first',
+    );
+  });
+
   test('a payment link pays the order once when opened, and tells the business', async () => {
     const o = await place('delivery', { orderSource: 'qr', tableName: 'Masa 7' });
     await patch({ orderId: o._id, status: 'preparing' });

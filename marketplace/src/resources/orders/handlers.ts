@@ -13,7 +13,12 @@ import { notify } from '../notifications/handlers.js';
 import * as q from './queries.js';
 import type { paymentLinkBody, placeBody, updateBody } from './schema.js';
 
-export const list = (ctx: AppContext, a: BusinessAccess) => ({ orders: q.listOrders(ctx.db, a.business.id, a.branchId, 500) });
+/** Finished orders the page lists as history; open ones are always all listed, so none is ever out of sight. */
+const CLOSED_HISTORY = 2000;
+
+export const list = (ctx: AppContext, a: BusinessAccess) => ({
+  orders: q.listWorkOrders(ctx.db, a.business.id, a.branchId, CLOSED_HISTORY),
+});
 
 /** A branch manager works only on the orders of their branch. */
 function ownOrder(ctx: AppContext, a: BusinessAccess, orderId: string) {

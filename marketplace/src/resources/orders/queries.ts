@@ -83,6 +83,23 @@ export const listOrders = (db: Db, businessId: string, branchId: string | null, 
     ) as OrderRow[]
   ).map(toOrder);
 
+/**
+ * The orders page's list, newest first: every order still being worked on, however old, and the newest
+ * `closedLimit` finished ones (delivered, completed, cancelled) as the history.
+ */
+export const listWorkOrders = (db: Db, businessId: string, branchId: string | null, closedLimit: number) =>
+  (
+    prep(
+      db,
+      `${SELECT} WHERE o.business_id = ? AND (? IS NULL OR o.branch_id = ?)
+         AND (o.status NOT IN ('delivered', 'completed', 'cancelled')
+              OR o.id IN (SELECT id FROM orders WHERE business_id = ? AND (? IS NULL OR branch_id = ?)
+                            AND status IN ('delivered', 'completed', 'cancelled')
+                          ORDER BY created_at DESC, id DESC LIMIT ?))
+       ORDER BY o.created_at DESC, o.id DESC`,
+    ).all(businessId, branchId, branchId, businessId, branchId, branchId, closedLimit) as OrderRow[]
+  ).map(toOrder);
+
 export const findOrder = (db: Db, businessId: string, id: string) => {
   const row = prep(db, `${SELECT} WHERE o.business_id = ? AND o.id = ?`).get(businessId, id) as OrderRow | undefined;
   return row ? toOrder(row) : null;
