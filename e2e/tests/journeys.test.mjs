@@ -213,6 +213,46 @@ describe('vendor journeys', () => {
     await context.close();
   });
 
+  it('registration with the role choice, then a reset request, with the server\'s refusals shown', async () => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await page.goto(`${stack.site.url}/index.html`);
+    await page.locator('[data-screen="landing"]').waitFor({ timeout: 20000 });
+    await page.getByRole('button', { name: 'Ücretsiz Başla' }).click();
+    await page.locator('[data-screen="register"]').waitFor();
+    assert.equal(await page.title(), 'Quelto — Kayıt Ol');
+    await page.locator('#register-name').fill('Yeni Esnaf');
+    await page.locator('#register-email').fill('yeni@demo.local');
+    await page.locator('#register-password').fill('uzunsifre1');
+    await page.locator('#register-confirm').fill('uzunsifre1');
+    // An administrator is never self-registered: the server's text is shown.
+    await page.locator('#register-role').selectOption('admin');
+    await page.locator('[data-screen="register"] form button[type="submit"]').click();
+    await page.locator('[data-screen="register"] [role="alert"]', { hasText: 'Yönetici hesabı kayıtla oluşturulamaz' }).waitFor();
+    await page.locator('#register-role').selectOption({ label: 'İşletme Sahibi (Vudur)' });
+    await page.locator('[data-screen="register"] form button[type="submit"]').click();
+    await page.getByText('Kayıt Başarılı!').waitFor();
+    await page.getByRole('button', { name: 'Giriş Yap' }).click();
+    await page.locator('[data-screen="login"]').waitFor();
+
+    // The new account's role is not admitted to the workspace: it is told so, not silently kept out.
+    await page.locator('#login-email').fill('yeni@demo.local');
+    await page.locator('#login-password').fill('uzunsifre1');
+    await page.locator('[data-screen="login"] form button[type="submit"]').click();
+    await page.getByText('Bu uygulama yalnızca esnaf ve yönetici hesapları içindir.').waitFor();
+
+    await page.getByRole('button', { name: 'Şifremi unuttum' }).click();
+    await page.locator('[data-screen="forgot-password"]').waitFor();
+    assert.equal(await page.title(), 'Quelto — Şifremi Unuttum');
+    await page.locator('#reset-email').fill('  yeni@demo.local ');
+    await page.locator('[data-screen="forgot-password"] form button[type="submit"]').click();
+    await page.getByText('E-posta Gönderildi!').waitFor();
+    assert.match(await page.locator('[data-testid="reset-sent"]').textContent(), /yeni@demo\.local adresine şifre sıfırlama bağlantısı gönderdik\./);
+    await page.locator('[data-testid="reset-sent"]').getByRole('button', { name: 'Giriş Sayfasına Dön' }).click();
+    await page.locator('[data-screen="login"]').waitFor();
+    await context.close();
+  });
+
   it('theme and language survive a restart', async () => {
     const context = await browser.newContext();
     let page = await context.newPage();
