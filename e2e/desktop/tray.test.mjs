@@ -13,6 +13,16 @@ const alive = () => program.child.exitCode === null && program.child.signalCode 
 const closeRequest = () => x(display.display, config.xclose, mainWindow);
 const clickIcon = (button) => x(display.display, 'xdotool', 'mousemove', '--window', iconWindow, '5', '5', 'click', String(button));
 const key = (...keys) => x(display.display, 'xdotool', 'key', ...keys);
+// The tray menu is the program's visible window that is not the main window.
+const menuOpen = async () => {
+  const ids = (await x(display.display, 'xdotool', 'search', '--onlyvisible', '--classname', 'quelto-voska').catch(() => '')).split('\n');
+  return ids.some((id) => id !== '' && id !== mainWindow);
+};
+async function chooseFromMenu(...keys) {
+  await clickIcon(3);
+  await waitFor('the tray menu', menuOpen);
+  await key(...keys);
+}
 
 before(async () => {
   home = tempHome('quelto-tray-');
@@ -58,15 +68,14 @@ test('a close request hides the window, keeps the process and relabels; a second
 
 test('a right click opens the menu without showing the window; its toggle shows it', async () => {
   await clickIcon(3);
-  await sleep(500);
+  await waitFor('the tray menu', menuOpen);
   assert.equal(await mapState(), 'IsUnMapped');
   await key('Down', 'Return'); // the first entry: show_hide
   await waitFor('the window to show', async () => (await mapState()) === 'IsViewable');
   assert.equal(label(), 'Gizle');
 
-  await clickIcon(3);
-  await sleep(300);
-  await key('Down', 'Return'); // visible: the toggle hides it
+  await waitFor('the menu to close', async () => !(await menuOpen()));
+  await chooseFromMenu('Down', 'Return'); // visible: the toggle hides it
   await waitFor('the window to hide', async () => (await mapState()) === 'IsUnMapped');
   assert.equal(label(), 'Göster');
 });
@@ -80,9 +89,7 @@ test('a left click on the icon shows the hidden window again', async () => {
 test('"Çıkış" ends the process with exit code 0, also while the window is hidden', async () => {
   await closeRequest();
   await waitFor('the window to hide', async () => (await mapState()) === 'IsUnMapped');
-  await clickIcon(3);
-  await sleep(300);
-  await key('Up', 'Return'); // the last entry: quit
+  await chooseFromMenu('Up', 'Return'); // the last entry: quit
   const exit = await Promise.race([program.exited, sleep(10000).then(() => 'still running')]);
   assert.deepEqual(exit, { code: 0, signal: null });
 });
