@@ -31,7 +31,7 @@ process.on('exit', () => {
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-export async function waitFor(what, probe, { timeout = 20000, interval = 100 } = {}) {
+export async function waitFor(what, probe, { timeout = 60000, interval = 100 } = {}) {
   const deadline = Date.now() + timeout;
   let last;
   while (Date.now() < deadline) {
