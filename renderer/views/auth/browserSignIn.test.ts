@@ -167,6 +167,21 @@ describe('browser sign-in wait', () => {
     expect(useAppStore.getState().isAuthenticated).toBe(false);
   });
 
+  it('gives up after five minutes with "timeout"; pending answers never end the wait earlier', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'setInterval', 'Date'] });
+    try {
+      startBrowserSignIn(handlers);
+      await vi.advanceTimersByTimeAsync(299_000);
+      expect(ends).toEqual([]);
+      expect(isWaiting()).toBe(true);
+      await vi.advanceTimersByTimeAsync(1_500);
+      expect(ends).toEqual(['timeout']);
+      expect(isWaiting()).toBe(false);
+    } finally {
+      vi.useRealTimers();
+    }
+  });
+
   it('a second start cancels the first: exactly one wait keeps polling', async () => {
     const first = startBrowserSignIn(handlers);
     const second = startBrowserSignIn(handlers);

@@ -1,6 +1,6 @@
 import { useState } from 'react';
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { fireEvent, render, screen } from '@testing-library/react';
+import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act, fireEvent, render, screen } from '@testing-library/react';
 import { useAppStore } from '@/store/appStore';
 import tr from '@/i18n/tr';
 import { eventually, sendJson, startServer, type TestServer } from '@/test/httpServer';
@@ -61,6 +61,34 @@ describe('sign-in screen', () => {
     loginRole = 'branchAdmin';
     submit('login');
     await eventually(() => expect(useAppStore.getState()).toMatchObject({ isAuthenticated: true, token: 't1', refreshToken: 'r1' }));
+  });
+});
+
+describe('browser sign-in panel', () => {
+  it('waits, cancels on "İptal" keeping the panel, and shows the error when the time limit ends a wait', async () => {
+    const open = vi.spyOn(window, 'open').mockImplementation(() => null);
+    vi.useFakeTimers({ toFake: ['setTimeout', 'setInterval', 'Date'] });
+    try {
+      render(<LoginScreen onBack={noop} onRegister={noop} onForgotPassword={noop} />);
+      fireEvent.click(screen.getByRole('button', { name: /Google ile Giriş Yap/ }));
+      fireEvent.click(screen.getByRole('button', { name: 'Tarayıcıda aç' }));
+      expect(open).toHaveBeenCalledTimes(1);
+      expect(screen.getByRole('button', { name: /Giriş bekleniyor…/ })).toHaveProperty('disabled', true);
+      expect(screen.getByRole('button', { name: 'İptal et ve kapat' })).toBeTruthy();
+      fireEvent.click(screen.getByRole('button', { name: 'İptal' }));
+      expect(screen.getByRole('button', { name: 'Tarayıcıda aç' })).toHaveProperty('disabled', false);
+      expect(screen.queryByRole('alert')).toBeNull();
+
+      fireEvent.click(screen.getByRole('button', { name: 'Tarayıcıda aç' }));
+      await act(() => vi.advanceTimersByTimeAsync(301_000));
+      expect(screen.getByRole('alert').textContent).toBe('Google girişi başarısız. Lütfen tekrar deneyin.');
+      expect(screen.getByRole('button', { name: 'Tarayıcıda aç' })).toHaveProperty('disabled', false);
+      fireEvent.click(screen.getByRole('button', { name: 'Kapat' }));
+      expect(screen.getByRole('button', { name: /Google ile Giriş Yap/ })).toBeTruthy();
+    } finally {
+      vi.useRealTimers();
+      vi.restoreAllMocks();
+    }
   });
 });
 
