@@ -2,7 +2,7 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } 
 import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { useAppStore } from '@/store/appStore';
 import { eventually, sendJson, startServer, type TestServer } from '@/test/httpServer';
-import { OrdersPage } from './OrdersPage';
+import { CARDS_PER_STEP, OrdersPage } from './OrdersPage';
 import type { Order } from './model';
 
 const fixture = (): Order[] => [
@@ -140,6 +140,18 @@ describe('orders page', () => {
     await act(async () => vi.advanceTimersByTime(200));
     expect(within(card('o-table-0000002')).queryByText('Kopyalandı')).toBeNull();
     expect(within(card('o-table-0000002')).getByText('Ödeme Linki')).toBeTruthy();
+  });
+
+  it('a long tab draws its cards in steps while counting them all', async () => {
+    orders = Array.from({ length: 130 }, (_, i) => ({ _id: `bulk-${String(i).padStart(8, '0')}`, orderNumber: i + 1, status: 'pending', items: [] }));
+    render(<OrdersPage />);
+    await eventually(() => expect(screen.getAllByTestId('order-card')).toHaveLength(CARDS_PER_STEP));
+    expect(within(tabButton('pending')).getByTestId('tab-counter').textContent).toBe('99+');
+    expect(screen.getByTestId('orders-count').textContent).toBe('130 sipariş');
+    fireEvent.click(screen.getByTestId('orders-more'));
+    fireEvent.click(screen.getByTestId('orders-more'));
+    expect(screen.getAllByTestId('order-card')).toHaveLength(130);
+    expect(screen.queryByTestId('orders-more')).toBeNull();
   });
 
   it('without a selected business nothing is loaded', async () => {

@@ -11,6 +11,8 @@ import { OrderCard } from './OrderCard';
 import { TABS, counterText, groupByTab, keptItems, needsTracking, type Order, type OrderAction, type TabKey } from './model';
 
 const COPIED_MS = 3000;
+/** Cards drawn at first and added each time the end of the list scrolls into view. */
+export const CARDS_PER_STEP = 60;
 
 const EMPTY_TEXT: Record<TabKey, (noOrders: string) => string> = {
   scheduled: () => 'Planlanmış sipariş yok',
@@ -56,6 +58,8 @@ export function OrdersPage() {
   const [orders, setOrders] = useState<Order[]>([]);
   const [loading, setLoading] = useState(false);
   const [tab, setTab] = useState<TabKey>('pending');
+  const [drawn, setDrawn] = useState(CARDS_PER_STEP);
+  const moreRef = useRef<HTMLDivElement>(null);
   const [busyId, setBusyId] = useState<string | null>(null);
   const [linkBusyId, setLinkBusyId] = useState<string | null>(null);
   const [copiedId, setCopiedId] = useState<string | null>(null);
@@ -165,6 +169,25 @@ export function OrdersPage() {
   // The detail window follows the reloaded list (a tracking code saved from it shows at once).
   const detailOrder = detail ? (orders.find((o) => o._id === detail._id) ?? detail) : null;
   const shown = groups[tab];
+  const visible = shown.length > drawn ? shown.slice(0, drawn) : shown;
+
+  // A new tab or business starts with one step of cards again.
+  useEffect(() => setDrawn(CARDS_PER_STEP), [tab, businessId]);
+
+  // Long tabs grow as the user scrolls, so thousands of orders never block a tab switch.
+  const hasMore = visible.length < shown.length;
+  useEffect(() => {
+    const sentinel = moreRef.current;
+    if (!hasMore || !sentinel || typeof IntersectionObserver === 'undefined') return;
+    const observer = new IntersectionObserver(
+      (entries) => {
+        if (entries.some((e) => e.isIntersecting)) setDrawn((n) => n + CARDS_PER_STEP);
+      },
+      { rootMargin: '600px' },
+    );
+    observer.observe(sentinel);
+    return () => observer.disconnect();
+  }, [hasMore, visible.length]);
 
   const closeDialog = useCallback(() => setDialog(null), []);
   const closeDetail = useCallback(() => setDetail(null), []);
@@ -218,7 +241,7 @@ export function OrdersPage() {
         </div>
       ) : (
         <div className="grid grid-cols-1 gap-4 md:grid-cols-2 xl:grid-cols-3" data-testid="orders-list">
-          {shown.map((order) => (
+          {visible.map((order) => (
             <OrderCard
               key={order._id}
               order={order}
@@ -233,6 +256,14 @@ export function OrdersPage() {
           ))}
         </div>
       )}
+
+      {hasMore && !loading ? (
+        <div ref={moreRef} className="flex justify-center">
+          <button type="button" className="btn-ghost text-sm" onClick={() => setDrawn((n) => n + CARDS_PER_STEP)} aria-label="Daha fazla sipariş" data-testid="orders-more">
+            …
+          </button>
+        </div>
+      ) : null}
 
       <p className="text-right text-sm text-muted-foreground" data-testid="orders-count">
         {loading ? 0 : shown.length} {to.countSuffix}

@@ -167,15 +167,21 @@ const safeDate = (iso: string | undefined) => {
   return Number.isNaN(d.getTime()) ? null : d;
 };
 
+// Made once: building a formatter per card is what made long lists slow to draw.
+let clockFormat: Intl.DateTimeFormat | null = null;
+let scheduledFormat: Intl.DateTimeFormat | null = null;
+
 /** Cards show times the Turkish way whatever the language. */
 export function clockText(iso: string | undefined): string {
   const d = safeDate(iso);
-  return d ? d.toLocaleTimeString('tr-TR', { hour: '2-digit', minute: '2-digit' }) : '';
+  clockFormat ??= new Intl.DateTimeFormat('tr-TR', { hour: '2-digit', minute: '2-digit' });
+  return d ? clockFormat.format(d) : '';
 }
 
 export function scheduledText(iso: string | undefined): string {
   const d = safeDate(iso);
-  return d ? d.toLocaleString('tr-TR', { day: 'numeric', month: 'short', hour: '2-digit', minute: '2-digit' }) : '';
+  scheduledFormat ??= new Intl.DateTimeFormat('tr-TR', { day: 'numeric', month: 'short', hour: '2-digit', minute: '2-digit' });
+  return d ? scheduledFormat.format(d) : '';
 }
 
 export const lineAmount = (item: OrderItem) => (Number(item.unitPrice) || 0) * (Number(item.quantity) || 0);
