@@ -13,10 +13,12 @@ mkdir -p "$build" "$logs" "$keys"
 pidfile=$(mktemp)
 out=$(mktemp)
 cleanup() {
-    # Whatever a test left behind: each started process leads its own group.
-    while read -r pid; do
-        [ -n "$pid" ] && kill -KILL -- "-$pid" 2>/dev/null
-    done <"$pidfile"
+    # Whatever a test left behind: each started process leads its own group. Groups the tests stopped
+    # themselves are skipped, so a reused process id is never hit.
+    grep -E '^[0-9]+$' "$pidfile" | sort -u | comm -23 - <(sed -n 's/^stopped //p' "$pidfile" | sort -u) |
+        while read -r pid; do
+            kill -KILL -- "-$pid" 2>/dev/null
+        done
     rm -f "$pidfile" "$out"
 }
 trap cleanup EXIT

@@ -85,6 +85,8 @@ export function start(command, args, options = {}) {
         } catch {}
       }
       started.delete(child);
+      // The layer script's last-resort clean-up skips groups that are already stopped.
+      if (config.pidFile) appendFileSync(config.pidFile, `stopped ${child.pid}\n`);
     },
   };
   child.stdout.on('data', (data) => (proc.output += data));
