@@ -154,6 +154,24 @@ test('a newer version is offered and installs with Started, Progress and Finishe
   assert.ok(requests.includes('/downloads/voska/latest.json'));
 });
 
+test('download and install can be separate steps; a closed handle is gone', async () => {
+  const artifact = Buffer.concat([readFileSync(config.binary), Buffer.from('quelto-update-1.0.13')]);
+  routes.set('/downloads/voska/quelto-voska-1.0.13', { type: 'application/octet-stream', body: artifact });
+  describe('1.0.13', '/downloads/voska/quelto-voska-1.0.13', sign(artifact, 'artifact-1.0.13'));
+  const before = sha(readFileSync(installed));
+
+  const offer = await session.invoke('updater|check');
+  const rid = offer.ok.rid;
+  assert.deepEqual(await session.invoke('updater|install', { rid }), { error: 'the update has not been downloaded', type: 'string' });
+  assert.deepEqual(await session.invoke('updater|download', { rid }), { ok: null });
+  assert.equal(sha(readFileSync(installed)), before, 'a download alone installs nothing');
+  assert.deepEqual(await session.invoke('updater|install', { rid }), { ok: null });
+  assert.equal(sha(readFileSync(installed)), sha(artifact));
+
+  assert.deepEqual(await session.invoke('resources|close', { rid }), { ok: null });
+  assert.deepEqual(await session.invoke('updater|install', { rid }), { error: `resource id ${rid} is invalid`, type: 'string' });
+});
+
 // The processes running the installed file (the program's own process, not its web processes).
 function programPids() {
   return readdirSync('/proc')
