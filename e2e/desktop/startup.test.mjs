@@ -1,6 +1,7 @@
 // Start-up edge cases of the real program, started directly.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync, readdirSync } from 'node:fs';
 import { config, start, startDisplay, waitFor, x } from './lib/harness.mjs';
 
 let display;
@@ -26,7 +27,7 @@ test('without a display the program says so, how to run it under Xvfb, and exits
   }
 });
 
-test('without an application data directory the window still opens on the embedded front end', async () => {
+test('without an application data directory the window still opens on the embedded front end; a dead web process is replaced', async () => {
   display = await startDisplay();
   const program = start(config.binary, [], { env: environment({ DISPLAY: display.display, G_MESSAGES_DEBUG: 'quelto' }) });
   try {
@@ -34,6 +35,21 @@ test('without an application data directory the window still opens on the embedd
     const ids = (await x(display.display, 'xdotool', 'search', '--onlyvisible', '--name', '^Quelto$')).split('\n');
     const sizes = await Promise.all(ids.map((id) => x(display.display, 'xdotool', 'getwindowgeometry', id)));
     assert.ok(sizes.some((s) => s.includes('Geometry: 1280x800')), sizes.join('\n'));
+    assert.equal(program.child.exitCode, null);
+
+    // A web process that dies is replaced and the page comes back.
+    const webProcess = readdirSync('/proc').find((pid) => {
+      try {
+        const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+        return stat.includes('(WebKitWebProces') && Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]) === program.child.pid;
+      } catch {
+        return false;
+      }
+    });
+    assert.ok(webProcess, 'the web process of the program');
+    process.kill(Number(webProcess), 'SIGKILL');
+    await waitFor('the page again', () => program.output.match(/page: load finished/g).length === 2);
+    assert.match(program.output, /page: web process ended/);
     assert.equal(program.child.exitCode, null);
   } finally {
     await program.stop();

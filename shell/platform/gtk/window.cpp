@@ -42,6 +42,18 @@ gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* req
     return TRUE;
 }
 
+// A web process that crashed or was killed leaves a blank window the user cannot recover from: reload
+// the page, but not in a loop when it keeps dying at once.
+void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+    auto* last_reload = static_cast<gint64*>(data);
+    g_log("quelto", G_LOG_LEVEL_DEBUG, "page: web process ended (%d)", static_cast<int>(reason));
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+    gint64 now = g_get_monotonic_time();
+    if (*last_reload != 0 && now - *last_reload < 10 * G_USEC_PER_SEC) return;
+    *last_reload = now;
+    webkit_web_view_reload(view);
+}
+
 }  // namespace
 
 tl::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(const WindowSettings& settings,
@@ -82,6 +94,8 @@ tl::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(const 
     g_signal_connect_data(view, "load-changed", G_CALLBACK(on_load_changed), milestones,
                           [](gpointer p, GClosure*) { delete static_cast<PageMilestones*>(p); }, GConnectFlags(0));
     g_signal_connect_after(view, "draw", G_CALLBACK(on_view_draw), milestones);
+    g_signal_connect_data(view, "web-process-terminated", G_CALLBACK(on_web_process_terminated), new gint64(0),
+                          [](gpointer p, GClosure*) { delete static_cast<gint64*>(p); }, GConnectFlags(0));
     g_signal_connect_data(view, "permission-request", G_CALLBACK(on_permission_request),
                           new std::string(settings.own_pages_prefix),
                           [](gpointer p, GClosure*) { delete static_cast<std::string*>(p); }, GConnectFlags(0));
