@@ -63,6 +63,16 @@ afterEach(() => {
   delete window.__QUELTO__;
 });
 
+// Lets the frame's background loads land inside act, as they would between two user actions.
+const settle = () =>
+  act(async () => {
+    let seen = -1;
+    while (seen !== server.requests.length) {
+      seen = server.requests.length;
+      await new Promise((r) => setTimeout(r, 150));
+    }
+  });
+
 const signedIn = (role = 'vendor') =>
   useAppStore.setState({ user: { _id: 'u1', name: 'Demo Esnaf', role }, token: 't', refreshToken: 'r', isAuthenticated: true });
 
@@ -70,6 +80,7 @@ describe('Frame', () => {
   it('restores the session from the shell; a role outside the panel keeps the landing screen', async () => {
     installFakeShell({ auth_get: () => ({ user: { _id: 'c1', name: 'Müşteri', role: 'user' }, token: 'tok', refreshToken: null }) });
     render(<Frame />);
+    await settle();
     await eventually(() => expect(useAppStore.getState().isAuthenticated).toBe(true));
     expect(useAppStore.getState().token).toBe('tok');
     expect(document.querySelector('[data-screen="landing"]')).not.toBeNull();
@@ -80,6 +91,7 @@ describe('Frame', () => {
     installFakeShell({ auth_get: () => ({ user: { _id: 'u1', name: 'Demo Esnaf', role: 'vendor' }, token: 'tok', refreshToken: 'r' }) });
     useAppStore.setState({ businessId: 'stale-from-last-run' });
     render(<Frame />);
+    await settle();
     await eventually(() => expect(useAppStore.getState()).toMatchObject({ businessId: 'b1', selectedBranchId: 'br1', businessType: 'restaurant', businessSlug: 'lokanta' }));
     expect(document.querySelector('[data-frame="workspace"]')).not.toBeNull();
     expect(screen.getByTestId('user-name').textContent).toBe('Demo Esnaf');
@@ -89,6 +101,7 @@ describe('Frame', () => {
     signedIn();
     useAppStore.setState({ activePage: 'abc' });
     render(<Frame />);
+    await settle();
     expect(screen.getByTestId('page-title').textContent).toBe('abc');
     await screen.findByTestId('dashboard');
   });
@@ -97,6 +110,7 @@ describe('Frame', () => {
     signedIn();
     useAppStore.setState({ activePage: 'raporlar' });
     render(<Frame />);
+    await settle();
     const view = screen.getByTestId('page-not-available');
     expect(within(view).getByRole('heading').textContent).toBe('Hesap & Analitik');
   });
@@ -104,16 +118,20 @@ describe('Frame', () => {
   it('switching to a business without branches empties and disables the branch selector', async () => {
     signedIn();
     render(<Frame />);
+    await settle();
     await eventually(() => expect(useAppStore.getState().businessId).toBe('b1'));
     const business = await screen.findByTestId('business-select');
     await eventually(() => expect((business as HTMLSelectElement).disabled).toBe(false));
     // Delivery is a paid add-on here and on for the business: shown until a branch switches it off.
     await eventually(() => expect(document.querySelector('[data-page="teslimat-bolgeleri"]')).not.toBeNull());
     fireEvent.change(screen.getByTestId('branch-select'), { target: { value: 'br2' } });
+    await settle();
     expect(useAppStore.getState().businessFeatures).toEqual({ order: true, delivery: false, qrMenu: true });
     expect(document.querySelector('[data-page="teslimat-bolgeleri"]')).toBeNull();
 
     fireEvent.change(business, { target: { value: 'b2' } });
+
+    await settle();
     const branch = screen.getByTestId('branch-select') as HTMLSelectElement;
     expect(useAppStore.getState()).toMatchObject({ businessId: 'b2', selectedBranchId: null, businessType: 'taxi_station' });
     expect(branch.disabled).toBe(true);
@@ -125,16 +143,19 @@ describe('Frame', () => {
   it('asks the unsaved-changes guard before switching business or page', async () => {
     signedIn();
     render(<Frame />);
+    await settle();
     await eventually(() => expect(useAppStore.getState().businessId).toBe('b1'));
     const business = await screen.findByTestId('business-select');
     await eventually(() => expect((business as HTMLSelectElement).disabled).toBe(false));
     act(() => useUnsavedChangesStore.getState().setDirty(true));
     fireEvent.change(business, { target: { value: 'b2' } });
+    await settle();
     expect(useAppStore.getState().businessId).toBe('b1');
     expect(useUnsavedChangesStore.getState().pendingAction).toEqual({ type: 'navigate', target: 'business-switch' });
     expect(screen.getByText('Kaydedilmemiş Değişiklikler')).toBeTruthy();
     act(() => useUnsavedChangesStore.getState().cancelAction());
     fireEvent.click(document.querySelector('[data-page="musteriler"]')!);
+    await settle();
     expect(useAppStore.getState().activePage).toBe('dashboard');
     expect(useUnsavedChangesStore.getState().pendingAction).toEqual({ type: 'navigate', target: 'musteriler' });
   });
@@ -142,25 +163,31 @@ describe('Frame', () => {
   it('notifications: "9+" badge, the panel, mark one, mark all', async () => {
     signedIn();
     render(<Frame />);
+    await settle();
     const badge = await screen.findByTestId('notification-badge');
     expect(badge.textContent).toBe('9+');
     expect(server.calls('/api/user/notifications')[0].url).toBe('/api/user/notifications?limit=1');
     fireEvent.click(screen.getByTestId('notification-bell'));
+    await settle();
     await screen.findByText('Yeni sipariş');
     expect(server.calls('/api/user/notifications').some((r) => r.url === '/api/user/notifications?limit=20')).toBe(true);
     fireEvent.click(screen.getAllByTestId('notification-row')[1]); // already read: nothing sent
     fireEvent.click(screen.getAllByTestId('notification-row')[0]);
+    await settle();
     await eventually(() => expect(screen.getByTestId('notification-badge').textContent).toBe('9+'));
     await eventually(() => expect(screen.getAllByTestId('notification-row')[0].dataset.read).toBe('true'));
     expect(server.calls('/api/user/notifications').filter((r) => r.method === 'PUT').map((r) => JSON.parse(r.body))).toEqual([{ notificationId: 'n1' }]);
     fireEvent.click(screen.getByText('Tümünü okundu say'));
+    await settle();
     await eventually(() => expect(screen.queryByTestId('notification-badge')).toBeNull());
   });
 
   it('sign-out from the header returns to the signed-out screens at once', async () => {
     signedIn();
     render(<Frame />);
+    await settle();
     fireEvent.click(screen.getByTestId('logout'));
+    await settle();
     expect(useAppStore.getState().isAuthenticated).toBe(false);
     expect(document.querySelector('[data-screen]')).not.toBeNull();
   });

@@ -1,6 +1,6 @@
 import { useState } from 'react';
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { act, fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { useAppStore } from '@/store/appStore';
 import tr from '@/i18n/tr';
 import { eventually, sendJson, startServer, type TestServer } from '@/test/httpServer';
@@ -60,7 +60,8 @@ describe('sign-in screen', () => {
     await eventually(() => expect(JSON.parse(server.calls('/api/auth/logout')[0].body)).toEqual({ refreshToken: 'r1' }));
     loginRole = 'branchAdmin';
     submit('login');
-    await eventually(() => expect(useAppStore.getState()).toMatchObject({ isAuthenticated: true, token: 't1', refreshToken: 'r1' }));
+    await waitFor(() => expect(useAppStore.getState()).toMatchObject({ isAuthenticated: true, token: 't1', refreshToken: 'r1' }));
+    await screen.findByRole('button', { name: 'Giriş Yap' });
   });
 });
 

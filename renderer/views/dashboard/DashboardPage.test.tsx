@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { fireEvent, render, screen, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { useAppStore } from '@/store/appStore';
 import { eventually, sendJson, startServer, type TestServer } from '@/test/httpServer';
 import { DashboardPage } from './DashboardPage';
@@ -54,16 +54,28 @@ beforeEach(() => {
   });
 });
 
+// Lets the page's loads land inside act, as they would between two user actions.
+const settle = () =>
+  act(async () => {
+    let seen = -1;
+    while (seen !== server.requests.length) {
+      seen = server.requests.length;
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  });
+
 describe('DashboardPage', () => {
-  it('asks for a business when none is selected and requests nothing', () => {
+  it('asks for a business when none is selected and requests nothing', async () => {
     useAppStore.setState({ businessId: null });
     render(<DashboardPage />);
+    await settle();
     expect(screen.getByText("Panel için sidebar'dan bir işletme seçin.")).toBeTruthy();
     expect(server.calls().length).toBe(0);
   });
 
   it('shows the figures, the warning with days left, the tiles by feature and both lists', async () => {
     render(<DashboardPage />);
+    await settle();
     expect(await screen.findByTestId('dashboard-title')).toHaveProperty('textContent', 'Salon Işık');
     expect(screen.getByText('1.234,5 ₺')).toBeTruthy();
     const warning = await screen.findByTestId('subscription-warning');
@@ -78,6 +90,8 @@ describe('DashboardPage', () => {
     expect(within(screen.getByTestId('appointment-row')).getByText('Fön · 10:30')).toBeTruthy();
 
     fireEvent.click(within(warning).getByRole('button'));
+
+    await settle();
     expect(sessionStorage.getItem('quelto-settings-tab')).toBe('subscription');
     expect(useAppStore.getState().activePage).toBe('ayarlar');
   });
@@ -86,6 +100,7 @@ describe('DashboardPage', () => {
     useAppStore.setState({ businessFeatures: { order: false, qrMenu: false, appointment: false } });
     subscription = { status: 'expired' };
     render(<DashboardPage />);
+    await settle();
     const warning = await screen.findByTestId('subscription-warning');
     expect(warning.textContent).toContain('Abonelik süresi doldu');
     const management = screen.getByTestId('shortcuts-management');
@@ -94,8 +109,10 @@ describe('DashboardPage', () => {
 
   it('confirming a pending appointment sends the change and reloads the summary', async () => {
     render(<DashboardPage />);
+    await settle();
     const row = await screen.findByTestId('appointment-row');
     fireEvent.click(within(row).getByRole('button', { name: 'Onayla' }));
+    await settle();
     await eventually(() => expect(within(screen.getByTestId('appointment-row')).queryByText('Onaylandı')).not.toBeNull());
     expect(within(screen.getByTestId('appointment-row')).queryByRole('button', { name: 'Onayla' })).toBeNull();
     const patch = server.calls('/api/vendor/appointments')[0];
@@ -107,8 +124,10 @@ describe('DashboardPage', () => {
   it('a failed quick action changes nothing and shows nothing', async () => {
     failPatch = true;
     render(<DashboardPage />);
+    await settle();
     const row = await screen.findByTestId('appointment-row');
     fireEvent.click(within(row).getByRole('button', { name: 'İptal' }));
+    await settle();
     await eventually(() => expect(server.calls('/api/vendor/appointments').length).toBe(1));
     await eventually(() => expect((within(screen.getByTestId('appointment-row')).getByRole('button', { name: 'İptal' }) as HTMLButtonElement).disabled).toBe(false));
     expect(within(screen.getByTestId('appointment-row')).getByText('Bekliyor')).toBeTruthy();
@@ -118,9 +137,11 @@ describe('DashboardPage', () => {
   it('a failed load shows the error with a retry that loads again', async () => {
     failSummary = true;
     render(<DashboardPage />);
+    await settle();
     await screen.findByText('Veriler yüklenemedi.');
     failSummary = false;
     fireEvent.click(screen.getByRole('button', { name: 'Tekrar Dene' }));
+    await settle();
     await screen.findByTestId('dashboard');
   });
 });
