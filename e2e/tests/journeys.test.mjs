@@ -170,6 +170,18 @@ describe('vendor journeys', () => {
     await context.close();
   });
 
+  it('a branch manager works in their own branch only', async () => {
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    await signIn(page, stack.site.url, DEMO.branch);
+    await waitForDashboard(page, RESTAURANT);
+    const branch = page.locator('[data-testid="branch-select"]');
+    assert.deepEqual(await branch.locator('option').allTextContents(), ['Kadıköy Şubesi']);
+    assert.deepEqual(await page.locator('[data-testid="business-select"] option').allTextContents(), [RESTAURANT]);
+    assert.equal(await page.locator('[data-testid="user-name"]').textContent(), 'Şube Müdürü');
+    await context.close();
+  });
+
   it('quick-confirming a pending appointment changes its status', async () => {
     const context = await browser.newContext();
     const page = await context.newPage();
