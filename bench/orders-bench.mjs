@@ -66,6 +66,7 @@ async function scenario(name, seedLarge, browser) {
     await page.waitForLoadState('networkidle');
 
     const open = [];
+    const afterAnswer = [];
     const switches = [];
     let shown = {};
     for (let i = 0; i < ROUNDS; i++) {
@@ -73,10 +74,16 @@ async function scenario(name, seedLarge, browser) {
       await page.locator('[data-testid="dashboard-title"]').waitFor();
       await page.waitForLoadState('networkidle');
       const t0 = performance.now();
+      const answered = page
+        .waitForResponse((r) => r.url().includes('/api/vendor/orders?') && r.request().method() === 'GET')
+        .then((r) => r.finished())
+        .then(() => performance.now());
       await page.locator('[data-testid="sidebar"] button[data-page="siparisler"]').click();
       await page.locator('[data-testid="orders-list"] [data-testid="order-card"]').first().waitFor({ timeout: 60000 });
       await nextFrame(page);
-      open.push(performance.now() - t0);
+      const drawn = performance.now();
+      open.push(drawn - t0);
+      afterAnswer.push(drawn - (await answered));
       for (const tab of ['active', 'completed', 'pending']) {
         const s0 = performance.now();
         await page.locator(`[data-tab="${tab}"]`).click();
@@ -87,7 +94,7 @@ async function scenario(name, seedLarge, browser) {
       }
     }
     await context.close();
-    return { name, orderCount, server, open, switches, shown };
+    return { name, orderCount, server, open, afterAnswer, switches, shown };
   } finally {
     await market?.stop();
     await site.close();
@@ -100,10 +107,10 @@ try {
   const base = await scenario('demo', false, browser);
   const large = await scenario('large', true, browser);
   console.log(`\nOrders page (${REQUESTS} list requests after 3 warm-up; ${ROUNDS} rounds of open + 3 tab switches), 2 cores shared`);
-  console.log('scenario  orders  GET list p50 / p95         open→drawn p50 / p95      tab switch→drawn p50 / p95   cards per tab');
+  console.log('scenario  orders  GET list p50 / p95         open→drawn p50 / p95      answer→drawn p50   tab switch→drawn p50 / p95   cards per tab');
   for (const r of [base, large]) {
     console.log(
-      `${r.name.padEnd(8)}  ${String(r.orderCount).padStart(6)}  ${ms(pct(r.server, 50)).padStart(9)} / ${ms(pct(r.server, 95)).padStart(9)}   ${ms(pct(r.open, 50)).padStart(9)} / ${ms(pct(r.open, 95)).padStart(9)}   ${ms(pct(r.switches, 50)).padStart(9)} / ${ms(pct(r.switches, 95)).padStart(9)}     ${JSON.stringify(r.shown)}`,
+      `${r.name.padEnd(8)}  ${String(r.orderCount).padStart(6)}  ${ms(pct(r.server, 50)).padStart(9)} / ${ms(pct(r.server, 95)).padStart(9)}   ${ms(pct(r.open, 50)).padStart(9)} / ${ms(pct(r.open, 95)).padStart(9)}   ${ms(pct(r.afterAnswer, 50)).padStart(12)}   ${ms(pct(r.switches, 50)).padStart(9)} / ${ms(pct(r.switches, 95)).padStart(9)}     ${JSON.stringify(r.shown)}`,
     );
   }
   console.log(
