@@ -146,10 +146,14 @@ describe('the start of the cycle', () => {
 
   it('shows nothing and stays quiet outside the desktop program', async () => {
     publishManifest(manifest());
+    publish('release-control.json', '{}');
+    publish('release-control.json.sig', 'c2ln');
+    window.__QUELTO_ENV__ = { NEXT_PUBLIC_DOWNLOADS_URL: folder() };
     const { container } = render(<AppUpdater />);
     await new Promise((r) => setTimeout(r, 100));
+    delete window.__QUELTO_ENV__;
     expect(container.innerHTML).toBe('');
-    expect(server.calls('/downloads/voska/ui-manifest.json')).toEqual([]);
+    expect(server.calls()).toEqual([]);
   });
 });
 

@@ -2,7 +2,7 @@
 // download folder over HTTP. Every helper settles its own failures as documented, so the cycle in
 // AppUpdater stays a plain chain of awaits.
 import { runtimeSetting } from '@/lib/env';
-import { invokeShellCommand, listenShellEvent } from '@/lib/shell';
+import { hasShellBridge, invokeShellCommand, listenShellEvent } from '@/lib/shell';
 
 export interface PatchStatus {
   nativeVersion: string;
@@ -134,6 +134,8 @@ async function fetchSigned(name: string, signal?: AbortSignal): Promise<{ text: 
 }
 
 export async function applyReleaseControl(signal?: AbortSignal): Promise<ReleaseControlResult | null> {
+  // Without the program there is no shell to apply it to: no request at all from a plain browser.
+  if (!hasShellBridge()) return null;
   const signed = await fetchSigned('release-control.json', signal);
   if (!signed) return null;
   try {
