@@ -41,20 +41,22 @@ const reads = () => server.calls().filter((r) => r.url.endsWith('/read')).length
 
 describe('messages page', () => {
   it('opens the first conversation, marks it read and clears its badge', async () => {
+    const readsAtStart = server.calls('/api/chat/conversations/c1/read').length;
     render(<MessagesPage />);
     await eventually(() => expect(screen.getAllByTestId('message')).toHaveLength(1));
     expect(server.calls('/api/chat/conversations').at(-1)!.url).toBe('/api/chat/conversations?inbox=business&businessId=b1');
-    await eventually(() => expect(server.calls('/api/chat/conversations/c1/read')).toHaveLength(1));
+    await eventually(() => expect(server.calls('/api/chat/conversations/c1/read')).toHaveLength(readsAtStart + 1));
     expect(badge('c1')).toBeNull();
     expect(screen.getByTestId('conversation-title').textContent).toBe('Ayşe');
     expect(screen.getByText('İşletme gelen kutusu: b1')).toBeTruthy();
   });
 
   it('live messages: a duplicate is shown once but updates the preview; others raise a badge that a read event clears; an unlisted one reloads', async () => {
+    const atStart = reads();
     render(<MessagesPage />);
     await eventually(() => expect(screen.getAllByTestId('message')).toHaveLength(1));
-    await eventually(() => expect(server.calls('/api/chat/conversations/c1/read').length).toBeGreaterThan(0));
-    await new Promise((r) => setTimeout(r, 50));
+    // The read mark of opening the first conversation, then one more per live message for it.
+    await eventually(() => expect(reads()).toBe(atStart + 1));
     const readsBefore = reads();
     live('chat-message', { conversationId: 'c1', message: { _id: 'm1', text: 'Merhaba' }, preview: 'Merhaba!' });
     expect(screen.getAllByTestId('message')).toHaveLength(1);
