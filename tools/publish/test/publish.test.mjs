@@ -141,6 +141,8 @@ test('refusals: clear messages, nothing published', () => {
     [['app', '--binary', elf, '--version', '1.0', '--artifact-base-url', 'https://q.example/d'], /semantic version/],
     [['app', '--binary', elf, '--version', '1.0.12', '--artifact-base-url', 'http://q.example/d'], /must be https/],
     [['ui', '--frobnicate', 'x'], /unknown option/],
+    [['ui', '--export', makeExport('many', Object.fromEntries(['index.html', ...Array.from({ length: 2000 }, (_, i) => `f/${i}.js`)].map((p) => [p, p]))),
+      '--objects-base-url', LOOPBACK], /2001 files; a patch may have at most 2000/],
   ];
   for (const [args, message] of cases) {
     const out = path.join(dir, `refused-${Math.random()}`);
