@@ -164,3 +164,18 @@ test('a secret key that does not match the public key: refused before anything i
   assert.equal(ok.status, 0, ok.stderr);
   assert.match(ok.stdout, /published and verified\n$/);
 });
+
+test('a secret key with a password: minisign reads it from the tool\'s standard input; a wrong one is refused', () => {
+  const pub = path.join(dir, 'pw.pub');
+  const sec = path.join(dir, 'pw.sec');
+  execFileSync('minisign', ['-G', '-f', '-p', pub, '-s', sec], { input: 'secret words\nsecret words\n', stdio: ['pipe', 'ignore', 'ignore'] });
+  const out = path.join(dir, 'dl-password');
+  const args = [tool, 'control', '--out', out, '--secret-key', sec, '--public-key', pub];
+  const wrong = spawnSync(process.execPath, args, { input: 'not it\n', encoding: 'utf8' });
+  assert.equal(wrong.status, 1);
+  assert.match(wrong.stderr, /^publish: signing release-control\.json failed/);
+  assert.ok(!existsSync(path.join(out, 'release-control.json')));
+  const right = spawnSync(process.execPath, args, { input: 'secret words\n', encoding: 'utf8' });
+  assert.equal(right.status, 0, right.stderr);
+  assert.ok(verifies(path.join(out, 'release-control.json'), readFileSync(path.join(out, 'release-control.json.sig'), 'utf8'), pub));
+});
