@@ -115,7 +115,14 @@ Json public_settings_from_environment() {
 
 void install_bridge(WebKitUserContentManager* manager, const Dispatcher& dispatcher, const Json& settings,
                     std::string own_pages_prefix, std::function<std::string()> current_uri) {
-    std::string pattern = own_pages_prefix + "*";
+    // Match patterns name no port, so the port is left out here; the check in on_message keeps it.
+    std::string pattern = own_pages_prefix;
+    if (auto host = pattern.find("://"); host != std::string::npos) {
+        auto path = pattern.find('/', host + 3);
+        auto port = pattern.rfind(':', path);
+        if (path != std::string::npos && port != std::string::npos && port > host + 2) pattern.erase(port, path - port);
+    }
+    pattern += "*";
     auto* data = new BridgeData{&dispatcher, std::move(own_pages_prefix), std::move(current_uri)};
     g_signal_connect_data(manager, "script-message-with-reply-received::quelto", G_CALLBACK(on_message), data,
                           [](gpointer p, GClosure*) { delete static_cast<BridgeData*>(p); }, GConnectFlags(0));
