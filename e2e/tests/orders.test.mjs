@@ -22,6 +22,9 @@ describe('orders page journeys', () => {
 
   const card = (id) => page.locator(`[data-testid="order-card"][data-order-id="${id}"]`);
   const openTab = async (key) => page.locator(`[data-tab="${key}"]`).click();
+  // The card re-renders after the reload's answer arrives, so wait for the stage rather than read it once.
+  const expectStatus = async (id, status) =>
+    page.locator(`[data-testid="order-card"][data-order-id="${id}"][data-status="${status}"]`).waitFor({ timeout: 10_000 });
   const serverOrder = async (id) =>
     (await callApi(stack.market.url, 'GET', `/api/vendor/orders?businessId=${restaurant}`, { token: vendor })).data.orders.find((o) => o._id === id);
   const place = async (deliveryType, extra = {}) => {
@@ -86,20 +89,20 @@ describe('orders page journeys', () => {
       await openTab('pending');
       await press(order._id, 'Onayla');
       await openTab('active');
-      assert.equal(await card(order._id).getAttribute('data-status'), 'preparing');
+      await expectStatus(order._id, 'preparing');
       await press(order._id, 'Hazır');
       if (type === 'takeaway') {
         await card(order._id).getByRole('button', { name: 'Teslim Edildi', exact: true }).click();
         await confirmDelivery();
       } else {
         await press(order._id, forward[type]);
-        assert.equal(await card(order._id).getAttribute('data-status'), 'delivering');
+        await expectStatus(order._id, 'delivering');
         await card(order._id).getByRole('button', { name: 'Teslim Edildi', exact: true }).click();
         await confirmDelivery();
       }
       await openTab('completed');
       await card(order._id).waitFor();
-      assert.equal(await card(order._id).getAttribute('data-status'), 'delivered');
+      await expectStatus(order._id, 'delivered');
       assert.equal((await serverOrder(order._id)).status, 'delivered', type);
     }
   });
