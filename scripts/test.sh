@@ -25,7 +25,8 @@ layers=(shell marketplace renderer e2e desktop publish)
 for layer in "${layers[@]}"; do
     script="$root/scripts/layers/$layer.sh"
     if [ ! -x "$script" ]; then
-        report+=("$layer: not present")
+        report+=("$layer: could not run (no $script)")
+        total_fail=$((total_fail + 1))
         continue
     fi
     echo "=== $layer ==="
