@@ -81,6 +81,8 @@ struct Program {
 // The program's own pages: the embedded front end, or the development server in a development build.
 std::string own_pages_prefix() { return build::kDevBuild ? build::kDevServerUrl : "queltoui://localhost/"; }
 
+const char* start_url() { return build::kDevBuild ? build::kDevServerUrl : kStartUrl; }
+
 std::filesystem::path own_executable(const char* argv0) {
     std::error_code error;
     auto path = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -95,11 +97,8 @@ tl::expected<void, std::string> setup(Program& p) {
     install_bucket_startup(p.shell);
 
     // 3. The main window.
-    if (!url::parse(kStartUrl)) {
-        std::fprintf(stderr, "statik URL\n");
-        return tl::unexpected(std::string("statik URL"));
-    }
-    if (auto icon = gtk::decode_image(gtk::icon_ico())) p.icon = *icon;
+    auto icon = gtk::decode_image(gtk::icon_ico());
+    if (icon) p.icon = *icon;
     gtk::WindowSettings settings;
     settings.label = kMainLabel;
     settings.title = kWindowTitle;
@@ -122,13 +121,10 @@ tl::expected<void, std::string> setup(Program& p) {
                                  }),
                                  &p);
     }
-    p.window->load(build::kDevBuild ? build::kDevServerUrl : kStartUrl);
+    p.window->load(start_url());
 
     // 4. The tray icon, its menu and the close handling.
-    if (p.icon == nullptr) {
-        auto icon = gtk::decode_image(gtk::icon_ico());
-        return tl::unexpected("the tray icon image cannot be decoded: " + (icon ? std::string() : icon.error()));
-    }
+    if (!icon) return tl::unexpected("the tray icon image cannot be decoded: " + icon.error());
     p.tray_controller = std::make_unique<TrayController>(p.shell.lifecycle, p.toggle_entry,
                                                          [&p](int code) { p.exit(code); });
     p.tray_controller->set_window(p.window.get());
@@ -143,6 +139,13 @@ tl::expected<void, std::string> setup(Program& p) {
 
 gboolean run_setup_hook(gpointer data) {
     auto& p = *static_cast<Program*>(data);
+    // The start URL is parsed once, before the window is made; it is a constant, so this fails only in a
+    // broken build.
+    if (!url::parse(start_url())) {
+        std::fprintf(stderr, "statik URL\n");
+        p.exit(1);
+        return G_SOURCE_REMOVE;
+    }
     auto outcome = setup(p);
     if (!outcome) {
         std::string hook = "error encountered during setup hook: " + outcome.error();
