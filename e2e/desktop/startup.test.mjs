@@ -2,7 +2,7 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, readdirSync } from 'node:fs';
-import { config, start, startDisplay, waitFor, x } from './lib/harness.mjs';
+import { config, start, startDisplay, tempHome, waitFor, x } from './lib/harness.mjs';
 
 let display;
 after(async () => {
@@ -53,5 +53,26 @@ test('without an application data directory the window still opens on the embedd
     assert.equal(program.child.exitCode, null);
   } finally {
     await program.stop();
+  }
+});
+
+test('starting the program twice gives two processes, each with its own window', async () => {
+  const home = tempHome('quelto-twice-');
+  const env = environment({ ...home.env, DISPLAY: display.display, G_MESSAGES_DEBUG: 'quelto' });
+  const first = start(config.binary, [], { env });
+  const second = start(config.binary, [], { env });
+  try {
+    for (const program of [first, second]) {
+      await waitFor('each entry page', () => program.output.includes('page: load finished'));
+    }
+    const ids = (await x(display.display, 'xdotool', 'search', '--onlyvisible', '--name', '^Quelto$')).split('\n');
+    const sizes = await Promise.all(ids.map((id) => x(display.display, 'xdotool', 'getwindowgeometry', id)));
+    assert.equal(sizes.filter((s) => s.includes('Geometry: 1280x800')).length, 2, sizes.join('\n'));
+    assert.equal(first.child.exitCode, null);
+    assert.equal(second.child.exitCode, null);
+  } finally {
+    await first.stop();
+    await second.stop();
+    home.remove();
   }
 });
