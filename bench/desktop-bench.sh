@@ -7,6 +7,8 @@ out="$root/build/bench"
 mkdir -p "$out"
 # shellcheck disable=SC2046
 cc -O2 -o "$out/desktop-minimal" "$root/bench/desktop-minimal.c" $(pkg-config --cflags --libs webkit2gtk-4.1)
-cmake -S "$root/shell" -B "$root/build/shell" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build/shell" -j2 --target quelto-voska >/dev/null
-node "$root/bench/desktop-bench.mjs" "$root/build/shell/app/quelto-voska" "$out/desktop-minimal" "${1:-5}"
+# The program as shipped (build settings from config/build.env), in a build folder of its own.
+cmake -S "$root/shell" -B "$out/shell" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELTO_BUILD_DESKTOP=ON \
+    -DQUELTO_BUILD_TESTS=OFF >/dev/null
+cmake --build "$out/shell" -j2 --target quelto-voska >/dev/null
+node "$root/bench/desktop-bench.mjs" "$out/shell/app/quelto-voska" "$out/desktop-minimal" "${1:-5}"

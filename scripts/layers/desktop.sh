@@ -36,7 +36,7 @@ if [ ! -f "$keys/updater.key" ]; then
 fi
 pubkey=$(base64 -w0 "$keys/updater.pub")
 
-if ! cmake -S "$root/shell" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELTO_BUILD_TESTS=OFF \
+if ! cmake -S "$root/shell" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELTO_BUILD_DESKTOP=ON -DQUELTO_BUILD_TESTS=OFF \
     -DQUELTO_UPDATER_PUBKEY="$pubkey" \
     -DQUELTO_UPDATER_ENDPOINT="http://127.0.0.1:$port/downloads/voska/latest.json" >"$build.configure.log" 2>&1; then
     cat "$build.configure.log"
