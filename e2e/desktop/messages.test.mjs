@@ -2,33 +2,22 @@
 // opens it, replies, and the customer gets the reply.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { Session, saveArtifact, startDisplay, startDriver, tempHome } from './lib/harness.mjs';
-import { ENTER, Panel } from './lib/panel.mjs';
-import { callApi, DEMO, startMarketplace } from '../lib/marketplace.mjs';
+import { saveArtifact } from './lib/harness.mjs';
+import { ENTER, Panel, startPanelProgram } from './lib/panel.mjs';
+import { callApi, DEMO } from '../lib/marketplace.mjs';
 
-let display, driver, session, home, market;
+let app;
 
 before(async () => {
-  market = await startMarketplace();
-  home = tempHome('quelto-messages-');
-  display = await startDisplay();
-  driver = await startDriver(display.display, {
-    ...home.env,
-    NEXT_PUBLIC_API_BASE_URL: market.url,
-    NEXT_PUBLIC_SOCKET_URL: market.url,
-  });
-  session = await Session.create(driver);
+  app = await startPanelProgram('quelto-messages-');
 });
 
 after(async () => {
-  await session?.delete();
-  await driver?.stop();
-  await display?.stop();
-  await market?.stop();
-  home?.remove();
+  await app?.stop();
 });
 
 test('a customer writes, the vendor sees it live, replies, and the customer gets the reply', async () => {
+  const { session, market } = app;
   const api = (method, path, options) => callApi(market.url, method, path, options);
   const customer = (await api('POST', '/api/auth/login', { body: { email: DEMO.customer, password: 'demo1234' } })).data.token;
   const vendor = (await api('POST', '/api/auth/login', { body: { email: DEMO.vendor, password: 'demo1234' } })).data.token;

@@ -2,33 +2,22 @@
 // across a reload of the page, and a restart of the program signs the user out.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { Session, saveArtifact, startDisplay, startDriver, tempHome } from './lib/harness.mjs';
-import { Panel } from './lib/panel.mjs';
-import { DEMO, startMarketplace } from '../lib/marketplace.mjs';
+import { Session, saveArtifact } from './lib/harness.mjs';
+import { Panel, startPanelProgram } from './lib/panel.mjs';
+import { DEMO } from '../lib/marketplace.mjs';
 
-let display, driver, session, home, market;
+let app;
 
 before(async () => {
-  market = await startMarketplace();
-  home = tempHome('quelto-signin-');
-  display = await startDisplay();
-  driver = await startDriver(display.display, {
-    ...home.env,
-    NEXT_PUBLIC_API_BASE_URL: market.url,
-    NEXT_PUBLIC_SOCKET_URL: market.url,
-  });
-  session = await Session.create(driver);
+  app = await startPanelProgram('quelto-signin-');
 });
 
 after(async () => {
-  await session?.delete();
-  await driver?.stop();
-  await display?.stop();
-  await market?.stop();
-  home?.remove();
+  await app?.stop();
 });
 
 test('sign in, reload and stay signed in; restart and be signed out', async () => {
+  let session = app.session;
   await new Panel(session).signIn(DEMO.vendor, 'Lezzet Durağı');
   saveArtifact('desktop-dashboard.png', Buffer.from(await session.get('/screenshot'), 'base64'));
   const held = await session.invoke('auth_get');
@@ -38,7 +27,7 @@ test('sign in, reload and stay signed in; restart and be signed out', async () =
   await new Panel(session).until('the dashboard after a reload', '[data-testid="dashboard-title"]', 'Lezzet Durağı');
 
   await session.delete();
-  session = await Session.create(driver);
+  session = app.session = await Session.create(app.driver);
   const panel = new Panel(session);
   await panel.until('the landing screen after a restart', '[data-screen="landing"]');
   assert.equal(await panel.shows('[data-frame="workspace"]'), false);

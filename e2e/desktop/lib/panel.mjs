@@ -1,6 +1,6 @@
 // The panel's own screens driven inside the real program through WebDriver element commands.
-import { waitFor } from './harness.mjs';
-import { DEMO_PASSWORD } from '../../lib/marketplace.mjs';
+import { Session, startDisplay, startDriver, tempHome, waitFor } from './harness.mjs';
+import { DEMO_PASSWORD, startMarketplace } from '../../lib/marketplace.mjs';
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 export const ENTER = '\uE007';
@@ -48,4 +48,30 @@ export class Panel {
     await this.click('[data-screen="login"] form button[type="submit"]');
     await this.until('the dashboard', '[data-testid="dashboard-title"]', businessName);
   }
+}
+
+// A local marketplace with demo data and the program pointed at it, in a fresh home folder.
+// `app.session` is replaced when a test restarts the program; stop() ends everything, also after a failure.
+export async function startPanelProgram(prefix) {
+  const app = { market: await startMarketplace(), home: tempHome(prefix) };
+  app.stop = async () => {
+    await app.session?.delete();
+    await app.driver?.stop();
+    await app.display?.stop();
+    await app.market.stop();
+    app.home.remove();
+  };
+  try {
+    app.display = await startDisplay();
+    app.driver = await startDriver(app.display.display, {
+      ...app.home.env,
+      NEXT_PUBLIC_API_BASE_URL: app.market.url,
+      NEXT_PUBLIC_SOCKET_URL: app.market.url,
+    });
+    app.session = await Session.create(app.driver);
+  } catch (error) {
+    await app.stop();
+    throw error;
+  }
+  return app;
 }
