@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import {
   ArrowRight,
   Building2,
@@ -23,6 +23,33 @@ import { useAppStore } from '@/store/appStore';
 import { loadDashboard, loadSubscription, setAppointmentStatus, type DashboardSubscription, type DashboardSummary } from './api';
 import { SETTINGS_TAB_KEY, subscriptionWarning } from './subscription';
 import { SHORTCUT_GROUPS, isTileVisible } from './tiles';
+
+// A card listing today's items, with its "view all" link and the text shown when the list is empty.
+function ListSection(props: {
+  testId: string;
+  title: string;
+  viewAll: string;
+  onViewAll: () => void;
+  emptyText: string | null;
+  children: ReactNode;
+}) {
+  return (
+    <section className="card p-5" data-testid={props.testId}>
+      <div className="mb-4 flex items-center justify-between">
+        <h3 className="font-semibold">{props.title}</h3>
+        <button type="button" className="inline-flex items-center gap-1 text-sm font-medium text-primary hover:underline" onClick={props.onViewAll}>
+          {props.viewAll}
+          <ArrowRight className="size-4" aria-hidden="true" />
+        </button>
+      </div>
+      {props.emptyText !== null ? (
+        <p className="py-6 text-center text-sm text-muted-foreground">{props.emptyText}</p>
+      ) : (
+        <ul className="flex flex-col divide-y divide-border">{props.children}</ul>
+      )}
+    </section>
+  );
+}
 
 const num = (v: unknown) => (typeof v === 'number' && Number.isFinite(v) ? v : 0);
 
@@ -196,18 +223,13 @@ export function DashboardPage() {
       })}
 
       <div className="grid gap-6 xl:grid-cols-2">
-        <section className="card p-5" data-testid="today-appointments">
-          <div className="mb-4 flex items-center justify-between">
-            <h3 className="font-semibold">{td.todayAppointmentsSection}</h3>
-            <button type="button" className="inline-flex items-center gap-1 text-sm font-medium text-primary hover:underline" onClick={() => setActivePage('randevular')}>
-              {td.viewAll}
-              <ArrowRight className="size-4" aria-hidden="true" />
-            </button>
-          </div>
-          {appointments.length === 0 ? (
-            <p className="py-6 text-center text-sm text-muted-foreground">{td.noAppointmentsToday}</p>
-          ) : (
-            <ul className="flex flex-col divide-y divide-border">
+        <ListSection
+          testId="today-appointments"
+          title={td.todayAppointmentsSection}
+          viewAll={td.viewAll}
+          onViewAll={() => setActivePage('randevular')}
+          emptyText={appointments.length === 0 ? td.noAppointmentsToday : null}
+        >
               {appointments.map((a) => (
                 <li key={a._id} className="flex items-center gap-3 py-3" data-testid="appointment-row">
                   <span className="flex size-9 shrink-0 items-center justify-center rounded-lg bg-blue-500/10 text-blue-600">
@@ -244,22 +266,15 @@ export function DashboardPage() {
                   ) : null}
                 </li>
               ))}
-            </ul>
-          )}
-        </section>
+        </ListSection>
 
-        <section className="card p-5" data-testid="recent-orders">
-          <div className="mb-4 flex items-center justify-between">
-            <h3 className="font-semibold">{td.recentOrders}</h3>
-            <button type="button" className="inline-flex items-center gap-1 text-sm font-medium text-primary hover:underline" onClick={() => setActivePage('siparisler')}>
-              {td.viewAll}
-              <ArrowRight className="size-4" aria-hidden="true" />
-            </button>
-          </div>
-          {orders.length === 0 ? (
-            <p className="py-6 text-center text-sm text-muted-foreground">{td.noOrdersFound}</p>
-          ) : (
-            <ul className="flex flex-col divide-y divide-border">
+        <ListSection
+          testId="recent-orders"
+          title={td.recentOrders}
+          viewAll={td.viewAll}
+          onViewAll={() => setActivePage('siparisler')}
+          emptyText={orders.length === 0 ? td.noOrdersFound : null}
+        >
               {orders.map((o) => (
                 <li key={o._id} className="flex items-center gap-3 py-3" data-testid="order-row">
                   <span className="flex size-9 shrink-0 items-center justify-center rounded-lg bg-orange-500/10 text-orange-600">
@@ -280,9 +295,7 @@ export function DashboardPage() {
                   </div>
                 </li>
               ))}
-            </ul>
-          )}
-        </section>
+        </ListSection>
       </div>
     </div>
   );
