@@ -59,12 +59,5 @@ export NO_COLOR=1
 cd "$root"
 node --test --test-concurrency=1 --test-reporter=tap e2e/desktop/*.test.mjs 2>&1 | tee "$out"
 rc=${PIPESTATUS[0]}
-pass=$(grep -E '^# pass [0-9]+' "$out" | tail -1 | awk '{print $3}')
-failed=$(grep -E '^# fail [0-9]+' "$out" | tail -1 | awk '{print $3}')
-if [ -z "$pass" ] || [ -z "$failed" ]; then
-    echo "0 passed, 1 failed"
-    exit 1
-fi
-if [ "$rc" -ne 0 ] && [ "$failed" -eq 0 ]; then failed=1; fi
-echo "$pass passed, $failed failed"
-[ "$failed" -eq 0 ]
+. "$root/scripts/layers/node-test-summary.sh"
+node_test_summary "$out" "$rc"

@@ -16,17 +16,5 @@ trap 'rm -f "$log"' EXIT
 NO_COLOR=1 npm test 2>&1 | tee "$log"
 rc=${PIPESTATUS[0]}
 
-# The runner's closing summary lines (column 0, TAP reporter).
-pass=$(grep -E '^# pass [0-9]+$' "$log" | tail -1 | awk '{print $3}')
-fail=$(grep -E '^# fail [0-9]+$' "$log" | tail -1 | awk '{print $3}')
-if [ -z "$pass" ] || [ -z "$fail" ]; then
-    echo "the test runner did not finish (exit $rc)"
-    echo "${pass:-0} passed, $(( ${fail:-0} + 1 )) failed"
-    exit 1
-fi
-if [ "$rc" -ne 0 ] && [ "$fail" -eq 0 ]; then
-    echo "the test runner exited $rc without a failed test"
-    fail=1
-fi
-echo "$pass passed, $fail failed"
-[ "$fail" -eq 0 ]
+. "$root/scripts/layers/node-test-summary.sh"
+node_test_summary "$log" "$rc"
