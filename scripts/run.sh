@@ -30,7 +30,8 @@ fi
 # The local marketplace with demo data, kept between runs in marketplace/data.
 port="${MARKETPLACE_PORT:-4010}"
 say "starting the local marketplace on http://127.0.0.1:$port (demo accounts: see README)"
-(cd marketplace && MARKETPLACE_PORT="$port" MARKETPLACE_SEED=1 exec npm start --silent) &
+# Started directly (what `npm start` runs), so stopping this process stops the server.
+(cd marketplace && MARKETPLACE_PORT="$port" MARKETPLACE_SEED=1 exec node --import tsx src/main.ts) &
 market=$!
 trap 'kill "$market" 2>/dev/null || true; wait "$market" 2>/dev/null || true' EXIT
 for _ in $(seq 1 100); do
