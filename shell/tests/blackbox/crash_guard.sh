@@ -6,12 +6,6 @@ shellctl="$1"
 fx="${QUELTO_FIXTURE_EXPORT:?}"
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib_patch.bash"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export XDG_DATA_HOME="$tmp/data"
-ui="$XDG_DATA_HOME/com.quelto.desktop.voska/ui"
-fails=0
-fail() { printf 'FAIL %s\n' "$*"; fails=$((fails + 1)); }
 
 make_key "$tmp"
 mkdir -p "$ui/objects"

@@ -1,5 +1,14 @@
 # Shared by the black-box scripts that need a signed patch: sourced, not run.
 # Makes a Minisign key at test time and exports it for the test build of quelto-shellctl.
+
+# Each script runs in a fresh data directory, removed on exit, and counts its failures.
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+export XDG_DATA_HOME="$tmp/data"
+ui="$XDG_DATA_HOME/com.quelto.desktop.voska/ui"
+fails=0
+fail() { printf 'FAIL %s\n' "$*"; fails=$((fails + 1)); }
+
 make_key() {  # make_key <dir>
     minisign -G -W -f -p "$1/key.pub" -s "$1/key.sec" >/dev/null 2>&1 || { echo "minisign -G failed"; exit 1; }
     QUELTO_TEST_UPDATER_PUBKEY=$(base64 -w0 <"$1/key.pub")

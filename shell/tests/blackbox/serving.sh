@@ -6,13 +6,7 @@ shellctl="$1"
 fx="${QUELTO_FIXTURE_EXPORT:?}"
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib_patch.bash"
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-export XDG_DATA_HOME="$tmp/data"
 export QUELTO_TEST_UPDATER_PUBKEY=""  # no key, whatever the build sets
-
-fails=0
-fail() { printf 'FAIL %s\n' "$*"; fails=$((fails + 1)); }
 
 # expect <answer line> <status> <body digest> <Content-Type> <policy: yes|no> <what>
 expect() {
