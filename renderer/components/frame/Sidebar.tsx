@@ -10,6 +10,7 @@ import type { Business } from '@/store/types';
 import { fetchBusinesses, fetchSubscription, fetchSuspendedProductSwitch } from './api';
 import { NAV_ITEMS, isNavItemVisible, type Subscription } from './navigation';
 import { branchesOf, entityKey, findBusiness, selectBusiness } from './selection';
+import { useKeyedLoad } from '@/lib/useKeyedLoad';
 
 export function Sidebar() {
   const { t, language } = useTranslation();
@@ -27,7 +28,7 @@ export function Sidebar() {
   const [businesses, setBusinesses] = useState<Business[]>([]);
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState('');
-  const [subscription, setSubscription] = useState<Subscription | null>(null);
+  const subscription = useKeyedLoad(businessId, fetchSubscription);
   const [suspendedSwitch, setSuspendedSwitch] = useState(true);
 
   useEffect(() => {
@@ -55,22 +56,6 @@ export function Sidebar() {
       live = false;
     };
   }, []);
-
-  useEffect(() => {
-    let live = true;
-    setSubscription(null);
-    if (!businessId) return;
-    fetchSubscription(businessId)
-      .then((sub) => {
-        if (live) setSubscription(sub);
-      })
-      .catch(() => {
-        if (live) setSubscription(null);
-      });
-    return () => {
-      live = false;
-    };
-  }, [businessId]);
 
   const selected = findBusiness(businesses, businessId);
   const branches = branchesOf(selected);

@@ -23,6 +23,7 @@ import { useAppStore } from '@/store/appStore';
 import { loadDashboard, loadSubscription, setAppointmentStatus, type DashboardSubscription, type DashboardSummary } from './api';
 import { SETTINGS_TAB_KEY, subscriptionWarning } from './subscription';
 import { SHORTCUT_GROUPS, isTileVisible } from './tiles';
+import { useKeyedLoad } from '@/lib/useKeyedLoad';
 
 // A card listing today's items, with its "view all" link and the text shown when the list is empty.
 function ListSection(props: {
@@ -64,7 +65,7 @@ export function DashboardPage() {
   const [businessName, setBusinessName] = useState('');
   const [loading, setLoading] = useState(false);
   const [failed, setFailed] = useState(false);
-  const [subscription, setSubscription] = useState<DashboardSubscription | null>(null);
+  const subscription = useKeyedLoad(businessId, loadSubscription);
   const [busyRow, setBusyRow] = useState<string | null>(null);
   const loadSeq = useRef(0);
 
@@ -88,22 +89,6 @@ export function DashboardPage() {
   useEffect(() => {
     void load();
   }, [load]);
-
-  useEffect(() => {
-    let live = true;
-    setSubscription(null);
-    if (!businessId) return;
-    loadSubscription(businessId)
-      .then((sub) => {
-        if (live) setSubscription(sub);
-      })
-      .catch(() => {
-        if (live) setSubscription(null);
-      });
-    return () => {
-      live = false;
-    };
-  }, [businessId]);
 
   if (!businessId) {
     return (
