@@ -19,18 +19,20 @@ export const DEMO = {
 
 /**
  * Resolves with { url, dataDir, stop() } once the server prints its address.
- * `origins`: extra CORS origins (the static server's); `accessTtl`: access-token lifetime in seconds.
+ * `origins`: extra CORS origins (the static server's); `accessTtl`: access-token lifetime in seconds;
+ * `port`: a fixed port (default: a free one); `downloadsDir`: the folder served at /downloads/voska/.
  */
-export async function startMarketplace({ origins = [], accessTtl, dataDir } = {}) {
+export async function startMarketplace({ origins = [], accessTtl, dataDir, port = 0, downloadsDir } = {}) {
   const dir = dataDir ?? mkdtempSync(path.join(os.tmpdir(), 'quelto-e2e-market-'));
   const env = {
     ...process.env,
-    MARKETPLACE_PORT: '0',
+    MARKETPLACE_PORT: String(port),
     MARKETPLACE_DATA_DIR: dir,
     MARKETPLACE_SEED: '1',
     MARKETPLACE_EXTRA_ORIGINS: origins.join(','),
   };
   if (accessTtl !== undefined) env.MARKETPLACE_ACCESS_TTL = String(accessTtl);
+  if (downloadsDir !== undefined) env.MARKETPLACE_DOWNLOADS_DIR = downloadsDir;
   const child = spawn(process.execPath, ['--import', 'tsx', 'src/main.ts'], { cwd: marketplaceDir, env, stdio: ['ignore', 'pipe', 'pipe'] });
   let output = '';
   const url = await new Promise((resolve, reject) => {

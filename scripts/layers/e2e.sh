@@ -10,17 +10,8 @@ fail() { echo "$1"; echo "0 passed, 1 failed"; exit 1; }
 [ -x /usr/bin/chromium ] || [ -n "${CHROMIUM_PATH:-}" ] || fail "chromium is not installed (scripts/setup.sh installs it)"
 
 # Build the export when it is missing or older than the front end's sources.
-stale=0
-if [ ! -f "$root/renderer/out/index.html" ]; then
-    stale=1
-elif [ -n "$(cd "$root/renderer" && find pages components views lib store i18n styles public -newer out/index.html -type f ! -name env.js ! -name '*.test.*' -print -quit 2>/dev/null)" ]; then
-    stale=1
-fi
-if [ "$stale" -eq 1 ]; then
-    echo "--- building the front-end export"
-    (cd "$root/renderer" && { [ -d node_modules ] || npm ci --no-audit --no-fund --loglevel=error; } && npm run build) \
-        || fail "the front-end export could not be built"
-fi
+. "$root/scripts/layers/export.sh"
+ensure_export "$root" || fail "the front-end export could not be built"
 
 # The journeys start the real local marketplace.
 if [ ! -d "$root/marketplace/node_modules" ]; then

@@ -15,6 +15,10 @@ export const config = {
   artifacts: process.env.QUELTO_E2E_ARTIFACTS ?? join(tmpdir(), 'quelto-desktop-artifacts'),
   updaterPort: Number(process.env.QUELTO_E2E_UPDATER_PORT ?? 0),
   signingKey: process.env.QUELTO_E2E_MINISIGN_KEY,
+  publicKey: process.env.QUELTO_E2E_MINISIGN_PUB,
+  // The same program linked under the next version number: the release an application update installs.
+  nextBinary: process.env.QUELTO_DESKTOP_NEXT_BIN,
+  nextVersion: process.env.QUELTO_E2E_NEXT_VERSION,
   pidFile: process.env.QUELTO_E2E_PIDFILE,
 };
 

@@ -1,5 +1,7 @@
 // The panel's own screens driven inside the real program through WebDriver element commands.
-import { Session, startDisplay, startDriver, tempHome, waitFor } from './harness.mjs';
+import { copyFileSync, chmodSync, mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { Session, config, startDisplay, startDriver, tempHome, waitFor } from './harness.mjs';
 import { DEMO_PASSWORD, startMarketplace } from '../../lib/marketplace.mjs';
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
@@ -37,6 +39,33 @@ export class Panel {
     return waitFor(what, () => this.shows(selector, text), { timeout: 30000 });
   }
 
+  // The update banner: { text, tone, button, progress } or null when none is shown.
+  banner() {
+    return this.session.execute(`
+      const banner = document.querySelector('[data-testid="update-banner"]');
+      if (!banner) return null;
+      const bar = banner.querySelector('[data-testid="update-progress"]');
+      return {
+        text: banner.querySelector('[data-testid="update-banner-text"]')?.textContent ?? '',
+        tone: banner.dataset.tone,
+        button: banner.querySelector('button')?.textContent ?? null,
+        progress: bar ? bar.style.width : null,
+      };`);
+  }
+
+  /** Waits for a banner whose text matches `pattern`; returns it with `at`, the page's age in ms when it was seen. */
+  async untilBanner(what, pattern, { timeout = 60000 } = {}) {
+    return waitFor(
+      what,
+      async () => {
+        const banner = await this.banner();
+        if (!banner || !pattern.test(banner.text)) return null;
+        return { ...banner, at: Math.round(await this.session.execute('return performance.now()')) };
+      },
+      { timeout, interval: 50 }
+    );
+  }
+
   // Landing → sign-in → the workspace's dashboard of the first business.
   async signIn(email, businessName) {
     await this.until('the landing screen', '[data-screen="landing"]');
@@ -51,9 +80,11 @@ export class Panel {
 }
 
 // A local marketplace with demo data and the program pointed at it, in a fresh home folder.
-// `app.session` is replaced when a test restarts the program; stop() ends everything, also after a failure.
-export async function startPanelProgram(prefix) {
-  const app = { market: await startMarketplace(), home: tempHome(prefix) };
+// `app.session` is replaced by restart() (a new start of the same program file); stop() ends everything, also
+// after a failure. Options: `marketplace` (startMarketplace's options), `env` (more settings for the program),
+// `installed` (run a copy of the program inside the home folder, a file an application update may replace).
+export async function startPanelProgram(prefix, { marketplace = {}, env = {}, installed = false } = {}) {
+  const app = { market: await startMarketplace(marketplace), home: tempHome(prefix), binary: config.binary };
   app.stop = async () => {
     await app.session?.delete();
     await app.driver?.stop();
@@ -61,14 +92,27 @@ export async function startPanelProgram(prefix) {
     await app.market.stop();
     app.home.remove();
   };
+  app.restart = async () => {
+    await app.session?.delete();
+    app.session = null;
+    app.session = await Session.create(app.driver, app.binary);
+    return app.session;
+  };
   try {
+    if (installed) {
+      mkdirSync(join(app.home.dir, 'bin'));
+      app.binary = join(app.home.dir, 'bin', 'quelto-voska');
+      copyFileSync(config.binary, app.binary);
+      chmodSync(app.binary, 0o755);
+    }
     app.display = await startDisplay();
     app.driver = await startDriver(app.display.display, {
       ...app.home.env,
       NEXT_PUBLIC_API_BASE_URL: app.market.url,
       NEXT_PUBLIC_SOCKET_URL: app.market.url,
+      ...env,
     });
-    app.session = await Session.create(app.driver);
+    app.session = await Session.create(app.driver, app.binary);
   } catch (error) {
     await app.stop();
     throw error;
