@@ -55,15 +55,20 @@ export class Panel {
 
   /** Waits for a banner whose text matches `pattern`; returns it with `at`, the page's age in ms when it was seen. */
   async untilBanner(what, pattern, { timeout = 60000 } = {}) {
-    return waitFor(
-      what,
-      async () => {
-        const banner = await this.banner();
-        if (!banner || !pattern.test(banner.text)) return null;
-        return { ...banner, at: Math.round(await this.session.execute('return performance.now()')) };
-      },
-      { timeout, interval: 50 }
-    );
+    let last = null;
+    try {
+      return await waitFor(
+        what,
+        async () => {
+          last = await this.banner();
+          if (!last || !pattern.test(last.text)) return null;
+          return { ...last, at: Math.round(await this.session.execute('return performance.now()')) };
+        },
+        { timeout, interval: 50 }
+      );
+    } catch (error) {
+      throw new Error(`${error.message} (last banner: ${last ? last.text : 'none'})`);
+    }
   }
 
   // Landing → sign-in → the workspace's dashboard of the first business.

@@ -59,9 +59,9 @@ export function publishApp(out, binary, version) {
 
 /**
  * A copy of the built export whose landing page chunk also draws a visible marker with `text`: two such
- * exports differ in exactly one file, the index page's chunk.
+ * exports differ in exactly one file, the index page's chunk. `touch`: more files (HTML) changed by a comment.
  */
-export function markedExport(text) {
+export function markedExport(text, { touch = [] } = {}) {
   const dir = mkdtempSync(join(tmpdir(), 'quelto-export-'));
   cpSync(builtExport, dir, { recursive: true });
   rmSync(join(dir, 'env.js'), { force: true });
@@ -74,6 +74,7 @@ export function markedExport(text) {
       `Object.assign(m.style,{position:"fixed",left:"8px",bottom:"8px",zIndex:"99999",background:"#fde047",color:"#000",padding:"4px 8px"});` +
       `document.body.appendChild(m)})();\n`
   );
+  for (const file of touch) appendFileSync(join(dir, file), `\n<!-- ${text} -->\n`);
   return { dir, chunk: `_next/static/chunks/pages/${chunk}`, remove: () => rmSync(dir, { recursive: true, force: true }) };
 }
 
