@@ -52,9 +52,9 @@ export function publishControl(out, ...options) {
   publish(out, 'control', ...options);
 }
 
-/** Publishes a program file as the application release `version`. */
-export function publishApp(out, binary, version) {
-  publish(out, 'app', '--binary', binary, '--version', version, '--artifact-base-url', folderUrl().slice(0, -1));
+/** Publishes a program file as the application release `version` (its file served from `artifactBase`). */
+export function publishApp(out, binary, version, artifactBase = folderUrl().slice(0, -1)) {
+  publish(out, 'app', '--binary', binary, '--version', version, '--artifact-base-url', artifactBase);
 }
 
 /**
