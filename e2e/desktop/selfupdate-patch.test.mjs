@@ -76,8 +76,13 @@ test('a newer patch is downloaded whole, served after "Yenile", confirmed, and k
   await waitFor('the up-to-date log line', () => store.log().includes(`[up-to-date] hash=${hash.slice(0, 12)}\n`));
   assert.equal(await panel.banner(), null);
 
+  const upToDate = () => store.log().split('\n').filter((line) => line.startsWith('[up-to-date]')).length;
+  const seen = upToDate();
   await app.restart();
   await waitFor('the patch at the next start', async () => (await marker()) === 'Yama A');
+  // A start with nothing new: the whole cycle's cost without any download.
+  await waitFor('the next up-to-date log line', () => upToDate() > seen, { interval: 20 });
+  figures.nothingNew = { ms: Math.round(await app.session.execute('return performance.now()')) };
   assert.deepEqual(await status(), { nativeVersion: programVersion(), activeHash: hash, pendingHash: null, blocked: [], enabled: true });
 });
 
