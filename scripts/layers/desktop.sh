@@ -72,8 +72,11 @@ export NO_COLOR=1
 
 cd "$root"
 # QUELTO_DESKTOP_TESTS narrows the run to some files while working on them (default: all).
+# A session bus of the run's own, gone when the run ends (otherwise GLib starts one per program that outlives
+# it); no accessibility bridge, whose bus launcher would outlive the programs too.
+export NO_AT_BRIDGE=1
 # shellcheck disable=SC2086
-node --test --test-concurrency=1 --test-reporter=tap ${QUELTO_DESKTOP_TESTS:-e2e/desktop/*.test.mjs} 2>&1 | tee "$out"
+dbus-run-session -- node --test --test-concurrency=1 --test-reporter=tap ${QUELTO_DESKTOP_TESTS:-e2e/desktop/*.test.mjs} 2>&1 | tee "$out"
 rc=${PIPESTATUS[0]}
 . "$root/scripts/layers/node-test-summary.sh"
 node_test_summary "$out" "$rc"
