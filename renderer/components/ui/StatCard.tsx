@@ -29,7 +29,8 @@ export function StatCard({ title, value, subtitle, icon, color = 'green', trend,
     <div className={cn('card flex items-start justify-between gap-3 p-4', palette.card, className)}>
       <div className="min-w-0">
         <p className="text-xs font-medium uppercase tracking-wide text-muted-foreground">{title}</p>
-        <p className={cn('mt-1 text-2xl font-bold', palette.value)} data-testid="stat-value">
+        {/* One line, so a money value never leaves its " ₺" on a line of its own; a size smaller on narrow windows. */}
+        <p className={cn('mt-1 whitespace-nowrap text-xl font-bold tabular-nums 2xl:text-2xl', palette.value)} data-testid="stat-value">
           {value}
         </p>
         {subtitle ? <p className="mt-0.5 text-xs text-muted-foreground">{subtitle}</p> : null}
