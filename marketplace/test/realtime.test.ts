@@ -1,6 +1,9 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { DEMO_ACCOUNTS } from '../src/seed.js';
+import { DEMO_ACCOUNTS, DEMO_PASSWORD } from '../src/seed.js';
+import { hashPassword } from '../src/core/passwords.js';
+import { insertUser } from '../src/resources/auth/queries.js';
+import { insertMember } from '../src/resources/businesses/queries.js';
 import { startServer, once, collect, connected, emitAck, type TestServer } from './helpers.js';
 
 describe('realtime', () => {
@@ -171,5 +174,139 @@ describe('realtime', () => {
       assert.equal(r.status, status, name);
       assert.equal(count(), before, name);
     }
+  });
+
+  describe('branch managers', () => {
+    // The demo branch manager runs Kadıköy (branch 1); this one runs Beşiktaş (branch 2).
+    const BRANCH2 = 'branch2@test.local';
+    before(async () => {
+      const id = 'branch2-manager';
+      const passwordHash = await hashPassword(DEMO_PASSWORD);
+      insertUser(s.db, {
+        id,
+        email: BRANCH2,
+        name: 'Beşiktaş Müdürü',
+        phone: null,
+        role: 'branchAdmin',
+        passwordHash,
+        createdAt: s.clock.now().toISOString(),
+      });
+      insertMember(s.db, { businessId: s.ids.restaurant, userId: id, role: 'branchAdmin', branchId: s.ids.restaurantBranch2 });
+    });
+
+    test("a conversation of another branch's room is refused", async () => {
+      const kadikoy = (await socketFor(DEMO_ACCOUNTS.branch)).sock;
+      const besiktas = (await socketFor(BRANCH2)).sock;
+      assert.deepEqual(await emitAck(kadikoy, 'chat:join', s.ids.conversation), { ok: true }, 'the conversation is Kadıköy’s');
+      const roomError = once<{ error: string }>(besiktas, 'room-error');
+      assert.deepEqual(await emitAck(besiktas, 'chat:join', s.ids.conversation), {
+        ok: false,
+        error: 'Bu konuşmanın odasına katılamazsınız',
+      });
+      assert.deepEqual(await roomError, { error: 'Bu konuşmanın odasına katılamazsınız' });
+      // The business room itself stays open to them: it carries their branch's events.
+      assert.deepEqual(await emitAck(besiktas, 'business:join', s.ids.restaurant), { ok: true });
+    });
+
+    test('live events of a branch reach full-access staff and that branch’s manager only; branchless ones full access only', async () => {
+      const owner = await socketFor(DEMO_ACCOUNTS.vendor);
+      const admin = await socketFor(DEMO_ACCOUNTS.admin);
+      const kadikoy = await socketFor(DEMO_ACCOUNTS.branch);
+      const besiktas = await socketFor(BRANCH2);
+      const customer = (await s.login(DEMO_ACCOUNTS.customer)).token;
+      assert.deepEqual(await emitAck(admin.sock, 'business:join', s.ids.restaurant), { ok: true });
+      // An explicit join must not widen a branch manager's room to the whole business.
+      assert.deepEqual(await emitAck(kadikoy.sock, 'business:join', s.ids.restaurant), { ok: true });
+
+      // An order without a branch: the branch managers' lists leave it out, so must their live events.
+      const branchless = s.ids.orders.ready;
+      s.db.prepare('UPDATE orders SET branch_id = NULL WHERE id = ?').run(branchless);
+      const listed = await s.api('GET', `/api/vendor/orders?businessId=${s.ids.restaurant}`, { token: kadikoy.token });
+      assert.equal(listed.status, 200);
+      assert.ok(!listed.body.orders.some((o: { _id: string }) => o._id === branchless));
+
+      const biz = s.ids.restaurant;
+      let appointmentId = '';
+      const cases: [string, string, () => Promise<{ status: number; body: any }>, string[]][] = [
+        [
+          'a new order of branch 2',
+          'new-order',
+          () =>
+            s.api('POST', '/api/orders', {
+              token: customer,
+              body: { businessId: biz, branchId: s.ids.restaurantBranch2, items: [{ productName: 'Pide', quantity: 1, unitPrice: 210 }] },
+            }),
+          ['owner', 'admin', 'besiktas'],
+        ],
+        [
+          'branch 2 moves its own order',
+          'order-status',
+          () =>
+            s.api('PATCH', '/api/vendor/orders', {
+              token: besiktas.token,
+              body: { businessId: biz, orderId: s.ids.orders.preparing, status: 'ready' },
+            }),
+          ['owner', 'admin', 'besiktas'],
+        ],
+        [
+          'a chat message in a branch 1 conversation',
+          'chat-message',
+          () => s.api('POST', `/api/chat/conversations/${s.ids.conversation}/messages`, { token: customer, body: { text: 'Merhaba' } }),
+          ['owner', 'admin', 'kadikoy'],
+        ],
+        [
+          'branch 1 reads that conversation',
+          'chat-read',
+          () => s.api('POST', `/api/chat/conversations/${s.ids.conversation}/read`, { token: kadikoy.token }),
+          ['owner', 'admin', 'kadikoy'],
+        ],
+        [
+          'a booking (the first branch takes it)',
+          'new-appointment',
+          async () => {
+            const r = await s.api('POST', '/api/appointments', {
+              token: customer,
+              body: { businessId: biz, serviceName: 'Masa', date: '2026-03-11', time: '19:00' },
+            });
+            appointmentId = r.body.appointment?._id;
+            return r;
+          },
+          ['owner', 'admin', 'kadikoy'],
+        ],
+        [
+          'branch 1 confirms it',
+          'appointment-update',
+          () =>
+            s.api('PATCH', '/api/vendor/appointments', {
+              token: kadikoy.token,
+              body: { businessId: biz, appointmentId, status: 'confirmed' },
+            }),
+          ['owner', 'admin', 'kadikoy'],
+        ],
+        [
+          'an order without a branch',
+          'order-status',
+          () =>
+            s.api('PATCH', '/api/vendor/orders', {
+              token: owner.token,
+              body: { businessId: biz, orderId: branchless, status: 'delivered' },
+            }),
+          ['owner', 'admin'],
+        ],
+      ];
+      const sockets = { owner: owner.sock, admin: admin.sock, kadikoy: kadikoy.sock, besiktas: besiktas.sock };
+      for (const [name, event, act, expected] of cases) {
+        const heard = Object.entries(sockets).map(([who, sock]) => collect(sock, event, 600).then((got) => [who, got] as const));
+        const r = await act();
+        assert.ok(r.status < 300, `${name}: ${r.status} ${JSON.stringify(r.body)}`);
+        const got = await Promise.all(heard);
+        for (const [, events] of got) for (const e of events) assert.equal((e as { businessId: string }).businessId, biz, name);
+        assert.deepEqual(
+          got.filter(([, events]) => events.length > 0).map(([who, events]) => `${who}×${events.length}`),
+          expected.map((who) => `${who}×1`),
+          name,
+        );
+      }
+    });
   });
 });

@@ -6,9 +6,13 @@ import type { BusinessAccess } from '../resources/businesses/queries.js';
 
 /** Emits realtime events; filled in once the Socket.IO server exists. */
 export interface EventSink {
-  toBusiness(businessId: string, event: string, payload: unknown): void;
+  /**
+   * To the people of a business who may see a record of `branchId`: its full-access staff, and that branch's
+   * manager. A record without a branch (null) reaches only the full-access staff.
+   */
+  toBusiness(businessId: string, branchId: string | null, event: string, payload: unknown): void;
   toUser(userId: string, event: string, payload: unknown): void;
-  /** One emission to several rooms ("business:…", "user:…", "chat:…"): a socket in more than one gets it once. */
+  /** One emission to several rooms ("business:…", "business:…:branch:…", "user:…", "chat:…"): a socket in more than one gets it once. */
   toRooms(rooms: string[], event: string, payload: unknown): void;
 }
 

@@ -3,10 +3,17 @@ import { Server, type Socket } from 'socket.io';
 import type { AppContext, EventSink } from '../core/context.js';
 import { digest } from '../core/ids.js';
 import { findUserByToken, findUserById } from '../resources/auth/queries.js';
-import { memberBusinessIds, resolveAccess } from '../resources/businesses/queries.js';
+import { memberBusinessIds, reachesBranch, resolveAccess, type BusinessAccess } from '../resources/businesses/queries.js';
 import { findConversation } from '../resources/chat/queries.js';
 
 export const businessRoom = (id: string) => `business:${id}`;
+/** A branch manager's room: they get the events of their branch's records only, as their REST reads do. */
+export const branchRoom = (businessId: string, branchId: string) => `business:${businessId}:branch:${branchId}`;
+/** The rooms an event about a record of that business and branch goes to (a record without a branch: full access only). */
+export const businessRooms = (businessId: string, branchId: string | null | undefined) =>
+  branchId ? [businessRoom(businessId), branchRoom(businessId, branchId)] : [businessRoom(businessId)];
+/** The one room a connection with that access sits in for the business. */
+const accessRoom = (a: BusinessAccess) => (a.branchId ? branchRoom(a.business.id, a.branchId) : businessRoom(a.business.id));
 export const userRoom = (id: string) => `user:${id}`;
 export const chatRoom = (id: string) => `chat:${id}`;
 
@@ -17,7 +24,8 @@ const validId = (v: unknown): v is string => typeof v === 'string' && v.length >
 /**
  * The realtime server. A connection authenticates with a token from GET /api/socket-token in `auth.token`,
  * sits in its account's room, starts in the rooms of the businesses it owns or works for (so a join sent
- * before the connection was up is not lost), and may join only rooms it is entitled to.
+ * before the connection was up is not lost), and may join only rooms it is entitled to. A branch manager's
+ * business room is their branch's room.
  */
 export function attachRealtime(server: http.Server, ctx: AppContext): { io: Server; sink: EventSink } {
   const allowed = new Set(ctx.settings.allowedOrigins);
@@ -51,7 +59,11 @@ export function attachRealtime(server: http.Server, ctx: AppContext): { io: Serv
   io.on('connection', (socket) => {
     const userId = socket.data.userId as string;
     void socket.join(userRoom(userId));
-    for (const id of memberBusinessIds(ctx.db, userId)) void socket.join(businessRoom(id));
+    const me = findUserById(ctx.db, userId);
+    for (const id of me ? memberBusinessIds(ctx.db, userId) : []) {
+      const access = resolveAccess(ctx.db, me!, id);
+      if (access) void socket.join(accessRoom(access));
+    }
 
     const answer = (ack: Ack, ok: boolean, error?: string) => {
       if (typeof ack === 'function') ack(ok ? { ok } : { ok, error });
@@ -60,18 +72,24 @@ export function attachRealtime(server: http.Server, ctx: AppContext): { io: Serv
 
     socket.on('business:join', (id: unknown, ack: Ack) => {
       const user = userOf(socket);
-      if (!user || !validId(id) || !resolveAccess(ctx.db, user, id)) return answer(ack, false, 'Bu işletmenin odasına katılamazsınız');
-      void socket.join(businessRoom(id));
+      const access = user && validId(id) ? resolveAccess(ctx.db, user, id) : null;
+      if (!access) return answer(ack, false, 'Bu işletmenin odasına katılamazsınız');
+      void socket.join(accessRoom(access));
       answer(ack, true);
     });
     socket.on('business:leave', (id: unknown, ack: Ack) => {
-      if (validId(id)) void socket.leave(businessRoom(id));
+      if (validId(id)) {
+        const branchPrefix = `${businessRoom(id)}:branch:`;
+        for (const room of [...socket.rooms]) if (room === businessRoom(id) || room.startsWith(branchPrefix)) void socket.leave(room);
+      }
       answer(ack, true);
     });
     socket.on('chat:join', (id: unknown, ack: Ack) => {
       const user = userOf(socket);
       const conv = user && validId(id) ? findConversation(ctx.db, id) : undefined;
-      const entitled = !!conv && (conv.customer_user_id === user!.id || !!resolveAccess(ctx.db, user!, conv.business_id));
+      const access = conv ? resolveAccess(ctx.db, user!, conv.business_id) : null;
+      // Staff as the REST side has it: a branch manager only for their branch's conversations.
+      const entitled = !!conv && (conv.customer_user_id === user!.id || (!!access && reachesBranch(access, conv.branch_id)));
       if (!entitled) return answer(ack, false, 'Bu konuşmanın odasına katılamazsınız');
       void socket.join(chatRoom(conv!.id));
       answer(ack, true);
@@ -83,7 +101,7 @@ export function attachRealtime(server: http.Server, ctx: AppContext): { io: Serv
   });
 
   const sink: EventSink = {
-    toBusiness: (id, event, payload) => void io.to(businessRoom(id)).emit(event, payload),
+    toBusiness: (id, branchId, event, payload) => void io.to(businessRooms(id, branchId)).emit(event, payload),
     toUser: (id, event, payload) => void io.to(userRoom(id)).emit(event, payload),
     toRooms: (rooms, event, payload) => void (rooms.length > 0 && io.to(rooms).emit(event, payload)),
   };

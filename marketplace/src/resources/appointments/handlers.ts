@@ -19,7 +19,7 @@ export function setStatus(ctx: AppContext, a: BusinessAccess, body: z.infer<type
   if (!found || (a.branchId && found.branchId !== a.branchId)) throw notFound('Randevu bulunamadı');
   q.setStatus(ctx.db, a.business.id, body.appointmentId, body.status, ctx.clock.now().toISOString());
   const appointment = q.findAppointment(ctx.db, a.business.id, body.appointmentId)!;
-  ctx.events.toBusiness(a.business.id, 'appointment-update', { businessId: a.business.id, appointment });
+  ctx.events.toBusiness(a.business.id, appointment.branchId ?? null, 'appointment-update', { businessId: a.business.id, appointment });
   return { appointment };
 }
 
@@ -45,7 +45,7 @@ export function book(ctx: AppContext, user: UserRow, body: z.infer<typeof bookBo
     });
   })();
   const appointment = q.findAppointment(ctx.db, business.id, id)!;
-  ctx.events.toBusiness(business.id, 'new-appointment', { businessId: business.id, appointment });
+  ctx.events.toBusiness(business.id, appointment.branchId ?? null, 'new-appointment', { businessId: business.id, appointment });
   notify(ctx, {
     userId: business.owner_id,
     businessId: business.id,

@@ -50,6 +50,9 @@ export function resolveAccess(db: Db, user: UserRow, businessId: string): Busine
   return null;
 }
 
+/** Whether an access reaches a record of `branchId`: full access reaches all, a branch manager only their branch's. */
+export const reachesBranch = (a: BusinessAccess, branchId: string | null | undefined) => !a.branchId || a.branchId === branchId;
+
 /** Ids of the businesses an account owns or is a member of (the platform admin's "all" is not listed here). */
 export const memberBusinessIds = (db: Db, userId: string): string[] =>
   (

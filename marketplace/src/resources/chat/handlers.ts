@@ -3,8 +3,8 @@ import type { AppContext } from '../../core/context.js';
 import { badRequest, forbidden, notFound } from '../../core/errors.js';
 import { newId } from '../../core/ids.js';
 import type { UserRow } from '../auth/queries.js';
-import { findBusiness, listBranches, resolveAccess } from '../businesses/queries.js';
-import { businessRoom, chatRoom, userRoom } from '../../realtime/index.js';
+import { findBusiness, listBranches, reachesBranch, resolveAccess } from '../businesses/queries.js';
+import { businessRooms, chatRoom, userRoom } from '../../realtime/index.js';
 import * as q from './queries.js';
 import type { listQuery, sendBody, startBody } from './schema.js';
 
@@ -18,7 +18,7 @@ function sideOf(ctx: AppContext, user: UserRow, conversationId: string): { conv:
   const conv = q.findConversation(ctx.db, conversationId);
   if (conv) {
     const access = resolveAccess(ctx.db, user, conv.business_id);
-    if (access && (!access.branchId || access.branchId === conv.branch_id)) return { conv, side: 'business' };
+    if (access && reachesBranch(access, conv.branch_id)) return { conv, side: 'business' };
     if (conv.customer_user_id === user.id) return { conv, side: 'customer' };
   }
   throw notFound('Konuşma bulunamadı');
@@ -57,8 +57,10 @@ function post(ctx: AppContext, user: UserRow, conv: q.ConversationRow, side: Sid
     createdAt,
     preview,
   });
-  // The open conversation's room, the business's inbox (every staff window) and the customer's own connections.
-  ctx.events.toRooms([chatRoom(conv.id), businessRoom(conv.business_id), userRoom(conv.customer_user_id)], 'chat-message', {
+  // The open conversation's room, the business's inbox (every staff window that may see the conversation) and the
+  // customer's own connections.
+  const rooms = [chatRoom(conv.id), ...businessRooms(conv.business_id, conv.branch_id), userRoom(conv.customer_user_id)];
+  ctx.events.toRooms(rooms, 'chat-message', {
     conversationId: conv.id,
     businessId: conv.business_id,
     message,
@@ -79,7 +81,9 @@ export function read(ctx: AppContext, user: UserRow, id: string) {
   // A business read clears the badge in every staff window; a customer read reaches the customer's other windows
   // and whoever has the conversation open.
   const rooms =
-    side === 'business' ? [businessRoom(conv.business_id), chatRoom(conv.id)] : [userRoom(conv.customer_user_id), chatRoom(conv.id)];
+    side === 'business'
+      ? [...businessRooms(conv.business_id, conv.branch_id), chatRoom(conv.id)]
+      : [userRoom(conv.customer_user_id), chatRoom(conv.id)];
   ctx.events.toRooms(rooms, 'chat-read', { conversationId: conv.id, businessId: conv.business_id, side, readerId: user.id });
   return { ok: true };
 }

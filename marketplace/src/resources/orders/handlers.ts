@@ -70,14 +70,14 @@ export function update(ctx: AppContext, a: BusinessAccess, body: z.infer<typeof 
   const order = q.findOrder(ctx.db, a.business.id, body.orderId)!;
   const businessId = a.business.id;
   if (order.status !== before.status) {
-    ctx.events.toBusiness(businessId, 'order-status', {
+    ctx.events.toBusiness(businessId, order.branchId ?? null, 'order-status', {
       businessId,
       orderId: order._id,
       status: order.status,
       previousStatus: before.status,
     });
   }
-  ctx.events.toBusiness(businessId, 'order-update', { businessId, order });
+  ctx.events.toBusiness(businessId, order.branchId ?? null, 'order-update', { businessId, order });
   return { order };
 }
 
@@ -142,7 +142,7 @@ export function openPaymentLink(ctx: AppContext, res: Response, secret: string) 
     q.markPaymentLinkUsed(ctx.db, digest(secret), now);
   })();
   const paid = q.findOrder(ctx.db, order.businessId, order._id)!;
-  ctx.events.toBusiness(order.businessId, 'order-update', { businessId: order.businessId, order: paid });
+  ctx.events.toBusiness(order.businessId, paid.branchId ?? null, 'order-update', { businessId: order.businessId, order: paid });
   return payPage(res, 200, 'Ödeme alındı', `${label} ödendi: ${paid.total.toFixed(2)} ₺`);
 }
 
@@ -173,7 +173,7 @@ export function place(ctx: AppContext, user: UserRow, body: z.infer<typeof place
     });
   })();
   const order = q.findOrder(ctx.db, business.id, id)!;
-  ctx.events.toBusiness(business.id, 'new-order', { businessId: business.id, order });
+  ctx.events.toBusiness(business.id, order.branchId ?? null, 'new-order', { businessId: business.id, order });
   notify(ctx, {
     userId: business.owner_id,
     businessId: business.id,
