@@ -168,7 +168,7 @@ export function DashboardPage() {
         </button>
       </div>
 
-      <div className="grid grid-cols-2 gap-4 lg:grid-cols-3 xl:grid-cols-6">
+      <div className="grid grid-cols-2 gap-4 lg:grid-cols-3 2xl:grid-cols-6">
         <StatCard title={td.todayAppointments} value={num(summary.todayAppointments)} icon={<CalendarDays />} color="blue" />
         <StatCard title={td.pendingOrders} value={num(summary.pendingOrders)} icon={<ShoppingBag />} color="orange" />
         <StatCard title={td.pendingPackages} value={num(summary.pendingPackageBookings)} icon={<Package />} color="yellow" />
