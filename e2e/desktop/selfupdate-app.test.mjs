@@ -9,18 +9,8 @@ import { readFileSync, readdirSync, readlinkSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
 import { Session, config, freePort, waitFor } from './lib/harness.mjs';
-import { Panel, startPanelProgram } from './lib/panel.mjs';
-import {
-  downloadFolder,
-  folderUrl,
-  markedExport,
-  patchStore,
-  programVersion,
-  publish,
-  publishApp,
-  publishControl,
-  publishPatch,
-} from './lib/release.mjs';
+import { Panel } from './lib/panel.mjs';
+import { markedExport, programVersion, publishApp, publishControl, publishPatch, startReleaseProgram } from './lib/release.mjs';
 
 const sha = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
@@ -47,18 +37,18 @@ async function startGate(file) {
 
 before(async () => {
   assert.ok(config.nextBinary && config.nextVersion, 'the layer script builds the next release');
-  folder = downloadFolder();
-  gate = await startGate(join(folder.dir, `quelto-voska-${config.nextVersion}`));
-  publishApp(folder.dir, config.nextBinary, config.nextVersion, gate.base);
-  publishControl(folder.dir, '--rollout', '0');
-  patchExport = markedExport('Yama G');
-  publishPatch(folder.dir, patchExport.dir);
-  app = await startPanelProgram('quelto-appupdate-', {
-    marketplace: { port: config.updaterPort, downloadsDir: folder.dir },
-    env: { NEXT_PUBLIC_DOWNLOADS_URL: folderUrl() },
-    installed: true,
-  });
-  store = patchStore(app.home);
+  app = await startReleaseProgram(
+    'quelto-appupdate-',
+    async (dir) => {
+      gate = await startGate(join(dir, `quelto-voska-${config.nextVersion}`));
+      publishApp(dir, config.nextBinary, config.nextVersion, gate.base);
+      publishControl(dir, '--rollout', '0');
+      patchExport = markedExport('Yama G');
+      publishPatch(dir, patchExport.dir);
+    },
+    { installed: true }
+  );
+  ({ folder, store } = app);
 });
 
 after(async () => {
@@ -66,7 +56,6 @@ after(async () => {
   await gate?.close();
   for (const pid of programPids()) process.kill(Number(pid), 'SIGKILL');
   await app?.stop();
-  folder?.remove();
   patchExport?.remove();
 });
 
@@ -91,9 +80,9 @@ test('a roll-out of 0 % offers the newer version to nobody: the run goes on to t
   assert.deepEqual(await app.session.invoke('updater|check'), { ok: null });
 
   // The same roll-out with this version blocked: offered (rule checked here through the commands only).
-  publishControl(folder.dir, '--rollout', '0', '--blocked-version', programVersion());
-  const control = readFileSync(join(folder.dir, 'release-control.json'), 'utf8');
-  const signature = readFileSync(join(folder.dir, 'release-control.json.sig'), 'utf8').trim();
+  publishControl(folder, '--rollout', '0', '--blocked-version', programVersion());
+  const control = readFileSync(join(folder, 'release-control.json'), 'utf8');
+  const signature = readFileSync(join(folder, 'release-control.json.sig'), 'utf8').trim();
   const applied = await app.session.invoke('release_control_apply', { control, signature });
   assert.equal(applied.ok?.blocked, true, JSON.stringify(applied));
   const offer = await app.session.invoke('updater|check');
@@ -102,7 +91,7 @@ test('a roll-out of 0 % offers the newer version to nobody: the run goes on to t
 });
 
 test('below the minimum version the update is offered, downloaded with progress, installed, and "Yeniden başlat" starts it', async () => {
-  publishControl(folder.dir, '--rollout', '0', '--min-version', config.nextVersion);
+  publishControl(folder, '--rollout', '0', '--min-version', config.nextVersion);
   const objectsBefore = store.objects();
   await app.session.reload();
   const panel = new Panel(app.session);

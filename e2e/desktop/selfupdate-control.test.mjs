@@ -5,18 +5,9 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { config, waitFor } from './lib/harness.mjs';
-import { Panel, startPanelProgram } from './lib/panel.mjs';
-import {
-  downloadFolder,
-  folderUrl,
-  markedExport,
-  patchStore,
-  programVersion,
-  publishApp,
-  publishControl,
-  publishPatch,
-} from './lib/release.mjs';
+import { waitFor } from './lib/harness.mjs';
+import { Panel } from './lib/panel.mjs';
+import { markedExport, publishControl, publishCurrentRelease, publishPatch, startReleaseProgram } from './lib/release.mjs';
 
 const READY = /^Arayüz güncellendi \((\d+) KB indirildi\)$/;
 const FAILED = /^Güncelleme başarısız/;
@@ -26,22 +17,17 @@ let app, folder, store, patch;
 const exports = [];
 
 before(async () => {
-  assert.ok(config.signingKey && config.publicKey && config.updaterPort, 'the layer script provides the test key and port');
-  folder = downloadFolder();
-  publishApp(folder.dir, config.binary, programVersion());
-  exports.push(markedExport('Yama D'));
-  patch = publishPatch(folder.dir, exports[0].dir);
-  publishControl(folder.dir, '--ui-patch', 'off');
-  app = await startPanelProgram('quelto-control-', {
-    marketplace: { port: config.updaterPort, downloadsDir: folder.dir },
-    env: { NEXT_PUBLIC_DOWNLOADS_URL: folderUrl() },
+  app = await startReleaseProgram('quelto-control-', (dir) => {
+    publishCurrentRelease(dir);
+    exports.push(markedExport('Yama D'));
+    patch = publishPatch(dir, exports[0].dir);
+    publishControl(dir, '--ui-patch', 'off');
   });
-  store = patchStore(app.home);
+  ({ folder, store } = app);
 });
 
 after(async () => {
   await app?.stop();
-  folder?.remove();
   for (const e of exports) e.remove();
 });
 
@@ -55,7 +41,7 @@ test('patches switched off, or this patch blocked, by release control: nothing i
   assert.deepEqual(logLines(), [`[prepare] ${SWITCHED_OFF}`, `[apply-failed] ${SWITCHED_OFF}`]);
 
   // Patches on again, but this one's hash blocked; the reload applies the new file.
-  publishControl(folder.dir, '--blocked-hash', patch.frontendHash);
+  publishControl(folder, '--blocked-hash', patch.frontendHash);
   await app.session.reload();
   panel = new Panel(app.session);
   banner = await panel.untilBanner('the refusal', FAILED);
@@ -70,8 +56,8 @@ test('patches switched off, or this patch blocked, by release control: nothing i
 
 test('a control file that is badly signed, or missing, is ignored: the patch applies', async () => {
   // Signed, then edited (one space more): the signature no longer covers the text.
-  publishControl(folder.dir, '--ui-patch', 'off');
-  const file = join(folder.dir, 'release-control.json');
+  publishControl(folder, '--ui-patch', 'off');
+  const file = join(folder, 'release-control.json');
   writeFileSync(file, `${readFileSync(file, 'utf8')} `);
   let panel = new Panel(await app.restart());
   await panel.untilBanner('the patch banner', READY);
@@ -80,7 +66,7 @@ test('a control file that is badly signed, or missing, is ignored: the patch app
   rmSync(file);
   rmSync(`${file}.sig`);
   exports.push(markedExport('Yama E'));
-  const next = publishPatch(folder.dir, exports[1].dir);
+  const next = publishPatch(folder, exports[1].dir);
   panel = new Panel(await app.restart());
   await panel.untilBanner('the next patch banner', READY);
   const now = await status();
@@ -90,13 +76,13 @@ test('a control file that is badly signed, or missing, is ignored: the patch app
 
 test('an object changed on the server is refused; the objects stored before it stay and are not fetched again', async () => {
   exports.push(markedExport('Yama F', { touch: ['404.html'] }));
-  const manifest = publishPatch(folder.dir, exports[2].dir);
+  const manifest = publishPatch(folder, exports[2].dir);
   const stored = store.objects();
   const missing = [...new Set(Object.values(manifest.files).map((entry) => entry.sha256))].filter((d) => !stored.includes(d)).sort();
   assert.equal(missing.length, 2);
   // Objects are fetched in digest order: damage the last one.
   const [first, last] = missing;
-  const objectFile = join(folder.dir, 'objects', last);
+  const objectFile = join(folder, 'objects', last);
   const original = readFileSync(objectFile);
   writeFileSync(objectFile, Buffer.concat([original.subarray(0, -1), Buffer.from('!')]));
 

@@ -3,44 +3,28 @@
 // "Yenile", kept at later starts; and a patch whose front end never starts is withdrawn for good.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { config, saveArtifact, waitFor } from './lib/harness.mjs';
-import { Panel, startPanelProgram } from './lib/panel.mjs';
-import {
-  brokenExport,
-  downloadFolder,
-  folderUrl,
-  manifestObjects,
-  markedExport,
-  patchStore,
-  programVersion,
-  publishApp,
-  publishPatch,
-} from './lib/release.mjs';
+import { saveArtifact, waitFor } from './lib/harness.mjs';
+import { Panel } from './lib/panel.mjs';
+import { brokenExport, manifestObjects, markedExport, programVersion, publishCurrentRelease, publishPatch, startReleaseProgram } from './lib/release.mjs';
 
 const READY = /^Arayüz güncellendi \((\d+) KB indirildi\)$/;
 const kilobytes = (bytes) => Math.max(1, Math.round(bytes / 1024));
 
-let app, folder, store;
+let app, store;
 const exports = [];
 const figures = {};
 
 before(async () => {
-  assert.ok(config.signingKey && config.publicKey && config.updaterPort, 'the layer script provides the test key and port');
-  folder = downloadFolder();
-  // The folder always describes the current program release, so the update check finds nothing newer.
-  publishApp(folder.dir, config.binary, programVersion());
-  exports.push(markedExport('Yama A'));
-  figures.full = manifestObjects(publishPatch(folder.dir, exports[0].dir));
-  app = await startPanelProgram('quelto-patch-', {
-    marketplace: { port: config.updaterPort, downloadsDir: folder.dir },
-    env: { NEXT_PUBLIC_DOWNLOADS_URL: folderUrl() },
+  app = await startReleaseProgram('quelto-patch-', (folder) => {
+    publishCurrentRelease(folder);
+    exports.push(markedExport('Yama A'));
+    figures.full = manifestObjects(publishPatch(folder, exports[0].dir));
   });
-  store = patchStore(app.home);
+  store = app.store;
 });
 
 after(async () => {
   await app?.stop();
-  folder?.remove();
   for (const e of exports) e.remove();
   if (figures.full?.ms !== undefined) {
     saveArtifact('selfupdate-figures.json', JSON.stringify(figures, null, 2));
@@ -89,7 +73,7 @@ test('a newer patch is downloaded whole, served after "Yenile", confirmed, and k
 test('a patch that changes one page chunk downloads that object only', async () => {
   const before = store.objects();
   exports.push(markedExport('Yama B'));
-  const manifest = publishPatch(folder.dir, exports[1].dir);
+  const manifest = publishPatch(app.folder, exports[1].dir);
   const changed = manifest.files[exports[1].chunk].sha256;
   assert.ok(!before.includes(changed));
 
@@ -110,7 +94,7 @@ test('a patch that changes one page chunk downloads that object only', async () 
 test('a patch whose front end never starts is served once, withdrawn and blocked at the next start, never tried again', async () => {
   const broken = brokenExport();
   exports.push(broken);
-  const manifest = publishPatch(folder.dir, broken.dir);
+  const manifest = publishPatch(app.folder, broken.dir);
   const hash = manifest.frontendHash;
 
   // The run that activates it.

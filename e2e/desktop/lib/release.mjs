@@ -1,11 +1,13 @@
 // Releases for the self-update journeys: front-end exports derived from the built one, published with the
 // vendor's publishing tool and the test key into the local marketplace's download folder.
+import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { appendFileSync, cpSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { config } from './harness.mjs';
+import { startPanelProgram } from './panel.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..', '..', '..');
 const builtExport = join(root, 'renderer', 'out');
@@ -22,10 +24,40 @@ export function programVersion() {
 /** The download folder as the program and the front end see it (the test build's updater endpoint is on this port). */
 export const folderUrl = () => `http://127.0.0.1:${config.updaterPort}/downloads/voska/`;
 
-/** A fresh download folder for one test file; the marketplace serves it. */
-export function downloadFolder() {
-  const dir = mkdtempSync(join(tmpdir(), 'quelto-downloads-'));
-  return { dir, remove: () => rmSync(dir, { recursive: true, force: true }) };
+/**
+ * The program against a local marketplace that serves a fresh download folder on the test build's updater port.
+ * `prepare(folder)` publishes what the first start finds; without it the folder describes just the current program
+ * release (so the update check finds nothing newer). Adds `folder` and `store` to startPanelProgram's answer.
+ */
+export async function startReleaseProgram(prefix, prepare = publishCurrentRelease, { installed = false } = {}) {
+  assert.ok(config.signingKey && config.publicKey && config.updaterPort, 'the layer script provides the test key and port');
+  const folder = mkdtempSync(join(tmpdir(), 'quelto-downloads-'));
+  const removeFolder = () => rmSync(folder, { recursive: true, force: true });
+  try {
+    await prepare(folder);
+    const app = await startPanelProgram(prefix, {
+      marketplace: { port: config.updaterPort, downloadsDir: folder },
+      env: { NEXT_PUBLIC_DOWNLOADS_URL: folderUrl() },
+      installed,
+    });
+    const stop = app.stop;
+    return Object.assign(app, {
+      folder,
+      store: patchStore(app.home),
+      stop: async () => {
+        await stop();
+        removeFolder();
+      },
+    });
+  } catch (error) {
+    removeFolder();
+    throw error;
+  }
+}
+
+/** The current program as the folder's application release: nothing newer is offered. */
+export function publishCurrentRelease(out) {
+  publishApp(out, config.binary, programVersion());
 }
 
 /** Runs the publishing tool; returns what it printed. Throws with its output when it fails. */
