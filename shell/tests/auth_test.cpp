@@ -91,7 +91,9 @@ TEST(AuthCommands, LimitsDecideOkAndARefusedRecordLeavesTheKeptOne) {
         Json payload = valid_payload();
         c.patch(payload);
         EXPECT_EQ(set(f, payload), c.ok ? R"({"ok":true})" : R"({"ok":false})") << c.what;
-        if (!c.ok) EXPECT_EQ(f.call("auth_get"), before) << c.what;
+        if (!c.ok) {
+            EXPECT_EQ(f.call("auth_get"), before) << c.what;
+        }
     }
 }
 

@@ -38,7 +38,9 @@ TEST(PendingMarker, ReadsHashAndCount) {
     for (const auto& c : cases) {
         auto marker = parse_pending(c.text);
         EXPECT_EQ(marker.has_value(), c.attempts.has_value()) << c.text;
-        if (marker && c.attempts) EXPECT_EQ(marker->attempts, *c.attempts) << c.text;
+        if (marker && c.attempts) {
+            EXPECT_EQ(marker->attempts, *c.attempts) << c.text;
+        }
     }
 }
 
@@ -107,7 +109,7 @@ TEST_F(Store, BlockedListKeepsTheTwentySmallest) {
     EXPECT_FALSE(blocked.contains(hashes.back()));
     EXPECT_EQ(read_all(root() / "blocked.json").find(' '), std::string::npos) << "compact";
 
-    for (const std::string& bad : {"{}", "[1]", "[\"a\",2]", "garbage", "\"x\""}) {
+    for (const char* bad : {"{}", "[1]", "[\"a\",2]", "garbage", "\"x\""}) {
         write_all(root() / "blocked.json", bad);
         EXPECT_TRUE(read_blocked(root()).empty()) << bad;
     }
