@@ -21,19 +21,9 @@ fi
 cd "$root/e2e"
 [ -d node_modules ] || npm ci --no-audit --no-fund --loglevel=error || fail "npm ci failed in e2e"
 
-tap=$(mktemp /tmp/e2e-results.XXXXXX.tap)
-trap 'rm -f "$tap"' EXIT
-node --test --test-concurrency=1 \
-    --test-reporter=spec --test-reporter-destination=stdout \
-    --test-reporter=tap --test-reporter-destination="$tap" \
-    tests/
-rc=$?
-
-# node's TAP summary: "# pass N" and "# fail N" (a file that cannot load counts as a failed test there).
-passed=$(sed -n 's/^# pass \([0-9]*\)$/\1/p' "$tap" | tail -1)
-failed=$(sed -n 's/^# fail \([0-9]*\)$/\1/p' "$tap" | tail -1)
-passed=${passed:-0}
-failed=${failed:-0}
-if [ "$rc" -ne 0 ] && [ "$failed" -eq 0 ]; then failed=1; fi
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+out=$(mktemp /tmp/e2e-results.XXXXXX.tap)
+trap 'rm -f "$out"' EXIT
+node --test --test-concurrency=1 --test-reporter=tap tests/ 2>&1 | tee "$out"
+rc=${PIPESTATUS[0]}
+. "$root/scripts/layers/node-test-summary.sh"
+node_test_summary "$out" "$rc"
