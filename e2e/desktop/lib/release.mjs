@@ -61,7 +61,7 @@ export function publishCurrentRelease(out) {
 }
 
 /** Runs the publishing tool; returns what it printed. Throws with its output when it fails. */
-export function publish(out, command, ...args) {
+function publish(out, command, ...args) {
   try {
     return execFileSync(
       process.execPath,
