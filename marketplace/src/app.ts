@@ -33,7 +33,14 @@ export interface CreatedApp {
 }
 
 /** Every vendor resource, each a router of its own; a new page adds its router here. */
-export const VENDOR_RESOURCES = [businessRoutes, subscriptionRoutes, dashboardRoutes, vendorOrderRoutes, vendorAppointmentRoutes, vendorStaffRoutes];
+export const VENDOR_RESOURCES = [
+  businessRoutes,
+  subscriptionRoutes,
+  dashboardRoutes,
+  vendorOrderRoutes,
+  vendorAppointmentRoutes,
+  vendorStaffRoutes,
+];
 
 /** Builds the whole server without listening. */
 export function createApp({ db, clock, settings }: { db: Db; clock: Clock; settings: Settings }): CreatedApp {

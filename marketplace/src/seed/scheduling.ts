@@ -107,7 +107,14 @@ export function seedScheduling(db: Db, clock: Clock, ids: SeedIds): void {
     setPayment(db, ids.appointments.confirmed, {
       paymentStatus: 'deposit_paid',
       remainingAmount: 150,
-      items: [{ serviceName: 'Manikür', variantName: 'Jel', modifierSelections: [{ optionName: 'French' }, { optionName: 'Süsleme' }], modifierTotal: 80 }],
+      items: [
+        {
+          serviceName: 'Manikür',
+          variantName: 'Jel',
+          modifierSelections: [{ optionName: 'French' }, { optionName: 'Süsleme' }],
+          modifierTotal: 80,
+        },
+      ],
     });
     setPayment(db, ids.appointments.tomorrow, { paymentStatus: 'deposit_pending' });
 
@@ -131,7 +138,16 @@ export function seedScheduling(db: Db, clock: Clock, ids: SeedIds): void {
 
     // A lunch break today for the whole business, and a training day later in the week.
     const block = (offset: number, allDay: boolean, startTime: string | null, endTime: string | null) =>
-      insertBlocked(db, { id: newId(), businessId: ids.salon, branchId: null, date: dayAt(offset), allDay, startTime, endTime, createdAt: iso(-1) });
+      insertBlocked(db, {
+        id: newId(),
+        businessId: ids.salon,
+        branchId: null,
+        date: dayAt(offset),
+        allDay,
+        startTime,
+        endTime,
+        createdAt: iso(-1),
+      });
     block(0, false, '13:00', '14:00');
     block(5, true, null, null);
   })();

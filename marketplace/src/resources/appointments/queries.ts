@@ -138,24 +138,27 @@ export const holdingOnDay = (db: Db, businessId: string, branchId: string | null
 
 /** A customer's own appointment (through the business's customer record of their account). */
 export const findForCustomer = (db: Db, userId: string, id: string) => {
-  const row = prep(
-    db,
-    'SELECT a.* FROM appointments a JOIN customers c ON c.id = a.customer_id WHERE a.id = ? AND c.user_id = ?',
-  ).get(id, userId) as AppointmentRow | undefined;
+  const row = prep(db, 'SELECT a.* FROM appointments a JOIN customers c ON c.id = a.customer_id WHERE a.id = ? AND c.user_id = ?').get(
+    id,
+    userId,
+  ) as AppointmentRow | undefined;
   return row ? toAppointment(row) : null;
 };
 
 /** A matching service of the business (by name, case as typed or not): its length and price become the booking's. */
 export const findServiceByName = (db: Db, businessId: string, name: string) =>
   prep(db, 'SELECT duration, price FROM services WHERE business_id = ? AND lower(name) = lower(?) LIMIT 1').get(businessId, name) as
-    | { duration: number; price: number }
-    | undefined;
+    { duration: number; price: number } | undefined;
 
 /** The hours that rule a branch: its own when recorded, else the business's; null when neither has any. */
 export function hoursFor(db: Db, businessId: string, branchId: string | null): string | null {
-  const own = branchId ? (prep(db, 'SELECT working_hours AS h FROM branches WHERE id = ?').get(branchId) as { h: string | null } | undefined) : undefined;
+  const own = branchId
+    ? (prep(db, 'SELECT working_hours AS h FROM branches WHERE id = ?').get(branchId) as { h: string | null } | undefined)
+    : undefined;
   if (own?.h) return own.h;
-  return (prep(db, 'SELECT working_hours AS h FROM businesses WHERE id = ?').get(businessId) as { h: string | null } | undefined)?.h ?? null;
+  return (
+    (prep(db, 'SELECT working_hours AS h FROM businesses WHERE id = ?').get(businessId) as { h: string | null } | undefined)?.h ?? null
+  );
 }
 
 interface BlockedRow {
@@ -208,7 +211,8 @@ export const deleteBlocked = (db: Db, businessId: string, id: string) =>
 
 /** The opening hours of a business (and optionally a branch's own), as the settings page stores them. */
 export function setWorkingHours(db: Db, businessId: string, hours: unknown, branchId?: string) {
-  if (branchId) prep(db, 'UPDATE branches SET working_hours = ? WHERE id = ? AND business_id = ?').run(JSON.stringify(hours), branchId, businessId);
+  if (branchId)
+    prep(db, 'UPDATE branches SET working_hours = ? WHERE id = ? AND business_id = ?').run(JSON.stringify(hours), branchId, businessId);
   else prep(db, 'UPDATE businesses SET working_hours = ? WHERE id = ?').run(JSON.stringify(hours), businessId);
 }
 

@@ -62,7 +62,11 @@ const HHMM = /^([01]\d|2[0-3]):[0-5]\d$/;
 export function openRanges(hours: DayHours[], date: string): Span[] {
   const entry = hours.find((h) => h && h.day === dayNameOf(date));
   if (!entry || entry.closed) return [];
-  const ranges = Array.isArray(entry.timeRanges) ? entry.timeRanges : entry.open && entry.close ? [{ open: entry.open, close: entry.close }] : [];
+  const ranges = Array.isArray(entry.timeRanges)
+    ? entry.timeRanges
+    : entry.open && entry.close
+      ? [{ open: entry.open, close: entry.close }]
+      : [];
   return ranges
     .filter((r) => typeof r?.open === 'string' && typeof r.close === 'string' && HHMM.test(r.open) && HHMM.test(r.close))
     .map((r) => ({ start: minutesOf(r.open!), end: minutesOf(r.close!) }));
