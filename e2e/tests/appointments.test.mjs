@@ -31,6 +31,11 @@ describe('appointments and staff journeys', () => {
   // Two days ahead: still in the future for the marketplace's business day whatever this machine's time zone.
   const day = dayFromToday(2);
 
+  // Colours change with a short transition: let it end before a screenshot.
+  const toggleTheme = async () => {
+    await page.locator('[data-testid="theme-toggle"]').click();
+    await page.waitForTimeout(400);
+  };
   const row = (id) => page.locator(`[data-testid="appointment-row"][data-appointment-id="${id}"]`);
   const dayList = async () =>
     (await callApi(stack.market.url, 'GET', `/api/vendor/appointments?businessId=${salon}&date=${day}`, { token: vendor })).data.appointments;
@@ -66,10 +71,10 @@ describe('appointments and staff journeys', () => {
     await page.locator('[data-testid="blocked-card"]').getByRole('button').click();
     await screenshot(page, 'appointments-light');
     assert.deepEqual(await seriousA11yFindings(page, '[data-testid="appointments-page"]'), []);
-    await page.locator('[data-testid="theme-toggle"]').click();
+    await toggleTheme();
     await screenshot(page, 'appointments-dark');
     assert.deepEqual(await seriousA11yFindings(page, '[data-testid="appointments-page"]'), []);
-    await page.locator('[data-testid="theme-toggle"]').click();
+    await toggleTheme();
   });
 
   it("enters a telephone booking, sees a customer's booking arrive live and confirms it", async () => {
@@ -162,7 +167,7 @@ describe('appointments and staff journeys', () => {
     await page.keyboard.press('Escape');
     await dialog.waitFor({ state: 'detached' });
 
-    await page.locator('[data-testid="theme-toggle"]').click();
+    await toggleTheme();
     await screenshot(page, 'staff-dark');
     assert.deepEqual(await seriousA11yFindings(page, '[data-testid="staff-page"]'), []);
     await page.locator('[data-testid="staff-row"]', { hasText: 'Elif Şahin' }).getByRole('button', { name: 'Program' }).click();

@@ -125,7 +125,14 @@ export function ScheduleDialog({ businessId, member, onClose }: { businessId: st
                 Bu gün randevu yok.
               </div>
             ) : (
-              <div className="max-h-[360px] overflow-y-auto rounded-lg border border-border" data-testid="timeline">
+              <div
+                className="max-h-[360px] overflow-y-auto rounded-lg border border-border"
+                data-testid="timeline"
+                role="region"
+                aria-label={formatDateTime(selected, 'd MMMM yyyy')}
+                // Scrolls with the keyboard too.
+                tabIndex={0}
+              >
                 <div className="relative" style={{ height: drawing.height }}>
                   {drawing.hours.map((h) => (
                     <div key={h.label} className="absolute inset-x-0 border-t border-border/60" style={{ top: h.top }}>
