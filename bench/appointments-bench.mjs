@@ -82,8 +82,10 @@ async function scenario(name, seedLarge, browser) {
     const schedule = [];
     let rows = 0;
     for (let i = 0; i < ROUNDS; i++) {
-      await page.locator('[data-testid="sidebar"] button[data-page="dashboard"]').click();
-      await page.locator('[data-testid="dashboard-title"]').waitFor();
+      // Opened from the staff page, not the dashboard: the dashboard lists the whole day too, and taking it down
+      // would be counted here.
+      await page.locator('[data-testid="sidebar"] button[data-page="calisanlar"]').click();
+      await page.locator('[data-testid="staff-row"]').first().waitFor({ timeout: 30000 });
       await page.waitForLoadState('networkidle');
       const t0 = performance.now();
       await page.locator('[data-testid="sidebar"] button[data-page="randevular"]').click();
