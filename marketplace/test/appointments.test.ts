@@ -1,9 +1,13 @@
 import { test, describe, before, after } from 'node:test';
+import { spawn } from 'node:child_process';
+import { fileURLToPath } from 'node:url';
 import assert from 'node:assert/strict';
 import { DEMO_ACCOUNTS } from '../src/seed.js';
 import { blocks, canMove, dayNameOf, pickStaff, spanOf, withinHours, type DayHours } from '../src/resources/appointments/rules.js';
 import { SLOT_TAKEN } from '../src/resources/appointments/handlers.js';
 import { insertStaff } from '../src/resources/staff/queries.js';
+import { insertAppointment } from '../src/resources/appointments/queries.js';
+import { openDatabase } from '../src/core/db.js';
 import { collect, connected, dataSnapshot, once, startServer, type TestServer } from './helpers.js';
 
 // The test clock stands at Tuesday 2026-03-10, 10:30 local; the salon opens 08:30–20:00 on weekdays, 10:00–18:00 on Sundays.
@@ -212,6 +216,71 @@ describe('appointments on the server', () => {
       ['11:00', '15:00', '15:00'],
     );
     assert.equal(new Set(rows.filter((r) => r.time === '15:00').map((r) => r.staff)).size, 2);
+  });
+
+  test('two server processes on one database file: the slot is checked only once the write lock is held', async () => {
+    const child = spawn(process.execPath, ['--import', 'tsx', 'test/fixtures/second-server.ts', s.dir, s.clock.now().toISOString()], {
+      cwd: fileURLToPath(new URL('..', import.meta.url)),
+      stdio: ['ignore', 'pipe', 'inherit'],
+    });
+    const holder = openDatabase(s.settings.databaseFile);
+    try {
+      const port = await new Promise<string>((resolve, reject) => {
+        let out = '';
+        child.stdout.on('data', (c: Buffer) => {
+          out += c.toString();
+          const m = /port (\d+)/.exec(out);
+          if (m) resolve(m[1]);
+        });
+        child.once('exit', (code) => reject(new Error(`second server exited with ${code}`)));
+      });
+      const other = `http://127.0.0.1:${port}`;
+      const elif = staffId('Elif Şahin');
+      const send = (base: string, date: string) =>
+        fetch(`${base}/api/appointments`, {
+          method: 'POST',
+          headers: { authorization: `Bearer ${customer}`, 'content-type': 'application/json' },
+          body: JSON.stringify({ businessId: salon(), serviceName: 'Fön', date, time: '18:00', staffId: elif }),
+        }).then((r) => r.status);
+      const count = (date: string) =>
+        (
+          s.db
+            .prepare("SELECT COUNT(*) AS n FROM appointments WHERE business_id = ? AND date = ? AND time = '18:00'")
+            .get(salon(), date) as { n: number }
+        ).n;
+
+      // Both processes at once.
+      const statuses = await Promise.all(Array.from({ length: 16 }, (_, i) => send(i % 2 ? other : s.base, '2026-03-17')));
+      assert.deepEqual(statuses.sort(), [201, ...Array(15).fill(409)]);
+      assert.equal(count('2026-03-17'), 1);
+
+      // Another writer holds the lock and books the slot but has not committed: the second process must wait for
+      // it and then see that booking, not check against what it could read before.
+      holder.exec('BEGIN IMMEDIATE');
+      insertAppointment(holder, {
+        id: 'held',
+        businessId: salon(),
+        branchId: s.ids.salonBranch,
+        customerId: null,
+        customerName: 'Telefon',
+        serviceName: 'Fön',
+        staffId: elif,
+        date: '2026-03-18',
+        time: '18:00',
+        duration: 30,
+        status: 'confirmed',
+        createdAt: s.clock.now().toISOString(),
+      });
+      const racing = send(other, '2026-03-18');
+      await new Promise((r) => setTimeout(r, 400));
+      holder.exec('COMMIT');
+      assert.equal(await racing, 409);
+      assert.equal(count('2026-03-18'), 1);
+    } finally {
+      if (holder.inTransaction) holder.exec('ROLLBACK');
+      holder.close();
+      child.kill('SIGTERM');
+    }
   });
 
   test('status changes follow the allowed moves; a customer cancels their own booking live and frees the slot', async () => {
