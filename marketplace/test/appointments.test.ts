@@ -128,6 +128,8 @@ describe('appointments on the server', () => {
       token: vendor,
       body: { businessId: salon(), date: TOMORROW, allDay: false, startTime: '15:00', endTime: '16:00' },
     });
+    // An account that is not yet a customer of the salon: a refused booking must not make it one.
+    const other = (await s.login(DEMO_ACCOUNTS.vendor2)).token;
     // Both bookable members busy at 17:00 (Deniz is switched off, the owner takes no bookings).
     for (const t of ['17:00', '17:00']) assert.equal((await create({ serviceName: 'Fön', date: TOMORROW, time: t })).status, 201);
     const cases: [string, () => ReturnType<typeof create>, number, string][] = [

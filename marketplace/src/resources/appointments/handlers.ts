@@ -47,7 +47,8 @@ interface Placement {
   time: string;
   note?: string;
   staffId?: string;
-  customerId: string | null;
+  /** The customer record to link, made only once the slot is taken (a refused booking writes nothing). */
+  customer: (() => string) | null;
   customerName: string;
   phone: string | null;
   status: string;
@@ -84,8 +85,10 @@ function place(ctx: AppContext, p: Placement) {
       if (p.staffId !== undefined) throw conflict('Bu çalışan şu anda randevu almıyor');
       if (holding.length > 0) throw conflict(SLOT_TAKEN);
     }
+    const { customer, ...rest } = p;
     q.insertAppointment(db, {
-      ...p,
+      ...rest,
+      customerId: customer ? customer() : null,
       id,
       staffId,
       duration,
@@ -109,7 +112,7 @@ export function create(ctx: AppContext, a: BusinessAccess, body: z.infer<typeof 
     time: body.time,
     note: body.note,
     staffId: body.staffId,
-    customerId: null,
+    customer: null,
     customerName: body.customerName,
     phone: body.phone || null,
     status: body.status,
@@ -133,7 +136,7 @@ export function book(ctx: AppContext, user: UserRow, body: z.infer<typeof bookBo
     time: body.time,
     note: body.note,
     staffId: body.staffId,
-    customerId: customerFor(ctx.db, business.id, user, newId(), now.toISOString()),
+    customer: () => customerFor(ctx.db, business.id, user, newId(), now.toISOString()),
     customerName: user.name,
     phone: user.phone,
     status: 'pending',
