@@ -388,6 +388,26 @@ describe('appointments on the server', () => {
       body: { businessId: rest, appointmentId: other._id, status: 'completed' },
     });
     assert.deepEqual(await quiet, []);
+
+    // A member of the whole business works at both branches: busy at one means busy at the other.
+    insertStaff(s.db, {
+      id: 'chef',
+      businessId: rest,
+      branchId: null,
+      name: 'Şef',
+      title: null,
+      phone: null,
+      createdAt: '2026-01-01T00:00:00.000Z',
+    });
+    const at = (branchId: string) =>
+      s.api('POST', '/api/appointments', {
+        token: customer,
+        body: { businessId: rest, branchId, serviceName: 'Masa rezervasyonu', date: '2026-03-19', time: '13:00' },
+      });
+    const first = await at(s.ids.restaurantBranch1);
+    assert.equal(first.status, 201, JSON.stringify(first.body));
+    assert.equal(first.body.appointment.staffId, 'chef');
+    assert.deepEqual([(await at(s.ids.restaurantBranch2)).body.error], [SLOT_TAKEN]);
   });
 });
 

@@ -69,12 +69,14 @@ function place(ctx: AppContext, p: Placement) {
     const hours = parseJson<unknown>(q.hoursFor(db, p.businessId, p.branchId), null);
     if (Array.isArray(hours) && !withinHours(hours as DayHours[], p.date, span)) throw conflict('Bu saat çalışma saatleri dışında');
     if (q.listBlocked(db, p.businessId, p.branchId, p.date).some((b) => blocks(b, span))) throw conflict('Bu saat randevuya kapatılmış');
-    const holding = q.holdingOnDay(db, p.businessId, p.branchId, p.date).filter((x) => overlaps(spanOf(x.time, x.duration), span));
+    // A member is busy wherever they work; an unassigned booking holds a place at its own branch only.
+    const overlapping = q.holdingOnDay(db, p.businessId, p.date).filter((x) => overlaps(spanOf(x.time, x.duration), span));
+    const holding = overlapping.filter((x) => x.branchId === p.branchId);
     const staff = bookableStaff(db, p.businessId, p.branchId);
     let staffId: string | null = null;
     if (staff.working) {
       if (p.staffId !== undefined && !staff.ids.includes(p.staffId)) throw conflict('Bu çalışan şu anda randevu almıyor');
-      const busy = new Set(holding.map((x) => x.staffId));
+      const busy = new Set(overlapping.map((x) => x.staffId));
       staffId = pickStaff(
         staff.ids.filter((s) => !busy.has(s)),
         holding.filter((x) => x.staffId === null).length,

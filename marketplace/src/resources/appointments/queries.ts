@@ -128,13 +128,13 @@ export function insertAppointment(
 
 const HOLDING = `status IN (${HOLDS_TIME.map((h) => `'${h}'`).join(', ')})`;
 
-/** The day's bookings of one branch (or of the branchless book) that hold their time: what a new one must not overlap. */
-export const holdingOnDay = (db: Db, businessId: string, branchId: string | null, day: string) =>
+/** The day's bookings of the business that hold their time: what a new one must not overlap. */
+export const holdingOnDay = (db: Db, businessId: string, day: string) =>
   prep(
     db,
-    `SELECT id, time, duration, staff_id AS staffId FROM appointments
-      WHERE business_id = ? AND date = ? AND branch_id IS ? AND ${HOLDING}`,
-  ).all(businessId, day, branchId) as { id: string; time: string; duration: number | null; staffId: string | null }[];
+    `SELECT id, branch_id AS branchId, time, duration, staff_id AS staffId FROM appointments
+      WHERE business_id = ? AND date = ? AND ${HOLDING}`,
+  ).all(businessId, day) as { id: string; branchId: string | null; time: string; duration: number | null; staffId: string | null }[];
 
 /** A customer's own appointment (through the business's customer record of their account). */
 export const findForCustomer = (db: Db, userId: string, id: string) => {
