@@ -13,6 +13,7 @@ let server: TestServer;
 let day: Appointment[];
 let blocked: BlockedTime[];
 let createAnswer: [number, unknown];
+let slowDay: string | null;
 
 const fixture = (): Appointment[] => [
   { _id: 'a1', time: '09:30', serviceName: 'Saç Kesimi', status: 'pending', duration: 45, servicePrice: 350, customerName: 'Ayşe', date: today },
@@ -31,7 +32,7 @@ const fixture = (): Appointment[] => [
 ];
 
 beforeAll(async () => {
-  server = await startServer((req, res) => {
+  server = await startServer(async (req, res) => {
     const path = req.url.split('?')[0];
     if (req.method === 'GET' && path === '/api/vendor/appointments') return sendJson(res, 200, { appointments: day });
     if (req.method === 'PATCH' && path === '/api/vendor/appointments') {
@@ -40,7 +41,11 @@ beforeAll(async () => {
       return sendJson(res, 200, {});
     }
     if (req.method === 'POST' && path === '/api/vendor/appointments') return sendJson(res, ...createAnswer);
-    if (req.method === 'GET' && path === '/api/vendor/appointments/blocked') return sendJson(res, 200, { blockedTimes: blocked });
+    if (req.method === 'GET' && path === '/api/vendor/appointments/blocked') {
+      const date = new URLSearchParams(req.url.split('?')[1]).get('date');
+      if (date === slowDay) await new Promise((r) => setTimeout(r, 300));
+      return sendJson(res, 200, { blockedTimes: blocked.filter((b) => b.date === date) });
+    }
     if (req.method === 'POST' && path === '/api/vendor/appointments/blocked') {
       const body = JSON.parse(req.body);
       blocked = [...blocked, { id: `b${blocked.length + 1}`, ...body }];
@@ -56,6 +61,7 @@ beforeEach(() => {
   day = fixture();
   blocked = [];
   createAnswer = [201, {}];
+  slowDay = null;
   useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'biz-1', businessObjectId: 'biz-1' });
 });
 
@@ -150,6 +156,16 @@ describe('appointments page', () => {
     await eventually(() => expect(screen.getAllByTestId('blocked-row')).toHaveLength(1));
     expect(server.calls('/api/vendor/appointments/blocked').at(-1)!.url).toBe('/api/vendor/appointments/blocked?id=b0&businessId=biz-1');
     expect(server.calls('/api/vendor/appointments/blocked').filter((c) => c.method === 'GET').length).toBe(loads);
+  });
+
+  it("a slow answer for a day already left does not show that day's blocked times", async () => {
+    blocked = [{ id: 'b0', date: today, allDay: true, startTime: null, endTime: null }];
+    slowDay = today;
+    render(<AppointmentsPage />);
+    fireEvent.click(screen.getByLabelText('Sonraki gün'));
+    await eventually(() => expect(server.calls('/api/vendor/appointments/blocked').at(-1)!.url).toContain(`date=${tomorrow}`));
+    await new Promise((r) => setTimeout(r, 500));
+    expect(screen.queryByTestId('blocked-card')).toBeNull();
   });
 
   it("a customer's booking and cancellation arrive live; another business's events are ignored", async () => {

@@ -87,16 +87,21 @@ export function AppointmentsPage() {
     }
   }, [businessId, day]);
 
+  // Only the answer for the day still shown counts: moving quickly through days must not show another day's blocks.
+  const blockedSeq = useRef(0);
   const loadBlocked = useCallback(async () => {
+    const seq = ++blockedSeq.current;
     if (!businessId) {
       setBlocked([]);
       return;
     }
+    let list: BlockedTime[] = [];
     try {
-      setBlocked(await fetchBlocked(businessId, day));
+      list = await fetchBlocked(businessId, day);
     } catch {
-      setBlocked([]);
+      // an empty list
     }
+    if (seq === blockedSeq.current) setBlocked(list);
   }, [businessId, day]);
 
   useEffect(() => {
