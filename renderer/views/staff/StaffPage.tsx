@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { CalendarDays, RefreshCw, ToggleLeft, ToggleRight, Users } from 'lucide-react';
 import { PageLoader } from '@/components/ui/BrandLoader';
 import { useTranslation, type Dictionary } from '@/i18n';
@@ -21,20 +21,25 @@ export function StaffPage() {
   const [loading, setLoading] = useState(true);
   const [open, setOpen] = useState<StaffMember | null>(null);
 
+  // Only the answer for the business still selected counts.
+  const loadSeq = useRef(0);
   const load = useCallback(async () => {
+    const seq = ++loadSeq.current;
     if (!businessId) {
       setStaff([]);
       setLoading(false);
       return;
     }
     setLoading(true);
+    let list: StaffMember[] = [];
     try {
-      setStaff(await fetchStaff(businessId));
+      list = await fetchStaff(businessId);
     } catch {
-      setStaff([]);
-    } finally {
-      setLoading(false);
+      // an empty list
     }
+    if (seq !== loadSeq.current) return;
+    setStaff(list);
+    setLoading(false);
   }, [businessId]);
 
   useEffect(() => {
