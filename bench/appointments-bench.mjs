@@ -78,6 +78,7 @@ async function scenario(name, seedLarge, browser) {
     await page.waitForLoadState('networkidle');
 
     const open = [];
+    const afterAnswer = [];
     const filter = [];
     const schedule = [];
     let rows = 0;
@@ -88,10 +89,16 @@ async function scenario(name, seedLarge, browser) {
       await page.locator('[data-testid="staff-row"]').first().waitFor({ timeout: 30000 });
       await page.waitForLoadState('networkidle');
       const t0 = performance.now();
+      const answered = page
+        .waitForResponse((r) => r.url().includes('/api/vendor/appointments?') && r.request().method() === 'GET')
+        .then((r) => r.finished())
+        .then(() => performance.now());
       await page.locator('[data-testid="sidebar"] button[data-page="randevular"]').click();
       await page.locator('[data-testid="appointment-row"]').first().waitFor({ timeout: 60000 });
       await nextFrame(page);
-      open.push(performance.now() - t0);
+      const drawn = performance.now();
+      open.push(drawn - t0);
+      afterAnswer.push(drawn - (await answered));
       rows = await page.locator('[data-testid="appointment-row"]').count();
       for (const f of ['confirmed', 'all']) {
         const s0 = performance.now();
@@ -112,7 +119,7 @@ async function scenario(name, seedLarge, browser) {
       await page.keyboard.press('Escape');
     }
     await context.close();
-    return { name, dayCount, serverDay, serverHistory, open, filter, schedule, rows };
+    return { name, dayCount, serverDay, serverHistory, open, afterAnswer, filter, schedule, rows };
   } finally {
     await market?.stop();
     await site.close();
@@ -125,11 +132,13 @@ try {
   const base = await scenario('demo', false, browser);
   const large = await scenario('large', true, browser);
   console.log(`\nAppointments and staff pages (${REQUESTS} requests each after 3 warm-up; ${ROUNDS} rounds), 2 cores shared`);
-  console.log('scenario  day rows  GET day p50 / p95       GET history p50 / p95    open→drawn p50 / p95      filter p50 / p95        schedule→drawn p50 / p95  rows drawn');
+  console.log(
+    'scenario  day rows  GET day p50 / p95       GET history p50 / p95    open→drawn p50 / p95      answer→drawn p50   filter p50 / p95        schedule→drawn p50 / p95  rows drawn',
+  );
   const cell = (v) => `${ms(pct(v, 50)).padStart(9)} / ${ms(pct(v, 95)).padStart(9)}`;
   for (const r of [base, large]) {
     console.log(
-      `${r.name.padEnd(8)}  ${String(r.dayCount).padStart(8)}  ${cell(r.serverDay)}   ${cell(r.serverHistory)}   ${cell(r.open)}   ${cell(r.filter)}   ${cell(r.schedule)}   ${r.rows}`,
+      `${r.name.padEnd(8)}  ${String(r.dayCount).padStart(8)}  ${cell(r.serverDay)}   ${cell(r.serverHistory)}   ${cell(r.open)}   ${ms(pct(r.afterAnswer, 50)).padStart(12)}       ${cell(r.filter)}   ${cell(r.schedule)}   ${r.rows}`,
     );
   }
   const ratio = (k) => (pct(large[k], 50) / pct(base[k], 50)).toFixed(2);
