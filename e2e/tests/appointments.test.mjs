@@ -68,7 +68,9 @@ describe('appointments and staff journeys', () => {
   });
 
   it("today's book is shown and passes the accessibility check (screenshots light and dark)", async () => {
-    await page.locator('[data-testid="blocked-card"]').getByRole('button').click();
+    // Today's lunch break is on the marketplace's day (Turkish time); late in a UTC evening this machine is still a day behind.
+    const blockedCard = page.locator('[data-testid="blocked-card"]');
+    if (await blockedCard.count()) await blockedCard.getByRole('button').click();
     await screenshot(page, 'appointments-light');
     assert.deepEqual(await seriousA11yFindings(page, '[data-testid="appointments-page"]'), []);
     await toggleTheme();
