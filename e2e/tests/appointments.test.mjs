@@ -56,8 +56,10 @@ describe('appointments and staff journeys', () => {
     await signIn(page, stack.site.url, DEMO.vendor);
     await waitForDashboard(page, 'Lezzet Durağı');
     await page.locator('[data-testid="business-select"]').selectOption({ label: SALON });
+    const blockedLoaded = page.waitForResponse((r) => r.url().includes('/api/vendor/appointments/blocked?'));
     await page.locator('[data-testid="sidebar"] button[data-page="randevular"]').click();
     await page.locator('[data-testid="appointments-page"]').waitFor();
+    await blockedLoaded;
     await page.locator('[data-testid="appointment-row"]').first().waitFor({ timeout: 15_000 });
   });
 
