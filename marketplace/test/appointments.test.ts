@@ -437,6 +437,7 @@ describe('staff on the server', () => {
       ],
     );
     assert.equal(staff[1].profession, 'Güzellik Uzmanı');
+    assert.equal(staff[5].joinedAt, undefined, 'an invitation has not joined yet');
     const sw = async (name: string, isActive: unknown) =>
       s.api('PATCH', `/api/vendor/staff/${await id(name)}?businessId=${s.ids.salon}`, { token: vendor, body: { isActive } });
     const book = (staffId: string) =>

@@ -119,7 +119,7 @@ export function insertStaff(
     s.role ?? 'staff',
     s.status ?? 'active',
     s.avatar ?? null,
-    s.joinedAt ?? s.createdAt,
+    s.joinedAt === undefined ? s.createdAt : s.joinedAt,
   );
 }
 
