@@ -14,6 +14,7 @@ let day: Appointment[];
 let blocked: BlockedTime[];
 let createAnswer: [number, unknown];
 let slowDay: string | null;
+let dayHeld: Promise<void>;
 
 const fixture = (): Appointment[] => [
   { _id: 'a1', time: '09:30', serviceName: 'Saç Kesimi', status: 'pending', duration: 45, servicePrice: 350, customerName: 'Ayşe', date: today },
@@ -34,7 +35,11 @@ const fixture = (): Appointment[] => [
 beforeAll(async () => {
   server = await startServer(async (req, res) => {
     const path = req.url.split('?')[0];
-    if (req.method === 'GET' && path === '/api/vendor/appointments') return sendJson(res, 200, { appointments: day });
+    if (req.method === 'GET' && path === '/api/vendor/appointments') {
+      const answer = { appointments: day };
+      await dayHeld;
+      return sendJson(res, 200, answer);
+    }
     if (req.method === 'PATCH' && path === '/api/vendor/appointments') {
       const body = JSON.parse(req.body);
       day = day.map((a) => (a._id === body.appointmentId ? { ...a, status: body.status } : a));
@@ -62,6 +67,7 @@ beforeEach(() => {
   blocked = [];
   createAnswer = [201, {}];
   slowDay = null;
+  dayHeld = Promise.resolve();
   useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'biz-1', businessObjectId: 'biz-1' });
 });
 
@@ -177,6 +183,16 @@ describe('appointments page', () => {
     live('appointment-update', { businessId: 'biz-1', appointment: { ...fixture()[0], status: 'cancelled' } });
     expect(rows()).toHaveLength(5);
     expect(row('a1').dataset.status).toBe('cancelled');
+
+    // A booking arriving while a reload is on its way, read before it was written, stays on the list.
+    let release = () => undefined as void;
+    dayHeld = new Promise((r) => (release = r));
+    const loads = server.calls('/api/vendor/appointments').length;
+    fireEvent.click(screen.getByText('Yenile'));
+    await eventually(() => expect(server.calls('/api/vendor/appointments').length).toBe(loads + 1));
+    live('new-appointment', { businessId: 'biz-1', appointment: { _id: 'a7', time: '17:00', serviceName: 'Fön', status: 'pending', date: today } });
+    release();
+    await eventually(() => expect(rows().map((r) => r.dataset.appointmentId)).toEqual(['a1', 'a2', 'a3', 'a4', 'a7']));
   });
 
   it('without a business nothing is asked and the empty text shows', async () => {

@@ -69,8 +69,12 @@ export function AppointmentsPage() {
   const dayRef = useRef(day);
   dayRef.current = day;
 
+  // Live records that arrive while a load is on its way: its answer may have been read before they were written.
+  const liveSinceLoad = useRef<Appointment[]>([]);
+
   const loadAppointments = useCallback(async () => {
     const seq = ++loadSeq.current;
+    liveSinceLoad.current = [];
     if (!businessId) {
       setAppointments([]);
       setLoading(false);
@@ -79,7 +83,7 @@ export function AppointmentsPage() {
     setLoading(true);
     try {
       const list = await fetchDay(businessId, day);
-      if (seq === loadSeq.current) setAppointments(list);
+      if (seq === loadSeq.current) setAppointments(liveSinceLoad.current.reduce((merged, a) => mergeLive(merged, a, day), list));
     } catch {
       if (seq === loadSeq.current) setAppointments([]);
     } finally {
@@ -118,6 +122,7 @@ export function AppointmentsPage() {
       if (!a || typeof a._id !== 'string') return;
       const from = String(detail?.businessId ?? '');
       if (from !== String(businessId) && from !== String(businessObjectId)) return;
+      liveSinceLoad.current.push(a);
       setAppointments((list) => mergeLive(list, a, dayRef.current));
     };
     window.addEventListener('socket:new-appointment', onLive);
