@@ -174,7 +174,7 @@ describe('appointments page', () => {
     expect(screen.queryByTestId('blocked-card')).toBeNull();
   });
 
-  it("a customer's booking and cancellation arrive live; another business's events are ignored", async () => {
+  it("a customer's booking and cancellation arrive live, also during a reload; another business's events are ignored", async () => {
     render(<AppointmentsPage />);
     await eventually(() => expect(rows()).toHaveLength(4));
     live('new-appointment', { businessId: 'biz-1', appointment: { _id: 'a5', time: '10:00', serviceName: 'Cilt Bakımı', status: 'pending', date: today } });
