@@ -17,6 +17,7 @@ import { subscriptionRoutes } from './resources/subscription/routes.js';
 import { dashboardRoutes } from './resources/dashboard/routes.js';
 import { vendorOrderRoutes, customerOrderRoutes } from './resources/orders/routes.js';
 import { vendorAppointmentRoutes, customerAppointmentRoutes } from './resources/appointments/routes.js';
+import { vendorStaffRoutes } from './resources/staff/routes.js';
 import { notificationRoutes } from './resources/notifications/routes.js';
 import { globalSettingsRoutes } from './resources/global-settings/routes.js';
 import { uploadRoutes } from './resources/upload/routes.js';
@@ -32,7 +33,14 @@ export interface CreatedApp {
 }
 
 /** Every vendor resource, each a router of its own; a new page adds its router here. */
-export const VENDOR_RESOURCES = [businessRoutes, subscriptionRoutes, dashboardRoutes, vendorOrderRoutes, vendorAppointmentRoutes];
+export const VENDOR_RESOURCES = [
+  businessRoutes,
+  subscriptionRoutes,
+  dashboardRoutes,
+  vendorOrderRoutes,
+  vendorAppointmentRoutes,
+  vendorStaffRoutes,
+];
 
 /** Builds the whole server without listening. */
 export function createApp({ db, clock, settings }: { db: Db; clock: Clock; settings: Settings }): CreatedApp {

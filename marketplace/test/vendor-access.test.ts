@@ -10,7 +10,9 @@ import { startServer, snapshot, type TestServer } from './helpers.js';
  * appointment) are real records of that business, so a missing check would really change something.
  * A route added without an entry here fails the coverage test below.
  */
-type Req = { query?: Record<string, string>; body?: Record<string, unknown> };
+type Req = { query?: Record<string, string>; body?: Record<string, unknown>; path?: string };
+const first = (db: TestServer['db'], table: string, b: string) =>
+  (db.prepare(`SELECT id FROM ${table} WHERE business_id = ? LIMIT 1`).get(b) as { id: string } | undefined)?.id ?? 'none';
 const FOREIGN: Record<string, (target: string, ids: DemoIds, db: TestServer['db']) => Req> = {
   'GET /api/vendor/businesses': () => ({}), // lists only the caller's own; checked separately below
   'GET /api/vendor/subscription': (b) => ({ query: { businessId: b } }),
@@ -32,6 +34,22 @@ const FOREIGN: Record<string, (target: string, ids: DemoIds, db: TestServer['db'
       status: 'cancelled',
     },
   }),
+  'POST /api/vendor/appointments': (b) => ({
+    body: { businessId: b, customerName: 'X', serviceName: 'Y', date: '2026-03-11', time: '12:00' },
+  }),
+  'GET /api/vendor/appointments/blocked': (b) => ({ query: { businessId: b, date: '2026-03-10' } }),
+  'POST /api/vendor/appointments/blocked': (b) => ({ body: { businessId: b, date: '2026-03-11', allDay: true } }),
+  'DELETE /api/vendor/appointments/blocked': (b, _ids, db) => ({ query: { businessId: b, id: first(db, 'blocked_times', b) } }),
+  'GET /api/vendor/staff': (b) => ({ query: { businessId: b } }),
+  'PATCH /api/vendor/staff/:id': (b, _ids, db) => ({
+    path: `/api/vendor/staff/${first(db, 'staff', b)}`,
+    query: { businessId: b },
+    body: { isActive: false },
+  }),
+  'GET /api/vendor/staff/:id/appointments': (b, _ids, db) => ({
+    path: `/api/vendor/staff/${first(db, 'staff', b)}/appointments`,
+    query: { businessId: b },
+  }),
 };
 
 function vendorRoutes(s: TestServer): string[] {
@@ -47,7 +65,8 @@ function vendorRoutes(s: TestServer): string[] {
 }
 
 async function send(s: TestServer, route: string, req: Req, token: string) {
-  const [method, path] = route.split(' ');
+  const [method, routePath] = route.split(' ');
+  const path = req.path ?? routePath;
   const qs = req.query ? `?${new URLSearchParams(req.query)}` : '';
   return s.api(method, path + qs, { token, body: req.body });
 }

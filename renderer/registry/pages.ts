@@ -15,4 +15,6 @@ export const PAGES: Partial<Record<PageKey, PageEntry>> = {
   dashboard: { load: () => import('@/views/dashboard/DashboardPage').then((m) => m.DashboardPage) },
   siparisler: { load: () => import('@/views/orders/OrdersPage').then((m) => m.OrdersPage) },
   mesajlar: { load: () => import('@/views/messages/MessagesPage').then((m) => m.MessagesPage) },
+  randevular: { load: () => import('@/views/appointments/AppointmentsPage').then((m) => m.AppointmentsPage) },
+  calisanlar: { load: () => import('@/views/staff/StaffPage').then((m) => m.StaffPage) },
 };

@@ -47,6 +47,17 @@ const EN: Record<string, string> = {
   'Sipariş değişti; listeyi yenileyip tekrar deneyin': 'The order has changed; reload the list and try again',
   'Konuşma bulunamadı': 'Conversation not found',
   'Mesaj boş olamaz': 'The message cannot be empty',
+  'Bu saat dolu; başka bir saat seçin': 'This time is taken; choose another',
+  'Bu saat randevuya kapatılmış': 'This time is blocked for bookings',
+  'Bu saat çalışma saatleri dışında': 'This time is outside working hours',
+  'Randevu aynı gün içinde bitmeli': 'The appointment must end on the same day',
+  'Randevu bu duruma geçirilemez': 'The appointment cannot be moved to this status',
+  'Bu çalışan şu anda randevu almıyor': 'This staff member is not taking bookings now',
+  'Geçmiş bir saate randevu alınamaz': 'A time in the past cannot be booked',
+  'Engellenen zaman bulunamadı': 'Blocked time not found',
+  'Bitiş saati başlangıçtan sonra olmalı': 'The end time must be after the start time',
+  'Çalışan bulunamadı': 'Staff member not found',
+  'Yalnızca aktif çalışanlar randevuya açılıp kapatılabilir': 'Only active staff members can be switched on or off for booking',
 };
 
 const FIELD_PREFIX = 'Eksik veya geçersiz alan: ';
