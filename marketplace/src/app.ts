@@ -21,6 +21,8 @@ import { notificationRoutes } from './resources/notifications/routes.js';
 import { globalSettingsRoutes } from './resources/global-settings/routes.js';
 import { uploadRoutes } from './resources/upload/routes.js';
 import { chatRoutes } from './resources/chat/routes.js';
+import { catalogRoutes } from './resources/catalog/routes.js';
+import { catalogPublicRoutes } from './resources/catalog/public-routes.js';
 
 export interface CreatedApp {
   app: express.Express;
@@ -32,7 +34,7 @@ export interface CreatedApp {
 }
 
 /** Every vendor resource, each a router of its own; a new page adds its router here. */
-export const VENDOR_RESOURCES = [businessRoutes, subscriptionRoutes, dashboardRoutes, vendorOrderRoutes, vendorAppointmentRoutes];
+export const VENDOR_RESOURCES = [businessRoutes, subscriptionRoutes, dashboardRoutes, vendorOrderRoutes, vendorAppointmentRoutes, catalogRoutes];
 
 /** Builds the whole server without listening. */
 export function createApp({ db, clock, settings }: { db: Db; clock: Clock; settings: Settings }): CreatedApp {
@@ -66,6 +68,7 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
   app.use(customerAppointmentRoutes(ctx));
   app.use(uploadRoutes(ctx));
   app.use(chatRoutes(ctx));
+  app.use(catalogPublicRoutes(ctx));
   app.use(DOWNLOADS_PATH, downloadFolder(settings.downloadsDir));
 
   app.use(notFoundHandler);
