@@ -15,4 +15,8 @@ export const PAGES: Partial<Record<PageKey, PageEntry>> = {
   dashboard: { load: () => import('@/views/dashboard/DashboardPage').then((m) => m.DashboardPage) },
   siparisler: { load: () => import('@/views/orders/OrdersPage').then((m) => m.OrdersPage) },
   mesajlar: { load: () => import('@/views/messages/MessagesPage').then((m) => m.MessagesPage) },
+  urunler: {
+    load: () => import('@/views/catalog/CatalogPage').then((m) => m.CatalogPage),
+    anchors: ['services-tab-trigger', 'products-tab-trigger', 'packages-tab-trigger', 'package-requests-tab-trigger', 'categories-tab-trigger', 'services-toolbar', 'products-toolbar', 'new-service-button', 'new-product-button'],
+  },
 };
