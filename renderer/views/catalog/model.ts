@@ -191,11 +191,13 @@ export function matchesSearch(item: CatalogProduct | CatalogService, search: str
   return kind === 'product' && ((item as CatalogProduct).barcode ?? '').toLowerCase().includes(q);
 }
 
-/** Own and shared sections of a tab, with the search applied. */
+/**
+ * Shared and own sections of a tab, with the search applied. Shared entries the branch offers unchanged carry
+ * no link of their own, so the mark puts them with the shared items rather than among the branch's own.
+ */
 export function sections<T extends CatalogService | CatalogProduct>(items: T[], search: string, kind: Kind) {
   const shown = items.filter((i) => matchesSearch(i, search, kind));
-  const linked = (i: T) => (kind === 'service' ? (i as CatalogService).ortakServiceId : (i as CatalogProduct).ortakProductId);
-  return { shared: shown.filter((i) => !!linked(i)), own: shown.filter((i) => !linked(i)) };
+  return { shared: shown.filter((i) => isSharedItem(i, kind)), own: shown.filter((i) => !isSharedItem(i, kind)) };
 }
 
 export const linkOf = (item: CatalogService | CatalogProduct, kind: Kind) =>
