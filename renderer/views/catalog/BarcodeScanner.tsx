@@ -13,6 +13,29 @@ const START_DELAY_MS = 200;
 // The decoder is loaded only when the dialog opens, so it stays out of the page's own chunk.
 const loadDecoder = () => import('html5-qrcode');
 
+const readAsDataUrl = (file: File) =>
+  new Promise<string>((resolve, reject) => {
+    const reader = new FileReader();
+    reader.onload = () => resolve(String(reader.result));
+    reader.onerror = () => reject(reader.error);
+    reader.readAsDataURL(file);
+  });
+
+/**
+ * The decoder shows the chosen file through an object URL, which the program's content policy does not allow
+ * for pictures (data: it does). While the decoder starts, the file's object URL is its data URL instead; the
+ * decoder asks for it synchronously, so nothing else sees the swap.
+ */
+function withDataUrl<T>(file: File, dataUrl: string, start: () => Promise<T>): Promise<T> {
+  const original = URL.createObjectURL;
+  URL.createObjectURL = (obj: Blob | MediaSource) => (obj === file ? dataUrl : original.call(URL, obj));
+  try {
+    return start();
+  } finally {
+    URL.createObjectURL = original;
+  }
+}
+
 /** "Barkod Tara": camera or image file; the first code read goes to the form and the dialog closes. */
 export function BarcodeScanner({ onCode, onClose }: { onCode: (code: string) => void; onClose: () => void }) {
   const [tab, setTab] = useState<Tab>('camera');
@@ -112,7 +135,7 @@ export function BarcodeScanner({ onCode, onClose }: { onCode: (code: string) => 
       const { Html5Qrcode } = await loadDecoder();
       const reader = new Html5Qrcode(FILE_READER_ID, { verbose: false });
       try {
-        const text = await reader.scanFile(file, false);
+        const text = await withDataUrl(file, await readAsDataUrl(file), () => reader.scanFile(file, false));
         finish(text);
       } finally {
         reader.clear();

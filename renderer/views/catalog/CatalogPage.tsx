@@ -555,7 +555,7 @@ export function CatalogPage() {
           <select
             className="input h-9 w-48"
             aria-label={pick(language, 'Şube', 'Branch')}
-            data-testid="branch-select"
+            data-testid="catalog-branch-select"
             value={activeBranch ?? ''}
             onChange={(e) => setSelectedBranchId(e.target.value)}
           >

@@ -246,13 +246,16 @@ export function ProductForm({ title, initial, cargo, onSave, onClose, lookUp, up
   const [preview, setPreview] = useState<string | null>(null);
   const [uploading, setUploading] = useState(false);
   const lastLookup = useRef(0);
+  // The code last looked up: leaving the field right after Enter (or by clicking a suggestion) asks again for nothing.
+  const lookedUp = useRef('');
   const set = (patch: Partial<ProductFormValues>) => setV((old) => ({ ...old, ...patch }));
   const unit = UNITS.find((u) => u.value === v.unitType) ?? UNITS[0];
   const counted = isCountedUnit(v.unitType);
 
   const runLookup = async (raw: string) => {
     const code = raw.trim();
-    if (code.length < MIN_LOOKUP_LENGTH) return;
+    if (code.length < MIN_LOOKUP_LENGTH || code === lookedUp.current) return;
+    lookedUp.current = code;
     const seq = ++lastLookup.current;
     setLooking(true);
     setSuggestions([]);
