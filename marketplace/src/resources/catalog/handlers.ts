@@ -280,8 +280,10 @@ export function editProduct(ctx: AppContext, a: BusinessAccess, body: z.infer<ty
 // ---- shared catalog ----------------------------------------------------------------------------------
 
 export function getShared(ctx: AppContext, a: BusinessAccess) {
-  const { defaultServices, defaultProducts } = catalogFields(ctx.db, a);
-  return { defaultServices, defaultProducts };
+  return {
+    defaultServices: q.sharedServices(ctx.db, a.business.id).map(serviceOut),
+    defaultProducts: q.sharedProducts(ctx.db, a.business.id).map(productOut),
+  };
 }
 
 /** Writes a whole shared list: entries keep their stored members the write leaves out; missing entries go. */
