@@ -36,11 +36,12 @@ let server: TestServer;
 let rec: CatalogRecord;
 let bodies: { method: string; path: string; body: any }[];
 let failNextProductSave = false;
+let uploads: { headers: Record<string, unknown>; body: string }[] = [];
 
 beforeAll(async () => {
   server = await startServer((req, res) => {
     const path = req.url.split('?')[0];
-    const body = req.body ? JSON.parse(req.body) : undefined;
+    const body = req.body && req.headers['content-type']?.startsWith('application/json') ? JSON.parse(req.body) : undefined;
     if (req.method !== 'GET') bodies.push({ method: req.method, path, body });
     if (req.method === 'GET' && path === '/api/vendor/businesses') return sendJson(res, 200, { businesses: [rec] });
     if (req.method === 'GET' && path === '/api/vendor/businesses/shared-catalog') return sendJson(res, 500, { error: 'x' });
@@ -54,6 +55,10 @@ beforeAll(async () => {
       }
       return sendJson(res, 201, { product: { ...body, id: 'new-1' } });
     }
+    if (req.method === 'POST' && path === '/api/upload') {
+      uploads.push(req);
+      return sendJson(res, 201, { url: `${server.url}/uploads/biz_biz-1/products/a.png` });
+    }
     if (req.method === 'PATCH' && path === '/api/vendor/products/p1/modifiers') return sendJson(res, 200, { success: true });
     if (req.method === 'PUT' && path === '/api/vendor/businesses/shared-catalog') return sendJson(res, 200, body);
     if (req.method === 'POST' && path.endsWith('/customize-for-branch')) return sendJson(res, 200, { success: true });
@@ -66,6 +71,7 @@ afterAll(() => server.close());
 beforeEach(() => {
   rec = record();
   bodies = [];
+  uploads = [];
   window.__QUELTO_ENV__ = { NEXT_PUBLIC_OPEN_FOOD_FACTS_URL: server.url };
   useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'biz-1', selectedBranchId: 'gone', pendingUrunlerTab: null });
 });
@@ -110,6 +116,12 @@ describe('catalog page', () => {
     expect(within(form).getByAltText('Resim 1').getAttribute('src')).toBe('http://img.test/su.png');
     expect(bodies).toEqual([]);
 
+    // A picture chosen with the file chooser is uploaded into the business's folder and added after the found one.
+    fireEvent.change(within(form).getByTestId('picture-input'), { target: { files: [new File([new Uint8Array([0x89, 0x50, 0x4e, 0x47])], 'a.png', { type: 'image/png' })] } });
+    await eventually(() => expect(within(form).getByAltText('Resim 2').getAttribute('src')).toBe(`${server.url}/uploads/biz_biz-1/products/a.png`));
+    expect(uploads[0].headers['content-type']).toMatch(/^multipart\/form-data/);
+    expect(uploads[0].body).toContain('biz_biz-1/products');
+    bodies = bodies.filter((b) => b.path !== '/api/upload');
     fireEvent.change(within(form).getByPlaceholderText('0'), { target: { value: '25' } });
     fireEvent.change(within(form).getByPlaceholderText('örn: 50'), { target: { value: '-3' } });
     expect((within(form).getByLabelText('Stokta mevcut') as HTMLInputElement).checked).toBe(false);
@@ -127,7 +139,7 @@ describe('catalog page', () => {
       isAvailable: false,
       barcode: '86999900010119',
       category: 'İçecekler',
-      images: ['http://img.test/su.png'],
+      images: ['http://img.test/su.png', `${server.url}/uploads/biz_biz-1/products/a.png`],
       businessId: 'biz-1',
       branchId: 'b1',
     });

@@ -224,7 +224,8 @@ export function ServiceForm({ title, initial, cargo, onSave, onClose }: FormProp
         </>
       ) : null}
       <VariantsEditor title="Varyantlar (isteğe bağlı)" rows={v.variants} product={false} onChange={(variants) => set({ variants })} />
-      <OptionGroupEditor groups={v.optionGroups} onChange={(optionGroups) => set({ optionGroups })} />
+      {/* A service's option groups are saved by the card's "Seçenekler" dialog: the service payload carries none, so
+          an editor here would drop what was typed. */}
     </FormDialog>
   );
 }
