@@ -7,6 +7,7 @@ import { systemClock } from '../marketplace/src/core/clock.ts';
 import { migrate, openDatabase } from '../marketplace/src/core/db.ts';
 import { newId } from '../marketplace/src/core/ids.ts';
 import { insertCatalogProduct, insertCatalogService } from '../marketplace/src/resources/catalog/queries.ts';
+import { blankProduct, blankService } from '../marketplace/src/resources/catalog/rules.ts';
 import { isEmpty, seedDemo } from '../marketplace/src/seed.ts';
 
 const PER_BRANCH = 5000;
@@ -30,8 +31,7 @@ db.transaction(() => {
   for (const branchId of [ids.restaurantBranch1, ids.restaurantBranch2]) {
     for (let i = 0; i < PER_BRANCH; i++) {
       const variants = i % 7 === 0 ? [{ name: 'Küçük', price: 50 + (i % 90) }, { name: 'Büyük', price: 80 + (i % 90) }] : [];
-      insertCatalogProduct(db, ids.restaurant, { catalog: 'own', branchId }, {
-        id: newId(),
+      insertCatalogProduct(db, ids.restaurant, { catalog: 'own', branchId }, blankProduct(newId(), {
         name: `${NAMES[i % NAMES.length]} ${i}`,
         description: i % 3 === 0 ? 'Günlük taze hazırlanır.' : '',
         price: variants.length ? 0 : 20 + (i % 400),
@@ -45,31 +45,16 @@ db.transaction(() => {
         unitType: i % 5 === 0 ? 'kg' : 'piece',
         variants,
         optionGroups: i % 9 === 0 ? [{ id: `g${i}`, name: 'Ekstra', type: 'checkbox', required: false, maxSelections: 2, options: [{ id: `o${i}`, name: 'Sos', priceAdd: 5, isAvailable: true }] }] : [],
-        ortakProductId: null,
-        rating: 0,
-        reviewCount: 0,
-      }, now);
+      }), now);
     }
     for (let i = 0; i < 100; i++)
-      insertCatalogService(db, ids.restaurant, { catalog: 'own', branchId }, {
-        id: newId(),
-        name: `Organizasyon ${i}`,
-        description: '',
-        duration: 60,
-        price: 500 + i,
-        category: 'Organizasyon',
-        serviceType: ['standard'],
-        requiresAppointment: true,
-        depositAmount: 100,
-        pricingModel: 'fixed',
-        variants: [],
-        optionGroups: [],
-        images: [],
-        isActive: true,
-        ortakServiceId: null,
-        rating: 0,
-        reviewCount: 0,
-      }, now);
+      insertCatalogService(
+        db,
+        ids.restaurant,
+        { catalog: 'own', branchId },
+        blankService(newId(), { name: `Organizasyon ${i}`, duration: 60, price: 500 + i, category: 'Organizasyon', serviceType: ['standard'], depositAmount: 100 }),
+        now,
+      );
   }
 })();
 db.close();

@@ -4,7 +4,7 @@ import { prep } from '../core/db.js';
 import { withCheckDigit } from '../resources/catalog/product-db.js';
 import { demoPicture } from '../resources/catalog/pictures.js';
 import * as q from '../resources/catalog/queries.js';
-import type { ProductRecord, ServiceRecord } from '../resources/catalog/rules.js';
+import { blankProduct, blankService, type ProductRecord, type ServiceRecord } from '../resources/catalog/rules.js';
 import type { OptionGroup } from '../resources/catalog/schema.js';
 
 /** Barcodes the marketplace knows: [code body without check digit, brand, Turkish name, English name, category, picture]. */
@@ -63,47 +63,9 @@ const group = (
   options: options.map(([n, priceAdd]) => ({ id: oid(), name: n, priceAdd, isAvailable: true })),
 });
 
-function service(p: Partial<ServiceRecord> & { name: string; price: number }): ServiceRecord {
-  return {
-    id: newId(),
-    description: '',
-    duration: null,
-    category: 'Diger',
-    serviceType: ['standard'],
-    requiresAppointment: true,
-    depositAmount: 0,
-    pricingModel: 'fixed',
-    variants: [],
-    optionGroups: [],
-    images: [],
-    isActive: true,
-    ortakServiceId: null,
-    rating: 0,
-    reviewCount: 0,
-    ...p,
-  };
-}
-
-function product(p: Partial<ProductRecord> & { name: string; price: number }): ProductRecord {
-  return {
-    id: newId(),
-    description: '',
-    category: 'Genel',
-    barcode: '',
-    images: [],
-    deliveryOptions: ['standard'],
-    stock: null,
-    isAvailable: true,
-    isActive: true,
-    unitType: 'piece',
-    variants: [],
-    optionGroups: [],
-    ortakProductId: null,
-    rating: 0,
-    reviewCount: 0,
-    ...p,
-  };
-}
+const service = (p: Partial<ServiceRecord> & { name: string; price: number }) => blankService(newId(), { serviceType: ['standard'], ...p });
+const product = (p: Partial<ProductRecord> & { name: string; price: number }) =>
+  blankProduct(newId(), { deliveryOptions: ['standard'], ...p });
 
 interface CatalogIds {
   restaurant: string;

@@ -59,6 +59,28 @@ export const ITEMS_PER_STEP = 48;
 
 type Item = CatalogService | CatalogProduct;
 
+type Pair = [string, string];
+const DELETE_TEXTS: Record<Kind, [Pair, Pair]> = {
+  service: [
+    ['Hizmeti sil', 'Delete service'],
+    ['Bu hizmeti silmek istiyor musunuz?', 'Are you sure you want to delete this service?'],
+  ],
+  product: [
+    ['Ürünü sil', 'Delete product'],
+    ['Bu ürünü silmek istiyor musunuz?', 'Are you sure you want to delete this product?'],
+  ],
+};
+const REMOVE_SHARED_TEXTS: Record<Kind, [Pair, Pair]> = {
+  service: [
+    ['Ortak hizmeti sil', 'Remove shared service'],
+    ['Bu hizmeti ortak katalogdan silmek istiyor musunuz?', 'Remove this service from the shared catalog?'],
+  ],
+  product: [
+    ['Ortak ürünü sil', 'Remove shared product'],
+    ['Bu ürünü ortak katalogdan silmek istiyor musunuz?', 'Remove this product from the shared catalog?'],
+  ],
+};
+
 interface OpenForm {
   kind: Kind;
   mode: 'add' | 'edit';
@@ -209,6 +231,10 @@ export function CatalogPage() {
 
   // ---- own items -------------------------------------------------------------------------------------------
 
+  // Deletions ask first: [title, question] as Turkish and English pairs.
+  const askDelete = ([title, question]: [[string, string], [string, string]]) =>
+    confirm({ title: pick(language, ...title), description: pick(language, ...question), confirmText: pick(language, 'Sil', 'Delete'), destructive: true });
+
   const openAdd = (kind: Kind, requiresAppointment = false) =>
     setForm(kind === 'service' ? { kind, mode: 'add', scope: null, serviceValues: emptyServiceForm(requiresAppointment) } : { kind, mode: 'add', scope: null, productValues: emptyProductForm() });
 
@@ -239,16 +265,7 @@ export function CatalogPage() {
   };
 
   const remove = async (kind: Kind, item: Item) => {
-    const ok = await confirm({
-      title: kind === 'service' ? pick(language, 'Hizmeti sil', 'Delete service') : pick(language, 'Ürünü sil', 'Delete product'),
-      description:
-        kind === 'service'
-          ? pick(language, 'Bu hizmeti silmek istiyor musunuz?', 'Are you sure you want to delete this service?')
-          : pick(language, 'Bu ürünü silmek istiyor musunuz?', 'Are you sure you want to delete this product?'),
-      confirmText: pick(language, 'Sil', 'Delete'),
-      destructive: true,
-    });
-    if (!ok || !businessId) return;
+    if (!(await askDelete(DELETE_TEXTS[kind])) || !businessId) return;
     setDeletingId(item.id);
     try {
       await api.deleteItem(kind, place, item.id);
@@ -306,16 +323,7 @@ export function CatalogPage() {
   };
 
   const removeShared = async (kind: Kind, entry: Item) => {
-    const ok = await confirm({
-      title: kind === 'service' ? pick(language, 'Ortak hizmeti sil', 'Remove shared service') : pick(language, 'Ortak ürünü sil', 'Remove shared product'),
-      description:
-        kind === 'service'
-          ? pick(language, 'Bu hizmeti ortak katalogdan silmek istiyor musunuz?', 'Remove this service from the shared catalog?')
-          : pick(language, 'Bu ürünü ortak katalogdan silmek istiyor musunuz?', 'Remove this product from the shared catalog?'),
-      confirmText: pick(language, 'Sil', 'Delete'),
-      destructive: true,
-    });
-    if (!ok) return;
+    if (!(await askDelete(REMOVE_SHARED_TEXTS[kind]))) return;
     setDeletingId(entry.id);
     try {
       await writeShared(

@@ -137,6 +137,22 @@ function VariantsEditor({ title, rows, onChange, product }: { title: string; row
   );
 }
 
+/** Saving a form: the button spins meanwhile; a failure keeps the form open with what was typed. */
+function useSave<V>(onSave: (values: V) => Promise<void>) {
+  const [saving, setSaving] = useState(false);
+  const save = async (values: V) => {
+    setSaving(true);
+    try {
+      await onSave(values);
+    } catch {
+      // nothing shown: the form stays as it is
+    } finally {
+      setSaving(false);
+    }
+  };
+  return { saving, save };
+}
+
 export interface FormProps<V> {
   title: string;
   initial: V;
@@ -147,23 +163,12 @@ export interface FormProps<V> {
 
 export function ServiceForm({ title, initial, cargo, onSave, onClose }: FormProps<ServiceFormValues>) {
   const [v, setV] = useState(initial);
-  const [saving, setSaving] = useState(false);
+  const { saving, save } = useSave(onSave);
   const set = (patch: Partial<ServiceFormValues>) => setV((old) => ({ ...old, ...patch }));
   const informative = v.pricingModel === 'deposit_then_final';
 
-  const save = async () => {
-    setSaving(true);
-    try {
-      await onSave(v);
-    } catch {
-      // the form stays open with what was typed
-    } finally {
-      setSaving(false);
-    }
-  };
-
   return (
-    <FormDialog title={title} saving={saving} valid={serviceFormValid(v)} onSave={() => void save()} onClose={onClose} testId="service-form">
+    <FormDialog title={title} saving={saving} valid={serviceFormValid(v)} onSave={() => void save(v)} onClose={onClose} testId="service-form">
       <Field label="Ad *">
         <input className="input" placeholder="Hizmet adı" value={v.name} onChange={(e) => set({ name: e.target.value })} />
       </Field>
@@ -240,7 +245,7 @@ const MIN_LOOKUP_LENGTH = 8;
 
 export function ProductForm({ title, initial, cargo, onSave, onClose, lookUp, upload }: ProductFormProps) {
   const [v, setV] = useState(initial);
-  const [saving, setSaving] = useState(false);
+  const { saving, save } = useSave(onSave);
   const [looking, setLooking] = useState(false);
   const [suggestions, setSuggestions] = useState<Suggestion[]>([]);
   const [scanning, setScanning] = useState(false);
@@ -272,17 +277,6 @@ export function ProductForm({ title, initial, cargo, onSave, onClose, lookUp, up
     }
   };
 
-  const save = async () => {
-    setSaving(true);
-    try {
-      await onSave(v);
-    } catch {
-      // the form stays open with what was typed
-    } finally {
-      setSaving(false);
-    }
-  };
-
   const onFile = async (file: File | undefined) => {
     if (!file || !upload) return;
     setUploading(true);
@@ -297,7 +291,7 @@ export function ProductForm({ title, initial, cargo, onSave, onClose, lookUp, up
   };
 
   return (
-    <FormDialog title={title} saving={saving} valid={productFormValid(v)} onSave={() => void save()} onClose={onClose} testId="product-form">
+    <FormDialog title={title} saving={saving} valid={productFormValid(v)} onSave={() => void save(v)} onClose={onClose} testId="product-form">
       <div className="flex flex-col gap-1 text-sm">
         <label htmlFor="product-barcode" className="font-medium">
           Barkod

@@ -105,6 +105,20 @@ export function SharedTab({
   );
 }
 
+/** "All categories" and the pool's categories. */
+function CategoryFilter({ label, value, categories, onChange }: { label: string; value: string; categories: string[]; onChange: (v: string) => void }) {
+  return (
+    <select className="input h-8 w-48" aria-label={label} value={value} onChange={(e) => onChange(e.target.value)}>
+      <option value="all">{label}</option>
+      {categories.map((c) => (
+        <option key={c} value={c}>
+          {c}
+        </option>
+      ))}
+    </select>
+  );
+}
+
 /** Adds entries one after another; a failed one is skipped. */
 export async function addEach(entries: Entry[], add: (e: Entry) => Promise<void>) {
   for (const e of entries) {
@@ -197,14 +211,7 @@ export function QuickAddPanel({
           value={search}
           onChange={(e) => onSearch(e.target.value)}
         />
-        <select className="input h-8 w-48" aria-label={pick(language, 'Tüm kategoriler', 'All categories')} value={category} onChange={(e) => setCategory(e.target.value)}>
-          <option value="all">{pick(language, 'Tüm kategoriler', 'All categories')}</option>
-          {categories.map((c) => (
-            <option key={c} value={c}>
-              {c}
-            </option>
-          ))}
-        </select>
+        <CategoryFilter label={pick(language, 'Tüm kategoriler', 'All categories')} value={category} categories={categories} onChange={setCategory} />
       </div>
       {matching.length === 0 ? (
         <p className="text-sm text-muted-foreground">
@@ -330,14 +337,7 @@ export function SharedPicker({
             value={state.search}
             onChange={(e) => onState({ ...state, search: e.target.value })}
           />
-          <select className="input h-8 w-44" aria-label="Tüm kategoriler" value={state.category} onChange={(e) => onState({ ...state, category: e.target.value })}>
-            <option value="all">Tüm kategoriler</option>
-            {categories.map((c) => (
-              <option key={c} value={c}>
-                {c}
-              </option>
-            ))}
-          </select>
+          <CategoryFilter label="Tüm kategoriler" value={state.category} categories={categories} onChange={(category) => onState({ ...state, category })} />
         </div>
         {hasBranch ? (
           <div className="mb-2 flex justify-end gap-2">

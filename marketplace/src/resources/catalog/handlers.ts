@@ -7,6 +7,8 @@ import { listBranches, type BusinessAccess } from '../businesses/queries.js';
 import * as q from './queries.js';
 import type * as s from './schema.js';
 import {
+  blankProduct,
+  blankService,
   mergePictures,
   modifierProblem,
   normaliseProduct,
@@ -105,46 +107,6 @@ export function catalogFields(db: Db, a: BusinessAccess) {
 
 // ---- building records from input -------------------------------------------------------------------
 
-const blankService = (): ServiceRecord => ({
-  id: newId(),
-  name: '',
-  description: '',
-  duration: null,
-  price: 0,
-  category: 'Diger',
-  serviceType: [],
-  requiresAppointment: true,
-  depositAmount: 0,
-  pricingModel: 'fixed',
-  variants: [],
-  optionGroups: [],
-  images: [],
-  isActive: true,
-  ortakServiceId: null,
-  rating: 0,
-  reviewCount: 0,
-});
-
-const blankProduct = (): ProductRecord => ({
-  id: newId(),
-  name: '',
-  description: '',
-  price: 0,
-  category: 'Genel',
-  barcode: '',
-  images: [],
-  deliveryOptions: [],
-  stock: null,
-  isAvailable: true,
-  isActive: true,
-  unitType: 'piece',
-  variants: [],
-  optionGroups: [],
-  ortakProductId: null,
-  rating: 0,
-  reviewCount: 0,
-});
-
 const defined = <T extends object>(o: T) => Object.fromEntries(Object.entries(o).filter(([, v]) => v !== undefined)) as Partial<T>;
 
 function applyService(base: ServiceRecord, input: s.ServiceInput, cargo: boolean): ServiceRecord {
@@ -198,7 +160,7 @@ export function addService(ctx: AppContext, a: BusinessAccess, body: z.infer<typ
   const { businessId: _b, branchId: rawBranch, ortakServiceId, ...input } = body;
   const branchId = branchOf(ctx.db, a, rawBranch);
   return ctx.db.transaction(() => {
-    let base = blankService();
+    let base = blankService(newId());
     if (ortakServiceId) {
       const shared = sharedEntry(ctx.db, 'service', a.business.id, ortakServiceId) as q.StoredService;
       if (branchId && q.branchCopyId(ctx.db, 'service', a.business.id, branchId, ortakServiceId))
@@ -254,7 +216,7 @@ export function addProduct(ctx: AppContext, a: BusinessAccess, body: z.infer<typ
   const { businessId: _b, branchId: rawBranch, ortakProductId, ...input } = body;
   const branchId = branchOf(ctx.db, a, rawBranch);
   return ctx.db.transaction(() => {
-    let base = blankProduct();
+    let base = blankProduct(newId());
     if (ortakProductId) {
       const shared = sharedEntry(ctx.db, 'product', a.business.id, ortakProductId) as q.StoredProduct;
       if (branchId && q.branchCopyId(ctx.db, 'product', a.business.id, branchId, ortakProductId))
@@ -304,14 +266,7 @@ export function putShared(ctx: AppContext, a: BusinessAccess, body: z.infer<type
           q.updateCatalogService(ctx.db, id, applyService(stored, input, cargo), position);
         } else {
           if (q.idTaken(ctx.db, 'service', entryId)) throw conflict(`Kimlik kullanımda: ${entryId}`);
-          q.insertCatalogService(
-            ctx.db,
-            id,
-            { catalog: 'shared' },
-            applyService({ ...blankService(), id: entryId }, input, cargo),
-            now,
-            position,
-          );
+          q.insertCatalogService(ctx.db, id, { catalog: 'shared' }, applyService(blankService(entryId), input, cargo), now, position);
         }
       });
       q.deleteSharedExcept(
@@ -329,14 +284,7 @@ export function putShared(ctx: AppContext, a: BusinessAccess, body: z.infer<type
           q.updateCatalogProduct(ctx.db, id, applyProduct(stored, input, cargo), position);
         } else {
           if (q.idTaken(ctx.db, 'product', entryId)) throw conflict(`Kimlik kullanımda: ${entryId}`);
-          q.insertCatalogProduct(
-            ctx.db,
-            id,
-            { catalog: 'shared' },
-            applyProduct({ ...blankProduct(), id: entryId }, input, cargo),
-            now,
-            position,
-          );
+          q.insertCatalogProduct(ctx.db, id, { catalog: 'shared' }, applyProduct(blankProduct(entryId), input, cargo), now, position);
         }
       });
       q.deleteSharedExcept(

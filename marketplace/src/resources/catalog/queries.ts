@@ -116,10 +116,14 @@ export const allProducts = (db: Db, businessId: string) =>
 
 /** The shared entries alone (the shared-catalog request reads only these). */
 export const sharedServices = (db: Db, businessId: string) =>
-  (prep(db, "SELECT * FROM services WHERE business_id = ? AND catalog = 'shared' ORDER BY position, rowid").all(businessId) as ServiceRow[]).map(toService);
+  (
+    prep(db, "SELECT * FROM services WHERE business_id = ? AND catalog = 'shared' ORDER BY position, rowid").all(businessId) as ServiceRow[]
+  ).map(toService);
 
 export const sharedProducts = (db: Db, businessId: string) =>
-  (prep(db, "SELECT * FROM products WHERE business_id = ? AND catalog = 'shared' ORDER BY position, rowid").all(businessId) as ProductRow[]).map(toProduct);
+  (
+    prep(db, "SELECT * FROM products WHERE business_id = ? AND catalog = 'shared' ORDER BY position, rowid").all(businessId) as ProductRow[]
+  ).map(toProduct);
 
 export function findService(db: Db, businessId: string, id: string) {
   const r = prep(db, 'SELECT * FROM services WHERE business_id = ? AND id = ?').get(businessId, id) as ServiceRow | undefined;

@@ -45,6 +45,49 @@ export interface ProductRecord {
   reviewCount: number;
 }
 
+/** A service with every member at its default; `id` must be given. */
+export const blankService = (id: string, patch: Partial<ServiceRecord> = {}): ServiceRecord => ({
+  id,
+  name: '',
+  description: '',
+  duration: null,
+  price: 0,
+  category: 'Diger',
+  serviceType: [],
+  requiresAppointment: true,
+  depositAmount: 0,
+  pricingModel: 'fixed',
+  variants: [],
+  optionGroups: [],
+  images: [],
+  isActive: true,
+  ortakServiceId: null,
+  rating: 0,
+  reviewCount: 0,
+  ...patch,
+});
+
+export const blankProduct = (id: string, patch: Partial<ProductRecord> = {}): ProductRecord => ({
+  id,
+  name: '',
+  description: '',
+  price: 0,
+  category: 'Genel',
+  barcode: '',
+  images: [],
+  deliveryOptions: [],
+  stock: null,
+  isAvailable: true,
+  isActive: true,
+  unitType: 'piece',
+  variants: [],
+  optionGroups: [],
+  ortakProductId: null,
+  rating: 0,
+  reviewCount: 0,
+  ...patch,
+});
+
 export const MSG = {
   oneVariant: 'Varyantlı kayıt için en az 2 varyant gerekir',
   servicePrice: "Fiyat 0'dan büyük olmalı (veya en az 2 varyant ya da kapora sonrası nihai tutar modeli)",
