@@ -243,7 +243,7 @@ export function QuickAddPanel({
             return (
               <div key={id} className={cn('rounded-lg', chosen && 'ring-2 ring-primary')} data-testid="pool-entry" data-item-id={id}>
                 {kind === 'service' ? (
-                  <ServiceCard s={e as CatalogService} a={{}} text={text} selectable={controls} />
+                  <ServiceCard s={{ ...(e as CatalogService), _isOrtak: true }} a={{}} text={text} selectable={controls} />
                 ) : (
                   <ProductCard p={e as CatalogProduct} a={{}} text={text} section="pool" selectable={controls} />
                 )}
