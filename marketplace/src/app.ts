@@ -21,7 +21,7 @@ import { notificationRoutes } from './resources/notifications/routes.js';
 import { globalSettingsRoutes } from './resources/global-settings/routes.js';
 import { uploadRoutes } from './resources/upload/routes.js';
 import { chatRoutes } from './resources/chat/routes.js';
-import { catalogRoutes } from './resources/catalog/routes.js';
+import { catalogRoutes, sharedCatalogBody } from './resources/catalog/routes.js';
 import { catalogPublicRoutes } from './resources/catalog/public-routes.js';
 
 export interface CreatedApp {
@@ -52,6 +52,7 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
   app.disable('x-powered-by');
   app.set('query parser', 'simple');
   app.use(cors(settings.allowedOrigins));
+  app.use(sharedCatalogBody());
   app.use('/api', express.json({ limit: settings.bodyLimitBytes, strict: true }));
 
   app.get('/api/health', (_req, res) => void res.json({ ok: true }));

@@ -217,6 +217,21 @@ describe('catalog', () => {
     assert.equal(dataSnapshot(s.db).replace(/access_tokens.*\n?/g, ''), before.replace(/access_tokens.*\n?/g, ''));
     const shared = (await s.api('GET', `/api/vendor/businesses/shared-catalog?businessId=${R}`, { token })).body;
     assert.equal(shared.defaultProducts.length, 5);
+
+    // A large shared list is written whole, beyond the general body limit.
+    const many = Array.from({ length: 1500 }, (_, i) => ({
+      id: `ortak_svc_big_${i}`,
+      name: `Hizmet ${i}`,
+      description: 'Uzun bir açıklama '.repeat(4),
+      price: 100 + i,
+    }));
+    const big = await s.api('PUT', '/api/vendor/businesses/shared-catalog', {
+      token,
+      body: { businessId: s.ids.hotel, defaultServices: many },
+    });
+    assert.ok(JSON.stringify(many).length > s.settings.bodyLimitBytes);
+    assert.equal(big.status, 200);
+    assert.equal(big.body.defaultServices.length, 1500);
   });
 
   test('a shared entry added to a branch, customised for one branch, and dropped from another', async () => {
