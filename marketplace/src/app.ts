@@ -22,6 +22,8 @@ import { notificationRoutes } from './resources/notifications/routes.js';
 import { globalSettingsRoutes } from './resources/global-settings/routes.js';
 import { uploadRoutes } from './resources/upload/routes.js';
 import { chatRoutes } from './resources/chat/routes.js';
+import { catalogRoutes, sharedCatalogBody } from './resources/catalog/routes.js';
+import { catalogPublicRoutes } from './resources/catalog/public-routes.js';
 
 export interface CreatedApp {
   app: express.Express;
@@ -40,6 +42,7 @@ export const VENDOR_RESOURCES = [
   vendorOrderRoutes,
   vendorAppointmentRoutes,
   vendorStaffRoutes,
+  catalogRoutes,
 ];
 
 /** Builds the whole server without listening. */
@@ -58,6 +61,7 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
   app.disable('x-powered-by');
   app.set('query parser', 'simple');
   app.use(cors(settings.allowedOrigins));
+  app.use(sharedCatalogBody());
   app.use('/api', express.json({ limit: settings.bodyLimitBytes, strict: true }));
 
   app.get('/api/health', (_req, res) => void res.json({ ok: true }));
@@ -74,6 +78,7 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
   app.use(customerAppointmentRoutes(ctx));
   app.use(uploadRoutes(ctx));
   app.use(chatRoutes(ctx));
+  app.use(catalogPublicRoutes(ctx));
   app.use(DOWNLOADS_PATH, downloadFolder(settings.downloadsDir));
 
   app.use(notFoundHandler);

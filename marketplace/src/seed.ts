@@ -16,6 +16,7 @@ import { writeGlobalSetting } from './resources/global-settings/queries.js';
 import { insertStaff } from './resources/staff/queries.js';
 import { insertService } from './resources/services/queries.js';
 import { seedScheduling } from './seed/scheduling.js';
+import { seedCatalog } from './seed/catalog.js';
 
 /** Demo accounts: demo only, listed in the README; every one uses this password. */
 export const DEMO_PASSWORD = 'demo1234';
@@ -472,6 +473,8 @@ export async function seedDemo(db: Db, clock: Clock) {
         createdAt: iso(at),
         preview: text,
       });
+
+    seedCatalog(db, ids, created);
 
     // Notifications: a few unread for each vendor.
     const note = (userId: string, businessId: string | null, type: string, title: string, body: string, ago: number, isRead = false) =>

@@ -13,6 +13,24 @@ import { startServer, snapshot, type TestServer } from './helpers.js';
 type Req = { query?: Record<string, string>; body?: Record<string, unknown>; path?: string };
 const first = (db: TestServer['db'], table: string, b: string) =>
   (db.prepare(`SELECT id FROM ${table} WHERE business_id = ? LIMIT 1`).get(b) as { id: string } | undefined)?.id ?? 'none';
+/** Catalog routes: the target's own first product and service, so a missing check would really change them. */
+const CATALOG_CASES: Record<string, (target: string, ids: DemoIds, db: TestServer['db']) => Req> = {
+  'GET /api/vendor/businesses/shared-catalog': (b) => ({ query: { businessId: b } }),
+  'PUT /api/vendor/businesses/shared-catalog': (b) => ({ body: { businessId: b, defaultProducts: [] } }),
+  'POST /api/vendor/businesses/shared-catalog/customize-for-branch': (b, _ids, db) => ({
+    body: { businessId: b, branchId: 'x', type: 'product', itemId: first(db, 'products', b), overrides: { price: 1 } },
+  }),
+  'PUT /api/vendor/businesses': (b) => ({ query: { businessId: b }, body: { customCategories: [] } }),
+  'POST /api/vendor/services': (b) => ({ body: { businessId: b, name: 'X', price: 10 } }),
+  'PUT /api/vendor/services': (b, _ids, db) => ({ body: { businessId: b, serviceId: first(db, 'services', b), price: 1 } }),
+  'DELETE /api/vendor/services': (b, _ids, db) => ({ query: { businessId: b, id: first(db, 'services', b) } }),
+  'PATCH /api/vendor/services/:id/modifiers': (b) => ({ body: { businessId: b, optionGroups: [] } }),
+  'POST /api/vendor/products': (b) => ({ body: { businessId: b, name: 'X', price: 10 } }),
+  'PUT /api/vendor/products': (b, _ids, db) => ({ body: { businessId: b, productId: first(db, 'products', b), price: 1 } }),
+  'DELETE /api/vendor/products': (b, _ids, db) => ({ query: { businessId: b, id: first(db, 'products', b) } }),
+  'PATCH /api/vendor/products/:id/modifiers': (b) => ({ body: { businessId: b, optionGroups: [] } }),
+};
+
 const FOREIGN: Record<string, (target: string, ids: DemoIds, db: TestServer['db']) => Req> = {
   'GET /api/vendor/businesses': () => ({}), // lists only the caller's own; checked separately below
   'GET /api/vendor/subscription': (b) => ({ query: { businessId: b } }),
@@ -25,6 +43,7 @@ const FOREIGN: Record<string, (target: string, ids: DemoIds, db: TestServer['db'
       status: 'cancelled',
     },
   }),
+  ...CATALOG_CASES,
   'GET /api/vendor/appointments': (b) => ({ query: { businessId: b } }),
   'PATCH /api/vendor/appointments': (b, _ids, db) => ({
     body: {

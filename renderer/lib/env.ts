@@ -45,3 +45,10 @@ export function webBaseUrlSetting(): string | undefined {
 export function moduleSetting(moduleName: string): string | undefined {
   return runtimeSetting(`NEXT_PUBLIC_MODULE_${moduleName.toUpperCase()}`);
 }
+
+/** The public product database looked up by barcode; the run command and tests point it at the local stand-in. */
+export const DEFAULT_PRODUCT_DB_URL = 'https://world.openfoodfacts.org';
+
+export function productDbUrlSetting(): string {
+  return (runtimeSetting('NEXT_PUBLIC_OPEN_FOOD_FACTS_URL') ?? DEFAULT_PRODUCT_DB_URL).replace(/\/+$/, '');
+}

@@ -17,4 +17,8 @@ export const PAGES: Partial<Record<PageKey, PageEntry>> = {
   mesajlar: { load: () => import('@/views/messages/MessagesPage').then((m) => m.MessagesPage) },
   randevular: { load: () => import('@/views/appointments/AppointmentsPage').then((m) => m.AppointmentsPage) },
   calisanlar: { load: () => import('@/views/staff/StaffPage').then((m) => m.StaffPage) },
+  urunler: {
+    load: () => import('@/views/catalog/CatalogPage').then((m) => m.CatalogPage),
+    anchors: ['services-tab-trigger', 'products-tab-trigger', 'packages-tab-trigger', 'package-requests-tab-trigger', 'categories-tab-trigger', 'services-toolbar', 'products-toolbar', 'new-service-button', 'new-product-button'],
+  },
 };

@@ -58,6 +58,22 @@ const EN: Record<string, string> = {
   'Bitiş saati başlangıçtan sonra olmalı': 'The end time must be after the start time',
   'Çalışan bulunamadı': 'Staff member not found',
   'Yalnızca aktif çalışanlar randevuya açılıp kapatılabilir': 'Only active staff members can be switched on or off for booking',
+  'Bu işletmenin şubesi yok': 'This business has no branches',
+  'Şube bulunamadı': 'Branch not found',
+  'Bu şubeye erişim yetkiniz yok': 'You have no access to this branch',
+  'Ortak kataloğu yalnızca işletme yöneticileri değiştirebilir': 'Only the business managers may change the shared catalog',
+  'Ortak hizmet bulunamadı': 'Shared service not found',
+  'Ortak ürün bulunamadı': 'Shared product not found',
+  'Bu ortak hizmet şubede zaten var': 'The branch already has this shared service',
+  'Bu ortak ürün şubede zaten var': 'The branch already has this shared product',
+  'Ortak katalogda aynı kimlik iki kez var': 'The shared catalog holds the same id twice',
+  'Varyantlı kayıt için en az 2 varyant gerekir': 'An item with variants needs at least 2 of them',
+  "Fiyat 0'dan büyük olmalı (veya en az 2 varyant ya da kapora sonrası nihai tutar modeli)":
+    'The price must be above 0 (or give at least 2 variants, or the deposit-then-final pricing)',
+  "Fiyat 0'dan büyük olmalı (veya en az 2 varyant)": 'The price must be above 0 (or give at least 2 variants)',
+  'Bu satış biriminde stok tam sayı olmalı': 'Stock in this sale unit must be a whole number',
+  'Kargo gönderimi bu işletmede açık değil': 'Cargo shipping is not enabled for this business',
+  'Tüm grupların adı olmalı.': 'Every group needs a name.',
 };
 
 const FIELD_PREFIX = 'Eksik veya geçersiz alan: ';
