@@ -212,7 +212,7 @@ int run(int argc, char** argv) {
     updater.gate = [control = p.shell.control](std::string_view current, std::string_view offered) {
         return update_gate_text(*control, current, offered);
     };
-    updater.verify = verify_signed_text;
+    updater.verify = verify_release_artifact;
     p.updater = std::make_unique<gtk::Updater>(std::move(updater), p.events, p.resources);
     p.updater->register_commands(p.dispatcher);
     p.resources.register_commands(p.dispatcher);
@@ -244,8 +244,9 @@ int run(int argc, char** argv) {
     }
     g_idle_add_full(G_PRIORITY_HIGH, run_setup_hook, &p, nullptr);
 
-    // 8. The event loop, until an exit.
+    // 8. The event loop, until an exit. Then no updater worker may call back into the program.
     gtk_main();
+    p.updater->shutdown();
     return p.exit_code;
 }
 
