@@ -110,22 +110,24 @@ test('accepted outside links go to the default handler, others are refused', asy
   assert.deepEqual(await session.invoke('shell_open_external', { url: 'mailto:a@quelto.example' }), { ok: { ok: false } });
 });
 
-test('a page the window is navigated to outside the program gets no bridge and no answers', async () => {
+test('the window is never navigated to an outside page: nothing is even requested from it', async () => {
   const { createServer } = await import('node:http');
-  const server = createServer((req, res) => res.writeHead(200, { 'content-type': 'text/html' }).end('<p>outside</p>'));
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const requests = [];
+  const server = createServer((req, res) => {
+    requests.push(req.url);
+    res.writeHead(200, { 'content-type': 'text/html' }).end('<p>outside</p>');
+  });
+  // 127.0.0.2: a local address the outside-link list does not accept, so nothing goes to a browser either.
+  await new Promise((resolve) => server.listen(0, '127.0.0.2', resolve));
   try {
-    await session.post('/url', { url: `http://127.0.0.1:${server.address().port}/` });
-    assert.equal(await session.execute('return typeof window.__QUELTO__'), 'undefined');
-    const direct = await session.executeAsync(`
-      const done = arguments[arguments.length - 1];
-      const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.quelto;
-      if (!channel) { done('no channel'); return; }
-      channel.postMessage(['auth_get', '{}']).then((v) => done('answered ' + v), (e) => done(String(e && e.message || e)));`);
-    // The message channel itself exists in every page of the view; the shell refuses what comes through it.
-    assert.equal(direct, "the shell answers only the program's own pages");
+    const outside = `http://127.0.0.2:${server.address().port}/`;
+    await session.execute('location.href = arguments[0]; return true;', [`${outside}from-script`]);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.match(await session.execute('return location.href'), /^queltoui:\/\/localhost\//);
+    assert.deepEqual(requests, []);
+    // The channel is not in the page's script world, not even on the program's own page.
+    assert.equal(await session.execute('return typeof (window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.quelto)'), 'undefined');
   } finally {
     server.close();
-    await session.post('/url', { url: 'queltoui://localhost/index.html' });
   }
 });

@@ -12,6 +12,7 @@ const run = promisify(execFile);
 export const config = {
   binary: process.env.QUELTO_DESKTOP_BIN,
   xclose: process.env.QUELTO_E2E_XCLOSE,
+  clipread: process.env.QUELTO_E2E_CLIPREAD,
   artifacts: process.env.QUELTO_E2E_ARTIFACTS ?? join(tmpdir(), 'quelto-desktop-artifacts'),
   updaterPort: Number(process.env.QUELTO_E2E_UPDATER_PORT ?? 0),
   signingKey: process.env.QUELTO_E2E_MINISIGN_KEY,

@@ -61,43 +61,11 @@ int on_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 constexpr int kMaxRedirects = 5;
 
 struct Hop {
-    CURLcode code = CURLE_OK;
     long status = 0;
     std::string redirect;  // the next URL of a redirect, resolved against this one
 };
 
 // One request, no redirect followed.
-tl::expected<std::string, std::string> fetch_once(const std::string& url, Transfer& transfer, Hop& hop);
-
-// One GET; the body, or the reason it failed. Redirects are followed one hop at a time, and every hop
-// must itself be an allowed URL: a chain may never pass through plain HTTP off this machine.
-tl::expected<std::string, std::string> fetch(const std::string& url, std::size_t limit, const std::atomic<bool>& stop,
-                                             std::function<void(std::optional<std::uint64_t>)> on_start = {},
-                                             std::function<void(std::size_t)> on_chunk = {}) {
-    std::string current = url;
-    for (int hops = 0;; ++hops) {
-        if (!is_allowed_update_url(current)) {
-            return tl::unexpected(hops == 0 ? "the URL must use https: " + current
-                                            : "redirected to a URL that is not https: " + current);
-        }
-        Transfer transfer;
-        transfer.limit = limit;
-        transfer.stop = &stop;
-        transfer.on_start = on_start;
-        transfer.on_chunk = on_chunk;
-        Hop hop;
-        auto body = fetch_once(current, transfer, hop);
-        if (!body) return body;
-        if (hop.status >= 300 && hop.status < 400 && !hop.redirect.empty()) {
-            if (hops + 1 > kMaxRedirects) return tl::unexpected(std::string("too many redirects"));
-            current = hop.redirect;
-            continue;
-        }
-        if (hop.status < 200 || hop.status > 299) return tl::unexpected("HTTP status " + std::to_string(hop.status));
-        return body;
-    }
-}
-
 tl::expected<std::string, std::string> fetch_once(const std::string& url, Transfer& transfer, Hop& hop) {
     CURL* curl = curl_easy_init();
     if (curl == nullptr) return tl::unexpected(std::string("cannot start an HTTP transfer"));
@@ -135,6 +103,35 @@ tl::expected<std::string, std::string> fetch_once(const std::string& url, Transf
     if (code == CURLE_ABORTED_BY_CALLBACK) return tl::unexpected(std::string("the program is ending"));
     if (code != CURLE_OK) return tl::unexpected(std::string(curl_easy_strerror(code)));
     return std::move(transfer.body);
+}
+
+// One GET; the body, or the reason it failed. Redirects are followed one hop at a time, and every hop
+// must itself be an allowed URL: a chain may never pass through plain HTTP off this machine.
+tl::expected<std::string, std::string> fetch(const std::string& url, std::size_t limit, const std::atomic<bool>& stop,
+                                             std::function<void(std::optional<std::uint64_t>)> on_start = {},
+                                             std::function<void(std::size_t)> on_chunk = {}) {
+    std::string current = url;
+    for (int hops = 0;; ++hops) {
+        if (!is_allowed_update_url(current)) {
+            return tl::unexpected(hops == 0 ? "the URL must use https: " + current
+                                            : "redirected to a URL that is not https: " + current);
+        }
+        Transfer transfer;
+        transfer.limit = limit;
+        transfer.stop = &stop;
+        transfer.on_start = on_start;
+        transfer.on_chunk = on_chunk;
+        Hop hop;
+        auto body = fetch_once(current, transfer, hop);
+        if (!body) return body;
+        if (hop.status >= 300 && hop.status < 400 && !hop.redirect.empty()) {
+            if (hops + 1 > kMaxRedirects) return tl::unexpected(std::string("too many redirects"));
+            current = hop.redirect;
+            continue;
+        }
+        if (hop.status < 200 || hop.status > 299) return tl::unexpected("HTTP status " + std::to_string(hop.status));
+        return body;
+    }
 }
 
 }  // namespace
