@@ -72,6 +72,9 @@ test('quitting while the updater is checking and downloading exits with 0', asyn
   });
   await new Promise((resolve, reject) => server.listen(config.updaterPort, '127.0.0.1', resolve).on('error', reject));
   try {
+    // The driver runs one session at a time: end the one whose program the first test ended.
+    await session?.delete();
+    session = undefined;
     const program = wrapped('quitting');
     const quitting = await Session.create(driver, program.wrapper);
     const offer = await quitting.invoke('updater|check');
