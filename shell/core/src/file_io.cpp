@@ -188,8 +188,10 @@ tl::expected<std::string, std::string> read_regular_file(const fs::path& path, s
     return out;
 }
 
-tl::expected<void, WriteError> write_file_synced(const fs::path& path, std::string_view data) {
-    std::FILE* f = _wfopen(path.c_str(), L"wb");
+namespace {
+
+tl::expected<void, WriteError> write_synced(const fs::path& path, std::string_view data, const wchar_t* mode) {
+    std::FILE* f = _wfopen(path.c_str(), mode);
     if (!f) return tl::unexpected(WriteError{WriteStep::open, errno_text(errno)});
     if (std::fwrite(data.data(), 1, data.size(), f) != data.size() || std::fflush(f) != 0) {
         int e = errno;
@@ -200,16 +202,14 @@ tl::expected<void, WriteError> write_file_synced(const fs::path& path, std::stri
     return {};
 }
 
+}  // namespace
+
+tl::expected<void, WriteError> write_file_synced(const fs::path& path, std::string_view data) {
+    return write_synced(path, data, L"wb");
+}
+
 tl::expected<void, WriteError> write_new_file_synced(const fs::path& path, std::string_view data) {
-    std::FILE* f = _wfopen(path.c_str(), L"wbx");  // "x": fails when the file exists
-    if (!f) return tl::unexpected(WriteError{WriteStep::open, errno_text(errno)});
-    if (std::fwrite(data.data(), 1, data.size(), f) != data.size() || std::fflush(f) != 0) {
-        int e = errno;
-        std::fclose(f);
-        return tl::unexpected(WriteError{WriteStep::write, errno_text(e)});
-    }
-    if (std::fclose(f) != 0) return tl::unexpected(WriteError{WriteStep::write, errno_text(errno)});
-    return {};
+    return write_synced(path, data, L"wbx");  // "x": fails when the file exists
 }
 
 // Windows: a file opened with no sharing is the lock; the system closes it when the process ends.
