@@ -2,9 +2,8 @@
 // local storage, and outside links handed to the desktop's default handler.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
-import { join } from 'node:path';
-import { Session, startDisplay, startDriver, tempHome, waitFor } from './lib/harness.mjs';
+import { readFileSync, existsSync } from 'node:fs';
+import { Session, installFakeBrowser, startDisplay, startDriver, tempHome, waitFor } from './lib/harness.mjs';
 
 let display, driver, session, home, opened;
 
@@ -14,24 +13,9 @@ const auth = {
   refreshToken: 'refresh-token',
 };
 
-// A stand-in browser registered as the desktop's default for https: it records the URL it is given.
-function installFakeBrowser(env) {
-  const apps = join(env.XDG_DATA_HOME, 'applications');
-  mkdirSync(apps, { recursive: true });
-  mkdirSync(env.XDG_CONFIG_HOME, { recursive: true });
-  opened = join(home.dir, 'opened.txt');
-  const recorder = join(home.dir, 'record-url');
-  writeFileSync(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`, { mode: 0o755 });
-  writeFileSync(
-    join(apps, 'quelto-test-browser.desktop'),
-    `[Desktop Entry]\nType=Application\nName=Test browser\nExec=${recorder} %u\nMimeType=x-scheme-handler/https;\n`
-  );
-  writeFileSync(join(env.XDG_CONFIG_HOME, 'mimeapps.list'), '[Default Applications]\nx-scheme-handler/https=quelto-test-browser.desktop\n');
-}
-
 before(async () => {
   home = tempHome('quelto-bridge-');
-  installFakeBrowser(home.env);
+  opened = installFakeBrowser(home);
   display = await startDisplay();
   driver = await startDriver(display.display, home.env);
   session = await Session.create(driver);

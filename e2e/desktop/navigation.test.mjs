@@ -8,32 +8,17 @@ import { execFile } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
-import { Session, config, sleep, startDisplay, startDriver, tempHome, waitFor } from './lib/harness.mjs';
+import { Session, config, installFakeBrowser, sleep, startDisplay, startDriver, tempHome, waitFor } from './lib/harness.mjs';
 
 const run = promisify(execFile);
 let display, driver, session, home, opened, downloads;
-
-// A stand-in browser registered as the desktop's default for https: it records the URL it is given.
-function installFakeBrowser(env) {
-  const apps = join(env.XDG_DATA_HOME, 'applications');
-  mkdirSync(apps, { recursive: true });
-  mkdirSync(env.XDG_CONFIG_HOME, { recursive: true });
-  opened = join(home.dir, 'opened.txt');
-  const recorder = join(home.dir, 'record-url');
-  writeFileSync(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`, { mode: 0o755 });
-  writeFileSync(
-    join(apps, 'quelto-test-browser.desktop'),
-    `[Desktop Entry]\nType=Application\nName=Test browser\nExec=${recorder} %u\nMimeType=x-scheme-handler/https;\n`
-  );
-  writeFileSync(join(env.XDG_CONFIG_HOME, 'mimeapps.list'), '[Default Applications]\nx-scheme-handler/https=quelto-test-browser.desktop\n');
-}
 
 const openedUrls = () => (existsSync(opened) ? readFileSync(opened, 'utf8').split('\n').filter(Boolean) : []);
 const pageUrl = () => session.execute('return location.href');
 
 before(async () => {
   home = tempHome('quelto-navigation-');
-  installFakeBrowser(home.env);
+  opened = installFakeBrowser(home);
   // The user's download folder, as the desktop's user-dirs file names it.
   downloads = join(home.dir, 'İndirilenler');
   writeFileSync(join(home.env.XDG_CONFIG_HOME, 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${downloads}"\n`);
