@@ -40,6 +40,7 @@ test('the window stays on its own pages; accepted outside links open in the brow
   const attempts = [
     // [how, url, whether the browser gets it]
     ['location', 'https://evil.example/steal', false],
+    ['location', 'data:text/html,<p>not the panel</p>', false],
     ['location', 'https://quelto.example/yardim?n=1', true],
     ['link', 'https://quelto.example/link', true],
     ['blank-link', 'https://www.quelto.example/blank', true],
