@@ -51,12 +51,13 @@ test('process exit ends the program with the code the page gives', async () => {
 
 test('quitting while the updater is checking and downloading exits with 0', async () => {
   assert.ok(config.updaterPort > 0 && config.signingKey, 'the layer script provides the updater port and key');
-  // The release description is answered once; the artifact and every later check never finish.
+  // The release description is answered until the test has its offer (the page's own update driver may ask
+  // first); after that the artifact and every later check never finish.
   const held = [];
-  let descriptions = 0;
+  let holding = false;
   const base = `http://127.0.0.1:${config.updaterPort}`;
   const server = createServer((req, res) => {
-    if (req.url === '/downloads/voska/latest.json' && descriptions++ === 0) {
+    if (req.url === '/downloads/voska/latest.json' && !holding) {
       const file = join(home.dir, 'artifact');
       writeFileSync(file, 'never sent');
       execFileSync('minisign', ['-S', '-s', config.signingKey, '-m', file, '-x', `${file}.minisig`], { stdio: 'ignore' });
@@ -79,6 +80,7 @@ test('quitting while the updater is checking and downloading exits with 0', asyn
     const quitting = await Session.create(driver, program.wrapper);
     const offer = await quitting.invoke('updater|check');
     assert.ok(offer.ok?.rid, JSON.stringify(offer));
+    holding = true;
     await quitting.execute(
       `const bridge = window.__QUELTO__;
        bridge.listen('test:progress', () => {}).then(() => {
@@ -88,7 +90,10 @@ test('quitting while the updater is checking and downloading exits with 0', asyn
        return true;`,
       [offer.ok.rid]
     );
-    await waitFor('the download and the second check to be under way', () => held.length >= 2);
+    await waitFor('the download and the second check to be under way', () =>
+      held.some((res) => res.req.url === '/downloads/voska/latest.json') &&
+      held.some((res) => res.req.url === '/downloads/voska/quelto-voska')
+    );
     await quitting.execute('window.__QUELTO__.invoke("process|exit", JSON.stringify({ code: 0 })); return true;').catch(() => undefined);
     // The server now answers whatever it still holds, while the program is ending.
     for (const res of held) res.end();
