@@ -70,6 +70,11 @@ test('quitting while the updater is checking and downloading exits with 0', asyn
     held.push(res);
     res.writeHead(200, { 'content-type': 'application/octet-stream', 'content-length': '100000000' });
     res.write(Buffer.alloc(1000));
+    // A download keeps arriving (each chunk a progress event for the page) until the program is gone.
+    if (req.url === '/downloads/voska/quelto-voska') {
+      const drip = setInterval(() => (res.destroyed ? clearInterval(drip) : res.write(Buffer.alloc(1000))), 2);
+      res.on('close', () => clearInterval(drip));
+    }
   });
   await new Promise((resolve, reject) => server.listen(config.updaterPort, '127.0.0.1', resolve).on('error', reject));
   try {
@@ -95,14 +100,15 @@ test('quitting while the updater is checking and downloading exits with 0', asyn
       held.some((res) => res.req.url === '/downloads/voska/quelto-voska')
     );
     await quitting.execute('window.__QUELTO__.invoke("process|exit", JSON.stringify({ code: 0 })); return true;').catch(() => undefined);
-    // The server now answers whatever it still holds, while the program is ending.
-    for (const res of held) res.end();
+    // The held check is answered (with a broken body) while the program is ending.
+    for (const res of held) if (res.req.url === '/downloads/voska/latest.json') res.end();
     await waitFor('the program to end', () => existsSync(program.file) && readFileSync(program.file, 'utf8').trim() !== '', {
       timeout: 20000,
     });
     assert.equal(readFileSync(program.file, 'utf8').trim(), '0');
     await quitting.delete();
   } finally {
+    for (const res of held) res.destroy();
     server.closeAllConnections();
     await new Promise((resolve) => server.close(resolve));
   }
