@@ -150,3 +150,25 @@ test('blob: and data: downloads are saved in the download folder, never over a f
   assert.deepEqual(readdirSync(downloads).sort(), ['masa-qr.png', 'siparisler (1).csv', 'siparisler (2).csv', 'siparisler.csv']);
   assert.equal(await pageUrl(), await session.execute('return location.href'), 'the panel stays');
 });
+
+test("the content policy admits the product database's look-up and pictures, and no unlisted host", async () => {
+  // Without a network the requests themselves fail; what matters is whether the policy stops them first.
+  const blocked = await session.executeAsync(
+    `const done = arguments[arguments.length - 1];
+     const seen = [];
+     const onViolation = (e) => seen.push(e.blockedURI);
+     document.addEventListener('securitypolicyviolation', onViolation);
+     const img = (src) => new Promise((r) => { const i = new Image(); i.onload = i.onerror = r; i.src = src; });
+     Promise.allSettled([
+       fetch('https://world.openfoodfacts.org/api/v0/product/8690000000001.json'),
+       fetch('https://unlisted.example/api/v0/product/8690000000001.json'),
+       img('https://images.openfoodfacts.org/images/products/869/000/000/0001/front.jpg'),
+       img('https://unlisted.example/front.jpg'),
+     ]).then(() => setTimeout(() => { document.removeEventListener('securitypolicyviolation', onViolation); done(seen); }, 200));`
+  );
+  assert.deepEqual(
+    blocked.map((uri) => new URL(uri).host).sort(),
+    ['unlisted.example', 'unlisted.example'],
+    JSON.stringify(blocked)
+  );
+});

@@ -47,11 +47,13 @@ export function moduleSetting(moduleName: string): string | undefined {
   return runtimeSetting(`NEXT_PUBLIC_MODULE_${moduleName.toUpperCase()}`);
 }
 
-/** The public product database looked up by barcode; the run command and tests point it at the local stand-in. */
-export const DEFAULT_PRODUCT_DB_URL = 'https://world.openfoodfacts.org';
-
+/**
+ * The public product database looked up by barcode: the run-time setting when given (the run command and tests
+ * point it at the local stand-in), else the build's product database host, the one the content policy admits.
+ */
 export function productDbUrlSetting(): string {
-  return (runtimeSetting('NEXT_PUBLIC_OPEN_FOOD_FACTS_URL') ?? DEFAULT_PRODUCT_DB_URL).replace(/\/+$/, '');
+  const url = runtimeSetting('NEXT_PUBLIC_OPEN_FOOD_FACTS_URL') ?? `https://${buildSetting('QUELTO_PRODUCT_DB_HOST') ?? 'world.openfoodfacts.org'}`;
+  return url.replace(/\/+$/, '');
 }
 
 /**

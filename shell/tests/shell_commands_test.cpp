@@ -24,15 +24,15 @@ TEST(OpenExternal, HandsTheTextUnchangedAndReportsTheLauncher) {
 
 TEST(ContentPolicy, IsPinnedForASampleSetting) {
     ContentPolicySettings s{"market.example", "tile.openstreetmap.org", "api.dicebear.com", "googleusercontent.com",
-                            "images.unsplash.com"};
+                            "images.unsplash.com", "world.openfoodfacts.org", "images.openfoodfacts.org"};
     EXPECT_EQ(content_security_policy(s),
               "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
               "style-src-elem 'self' 'unsafe-inline'; img-src 'self' asset: http://asset.localhost data: "
               "http://localhost:* http://127.0.0.1:* https://market.example https://*.market.example "
               "https://*.tile.openstreetmap.org https://api.dicebear.com https://*.googleusercontent.com "
-              "https://images.unsplash.com; connect-src 'self' http://localhost:* http://127.0.0.1:* "
+              "https://images.unsplash.com https://images.openfoodfacts.org; connect-src 'self' http://localhost:* http://127.0.0.1:* "
               "ws://localhost:* ws://127.0.0.1:* https://market.example https://*.market.example "
-              "wss://market.example wss://*.market.example; font-src 'self' data:; frame-src 'none'; "
+              "wss://market.example wss://*.market.example https://world.openfoodfacts.org; font-src 'self' data:; frame-src 'none'; "
               "object-src 'none'; base-uri 'self'; form-action 'self'");
     EXPECT_EQ(with_script_sources("default-src 'self'; script-src 'self'; base-uri 'self'", "'sha256-a' 'sha256-b'"),
               "default-src 'self'; script-src 'self' 'sha256-a' 'sha256-b'; base-uri 'self'");

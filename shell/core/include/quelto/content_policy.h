@@ -11,6 +11,8 @@ struct ContentPolicySettings {
     std::string avatar_host;       // generated avatars
     std::string usercontent_host;  // account pictures: every subdomain is allowed
     std::string image_host;        // stock images
+    std::string product_db_host;     // the public product database the barcode look-up asks (none when empty)
+    std::string product_image_host;  // that database's pictures (none when empty)
 
     static ContentPolicySettings from_build_settings();
 };
