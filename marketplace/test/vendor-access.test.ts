@@ -23,6 +23,16 @@ const FOREIGN: Record<string, (target: string, ids: DemoIds, db: TestServer['db'
       status: 'cancelled',
     },
   }),
+  'PUT /api/vendor/businesses': (b) => ({ query: { businessId: b }, body: { name: 'Ele geçirildi' } }),
+  'PATCH /api/vendor/businesses/branches': (b, _ids, db) => ({
+    query: { businessId: b },
+    body: { id: (db.prepare('SELECT id FROM branches WHERE business_id = ? LIMIT 1').get(b) as { id: string } | undefined)?.id ?? 'none', name: 'X' },
+  }),
+  'GET /api/vendor/payment-settings': (b) => ({ query: { businessId: b } }),
+  'PUT /api/vendor/payment-settings': (b) => ({
+    body: { businessId: b, paymentSettings: { cash: { enabled: false }, online: { enabled: true } } },
+  }),
+  'GET /api/vendor/external-reviews/photos': (b) => ({ query: { businessId: b, limit: '10' } }),
   'GET /api/vendor/appointments': (b) => ({ query: { businessId: b } }),
   'PATCH /api/vendor/appointments': (b, _ids, db) => ({
     body: {

@@ -47,6 +47,13 @@ const EN: Record<string, string> = {
   'Sipariş değişti; listeyi yenileyip tekrar deneyin': 'The order has changed; reload the list and try again',
   'Konuşma bulunamadı': 'Conversation not found',
   'Mesaj boş olamaz': 'The message cannot be empty',
+  'Bu işlem yalnızca işletme sahibine ve yöneticilerine açık': 'Only the owner and the managers of the business may do this',
+  'Bu bağlantı adı başka bir işletmede kullanılıyor': 'This URL name is used by another business',
+  'Şube bulunamadı': 'Branch not found',
+  'Bu şubeye erişim yetkiniz yok': 'You have no access to this branch',
+  'En az bir kategori seçmelisiniz.': 'Choose at least one category.',
+  'En fazla 3 kategori seçebilirsiniz.': 'You can choose at most 3 categories.',
+  'Aynı üst kategoriden yalnızca bir alt kategori seçilebilir.': 'Only one category per group can be chosen.',
 };
 
 const FIELD_PREFIX = 'Eksik veya geçersiz alan: ';
