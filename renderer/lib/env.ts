@@ -45,3 +45,9 @@ export function webBaseUrlSetting(): string | undefined {
 export function moduleSetting(moduleName: string): string | undefined {
   return runtimeSetting(`NEXT_PUBLIC_MODULE_${moduleName.toUpperCase()}`);
 }
+
+/** The map tiles' address template ({z}/{x}/{y}); the public OpenStreetMap tile server unless configured. */
+export const DEFAULT_MAP_TILE_URL = 'https://tile.openstreetmap.org/{z}/{x}/{y}.png';
+export function mapTileUrlSetting(): string {
+  return runtimeSetting('NEXT_PUBLIC_MAP_TILE_URL') ?? DEFAULT_MAP_TILE_URL;
+}

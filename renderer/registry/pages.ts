@@ -15,4 +15,7 @@ export const PAGES: Partial<Record<PageKey, PageEntry>> = {
   dashboard: { load: () => import('@/views/dashboard/DashboardPage').then((m) => m.DashboardPage) },
   siparisler: { load: () => import('@/views/orders/OrdersPage').then((m) => m.OrdersPage) },
   mesajlar: { load: () => import('@/views/messages/MessagesPage').then((m) => m.MessagesPage) },
+  ayarlar: { load: () => import('@/views/settings/SettingsPage').then((m) => m.SettingsPage) },
+  odeme: { load: () => import('@/views/payment/PaymentPage').then((m) => m.PaymentPage) },
+  moduller: { load: () => import('@/views/modules/ModulesPage').then((m) => m.ModulesPage) },
 };

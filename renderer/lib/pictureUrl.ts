@@ -1,0 +1,41 @@
+import { useAppStore } from '@/store/appStore';
+import { webBaseUrlSetting } from './env';
+
+/** The marketplace's public web address, used when the API address cannot be read. */
+export const MARKETPLACE_WEB_URL = 'https://quelto.example';
+
+function webBase(apiBaseUrl: string): { base: string; apiHost: string | null } {
+  const configured = webBaseUrlSetting();
+  let api: URL | null = null;
+  try {
+    api = new URL(apiBaseUrl);
+  } catch {
+    api = null;
+  }
+  if (configured) return { base: configured.replace(/\/+$/, ''), apiHost: api?.host ?? null };
+  if (!api) return { base: MARKETPLACE_WEB_URL, apiHost: null };
+  const local = api.hostname === 'localhost' || api.hostname === '127.0.0.1';
+  if (local && api.port === '8888') api.port = '4000';
+  return { base: `${api.protocol}//${api.host}${api.pathname}`.replace(/\/+$/, ''), apiHost: new URL(apiBaseUrl).host };
+}
+
+/** Where a stored picture is shown from: uploads go to the web address, anything else is used as it is. */
+export function resolvePictureUrl(value: string | null | undefined, apiBaseUrl = useAppStore.getState().apiBaseUrl): string {
+  const v = (value ?? '').trim();
+  if (v === '') return '';
+  const { base, apiHost } = webBase(apiBaseUrl);
+  if (v.startsWith('/uploads/')) return base + v;
+  if (v.startsWith('uploads/')) return `${base}/${v}`;
+  try {
+    const u = new URL(v);
+    if (u.pathname.startsWith('/uploads/') && apiHost && u.host === apiHost) {
+      const b = new URL(base);
+      u.protocol = b.protocol;
+      u.host = b.host;
+      return u.toString();
+    }
+  } catch {
+    // not a full address
+  }
+  return v;
+}
