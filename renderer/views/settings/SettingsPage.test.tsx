@@ -100,9 +100,10 @@ describe('settings page', () => {
   it('with a branch selected: the branch request without business-only fields; the gallery still goes to the business', async () => {
     useAppStore.setState({ selectedBranchId: 'br1' });
     render(<SettingsPage />);
-    await screen.findByText('Kadıköy Şubesi — Ayarlar');
+    const name = await screen.findByLabelText('Şube Adı');
+    expect(screen.getByTestId('settings-title').textContent).toBe('Kadıköy Şubesi — Ayarlar');
     expect(screen.queryByTestId('category-picker')).toBeNull();
-    fireEvent.change(screen.getByLabelText('Şube Adı'), { target: { value: 'Moda Şubesi' } });
+    fireEvent.change(name, { target: { value: 'Moda Şubesi' } });
     fireEvent.click(screen.getByTestId('save-button'));
     await eventually(() => expect(bodies('PATCH', '/api/vendor/businesses/branches')).toHaveLength(1));
     const [branch] = bodies('PATCH', '/api/vendor/businesses/branches');

@@ -371,9 +371,9 @@ export function SettingsPage() {
 
       {loading && !business ? (
         <p className="text-sm text-muted-foreground">{p('Yükleniyor...', 'Loading...')}</p>
-      ) : !business || !profile ? (
+      ) : !business ? (
         loading ? null : <EmptyState title={p('İşletme bulunamadı.', 'Business not found.')} />
-      ) : (
+      ) : !profile ? null : (
         <>
           <div role="tablist" className="flex gap-2 overflow-x-auto pb-1" onWheel={onTabWheel}>
             {tabs.map((k) => (
