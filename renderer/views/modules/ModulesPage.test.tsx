@@ -29,7 +29,7 @@ describe('modules page', () => {
     expect(rows()).toEqual(['Oda / KonaklamaPasif', 'HousekeepingPasif', 'Oda Hesabı (Room Charge)Pasif']);
     fireEvent.click(screen.getByRole('switch', { name: 'Oda / Konaklama' }));
     expect(rows()[0]).toBe('Oda / KonaklamaAktif');
-    expect(useAppStore.getState().modules).toEqual({}, 'nothing changes before saving');
+    expect(useAppStore.getState().modules).toEqual({}); // nothing changes before saving
     fireEvent.click(screen.getByTestId('modules-save'));
     await eventually(() => expect(useAppStore.getState().modules).toEqual({ rooms: true, fromServer: true }));
     expect(server.calls()[0].url).toBe('/api/businesses/bogaz%20otel/modules');

@@ -50,9 +50,9 @@ export function ModulesPage() {
   return (
     <div className="flex max-w-3xl flex-col gap-4" data-testid="modules-page">
       <div>
-        <h1 className="flex items-center gap-2 text-2xl font-bold">
+        <h2 className="flex items-center gap-2 text-2xl font-bold">
           <Power className="size-6" aria-hidden="true" /> Modüller
-        </h1>
+        </h2>
         <p className="text-sm text-muted-foreground">İşletme tipiniz: {businessType || '—'}</p>
       </div>
       {error ? (

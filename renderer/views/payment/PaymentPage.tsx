@@ -98,10 +98,10 @@ export function PaymentPage() {
   return (
     <div className="flex min-h-full flex-col gap-4" data-testid="payment-page">
       <div className="flex flex-wrap items-center justify-between gap-3">
-        <h1 className="flex items-center gap-2 text-2xl font-bold">
+        <h2 className="flex items-center gap-2 text-2xl font-bold">
           <CreditCard className="size-6" aria-hidden="true" />
           {p('Ödeme Ayarları', 'Payment Settings')}
-        </h1>
+        </h2>
         <button type="button" className="btn-secondary" onClick={() => void load()} disabled={loading}>
           <RefreshCw className="size-4" aria-hidden="true" />
           {p('Yenile', 'Refresh')}

@@ -352,9 +352,9 @@ export function SettingsPage() {
     <div className="flex min-h-full flex-col gap-4" data-testid="settings-page">
       <div className="flex flex-wrap items-start justify-between gap-3">
         <div>
-          <h1 className="text-2xl font-bold" data-testid="settings-title">
+          <h2 className="text-2xl font-bold" data-testid="settings-title">
             {title}
-          </h1>
+          </h2>
           <p className="text-sm text-muted-foreground">{subtitle}</p>
         </div>
         <button type="button" className="btn-secondary" onClick={() => void load()} disabled={loading}>
