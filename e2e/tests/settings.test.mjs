@@ -61,7 +61,8 @@ describe('business setup journeys', () => {
     const view = page.locator('[data-testid="subscription-view"]');
     await view.waitFor();
     assert.equal(await page.locator('[data-tab="subscription"]').getAttribute('aria-selected'), 'true');
-    assert.match(await view.locator('[data-testid="plan-monthly"]').textContent(), /539 TL/);
+    // 599 less 10 %, plus the active add-ons delivery (79), campaigns (69) and parking (149).
+    assert.match(await view.locator('[data-testid="plan-monthly"]').textContent(), /836 TL/);
     assert.equal(await view.locator('[data-testid="active-addon"]').count(), 4);
     await nav('dashboard').click();
     await openSettings();
@@ -105,7 +106,7 @@ describe('business setup journeys', () => {
     await page.getByRole('button', { name: 'Her gün 09:00-18:00' }).click();
     await nav('siparisler').click();
     const dialog = page.getByRole('dialog');
-    await dialog.getByText('Kaydedilmemiş Değişiklikler').waitFor();
+    await dialog.getByRole('heading', { name: 'Kaydedilmemiş Değişiklikler' }).waitFor();
     await dialog.getByRole('button', { name: 'İptal' }).click();
     assert.equal(await page.locator('[data-testid="settings-page"]').count(), 1);
     assert.equal(await status().textContent(), 'Kaydedilmemiş değişiklikler var.');

@@ -5,18 +5,18 @@ import { webBaseUrlSetting } from './env';
 export const MARKETPLACE_WEB_URL = 'https://quelto.example';
 
 function webBase(apiBaseUrl: string): { base: string; apiHost: string | null } {
-  const configured = webBaseUrlSetting();
-  let api: URL | null = null;
+  let api: URL | null;
   try {
     api = new URL(apiBaseUrl);
   } catch {
     api = null;
   }
-  if (configured) return { base: configured.replace(/\/+$/, ''), apiHost: api?.host ?? null };
-  if (!api) return { base: MARKETPLACE_WEB_URL, apiHost: null };
-  const local = api.hostname === 'localhost' || api.hostname === '127.0.0.1';
-  if (local && api.port === '8888') api.port = '4000';
-  return { base: `${api.protocol}//${api.host}${api.pathname}`.replace(/\/+$/, ''), apiHost: new URL(apiBaseUrl).host };
+  const apiHost = api?.host ?? null;
+  const configured = webBaseUrlSetting();
+  if (configured) return { base: configured.replace(/\/+$/, ''), apiHost };
+  if (!api) return { base: MARKETPLACE_WEB_URL, apiHost };
+  if ((api.hostname === 'localhost' || api.hostname === '127.0.0.1') && api.port === '8888') api.port = '4000';
+  return { base: `${api.origin}${api.pathname}`.replace(/\/+$/, ''), apiHost };
 }
 
 /** Where a stored picture is shown from: uploads go to the web address, anything else is used as it is. */
@@ -31,7 +31,9 @@ export function resolvePictureUrl(value: string | null | undefined, apiBaseUrl =
     if (u.pathname.startsWith('/uploads/') && apiHost && u.host === apiHost) {
       const b = new URL(base);
       u.protocol = b.protocol;
-      u.host = b.host;
+      // Setting `host` alone would keep the old port when the web base names none.
+      u.hostname = b.hostname;
+      u.port = b.port;
       return u.toString();
     }
   } catch {

@@ -75,7 +75,6 @@ export function GeneralTab({ language, form, onChange, branchName, businessSlug,
             type="button"
             className="group relative block aspect-[2/1] min-h-[120px] w-full bg-muted"
             title={p('Kapak fotoğrafını değiştir', 'Change cover photo')}
-            aria-label={p('Kapak fotoğrafını değiştir', 'Change cover photo')}
             onClick={() => coverInput.current?.click()}
           >
             {form.coverImage ? (
@@ -86,7 +85,7 @@ export function GeneralTab({ language, form, onChange, branchName, businessSlug,
             <span className="absolute top-2 left-2 rounded-full bg-black/60 px-2 py-0.5 text-xs text-white" data-testid="preview-badge">
               {badge}
             </span>
-            <span className="absolute inset-0 hidden items-center justify-center gap-2 text-sm text-white group-hover:flex">
+            <span className="absolute inset-0 flex items-center justify-center gap-2 text-sm text-white opacity-0 group-hover:opacity-100 group-focus-visible:opacity-100">
               <ImagePlus className="size-4" aria-hidden="true" />
               {p('Kapak fotoğrafını değiştir', 'Change cover photo')}
             </span>
@@ -95,7 +94,6 @@ export function GeneralTab({ language, form, onChange, branchName, businessSlug,
             <button
               type="button"
               title={p('Logo değiştir', 'Change logo')}
-              aria-label={p('Logo değiştir', 'Change logo')}
               className="flex size-14 shrink-0 flex-col items-center justify-center overflow-hidden rounded-lg border border-border bg-muted text-xs"
               onClick={() => logoInput.current?.click()}
             >
