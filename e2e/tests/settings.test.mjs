@@ -37,6 +37,12 @@ describe('business setup journeys', () => {
     assert.ok((await tile.getAttribute('src')).startsWith(`${stack.market.url}/tiles/`));
   };
 
+  /** Every picture of the page has arrived (the demo pictures come from the marketplace). */
+  const picturesShown = () =>
+    page.waitForFunction(() => [...document.querySelectorAll('[data-testid="settings-page"] img')].every((i) => i.complete && i.naturalWidth > 0), null, {
+      timeout: 15_000,
+    });
+
   before(async () => {
     assert.ok(existsSync(path.join(outDir, 'index.html')), `no export at ${outDir}: run "npm run build" in renderer`);
     [stack, browser] = await Promise.all([startStack(), launchChromium()]);
@@ -80,8 +86,10 @@ describe('business setup journeys', () => {
     const before = await page.locator('[data-testid="coordinates"]').textContent();
     // A click on the map moves the marker there, then the marker is dragged a little further.
     const map = page.locator('[data-testid="map-picker"]');
+    await map.scrollIntoViewIfNeeded();
     const box = await map.boundingBox();
     await page.mouse.click(box.x + box.width * 0.3, box.y + box.height * 0.4);
+    await page.waitForFunction((text) => document.querySelector('[data-testid="coordinates"]')?.textContent !== text, before);
     const marker = page.locator('[data-testid="map-picker"] .leaflet-marker-icon');
     const m = await marker.boundingBox();
     await page.mouse.move(m.x + m.width / 2, m.y + m.height - 4);
@@ -146,9 +154,8 @@ describe('business setup journeys', () => {
 
   it("a hotel's modules: switched, saved per slug, and shown after a reload; dark screenshots", async () => {
     await page.locator('[data-testid="business-select"]').selectOption({ label: HOTEL });
-    await waitForDashboard(page, HOTEL);
     await nav('moduller').click();
-    await page.locator('[data-testid="modules-page"]').waitFor();
+    await page.getByText('İşletme tipiniz: hotel').waitFor();
     const valet = await page.locator('[data-testid="module-row"]').allTextContents();
     assert.deepEqual(valet, ['Oda / KonaklamaAktif', 'HousekeepingAktif', 'Oda Hesabı (Room Charge)Aktif']);
     await page.getByRole('switch', { name: 'Housekeeping' }).click();
@@ -165,10 +172,13 @@ describe('business setup journeys', () => {
     await page.locator('[data-testid="settings-title"]', { hasText: HOTEL }).waitFor();
     await page.locator('[data-tab="rooms"]').waitFor();
     await tilesDrawn();
+    await picturesShown();
     await screenshot(page, 'settings-dark');
     await page.locator('[data-tab="gallery"]').click();
     await page.locator('[data-testid="gallery-item"]').first().waitFor();
+    await picturesShown();
     await screenshot(page, 'settings-gallery-dark');
     assert.deepEqual(seriousProblems(problems), []);
+    assert.deepEqual(problems.filter((p) => p.startsWith('HTTP 404')), [], 'every picture and marker image is found');
   });
 });

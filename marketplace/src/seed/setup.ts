@@ -181,7 +181,9 @@ export function seedBusinessSetup(db: Db, clock: Clock, ids: Ids): void {
     );
   }
 
-  const branch = (id: string, p: Parameters<typeof updateBranchProfile>[2]) => updateBranchProfile(db, id, p);
+  // Branches show the business's pictures (they are shared) unless they have their own.
+  const branch = (id: string, p: Parameters<typeof updateBranchProfile>[2]) =>
+    updateBranchProfile(db, id, { coverImage: pic('lezzet-duragi-cover'), logo: pic('lezzet-duragi-logo'), ...p });
   branch(ids.restaurantBranch1, {
     description: 'Moda sahiline iki dakika; paket servis ve gel-al.',
     phone: '02163000001',
@@ -205,12 +207,20 @@ export function seedBusinessSetup(db: Db, clock: Clock, ids: Ids): void {
   });
   setPaymentSettings(db, ids.restaurant, ids.restaurantBranch2, { cash: { enabled: true }, online: { enabled: false } });
   branch(ids.salonBranch, {
+    coverImage: pic('isilti-guzellik-cover'),
+    logo: pic('isilti-guzellik-logo'),
     address: 'Bağdat Cad. No: 210',
     city: 'İstanbul',
     district: 'Maltepe',
     workingHours: JSON.stringify(hours('09:00', '19:00')),
   });
-  branch(ids.cafeBranch, { address: 'Moda Cad. No: 80', city: 'İstanbul', district: 'Kadıköy' });
+  branch(ids.cafeBranch, {
+    coverImage: pic('kahve-kosesi-cover'),
+    logo: pic('kahve-kosesi-logo'),
+    address: 'Moda Cad. No: 80',
+    city: 'İstanbul',
+    district: 'Kadıköy',
+  });
 
   // The taxi station's subscription has run out (the hotel keeps none, so both states show).
   insertSubscription(db, {

@@ -35,11 +35,8 @@ export function MapPicker({ lat, lng, onChange, label }: { lat: number | null; l
       const L = (mod as unknown as { default?: typeof import('leaflet') }).default ?? mod;
       if (!live || !box.current) return;
       leaflet.current = L;
-      L.Icon.Default.mergeOptions({
-        iconUrl: '/leaflet/marker-icon.png',
-        iconRetinaUrl: '/leaflet/marker-icon-2x.png',
-        shadowUrl: '/leaflet/marker-shadow.png',
-      });
+      // Where the marker images are, without relying on the stylesheet having loaded first.
+      L.Icon.Default.imagePath = '/leaflet/images/';
       const center: [number, number] = [lat ?? DEFAULT_POSITION.lat, lng ?? DEFAULT_POSITION.lng];
       const m = L.map(box.current, { zoomControl: true, attributionControl: false }).setView(center, 13);
       L.tileLayer(mapTileUrlSetting(), { maxZoom: 19 }).addTo(m);

@@ -15,9 +15,20 @@ const tileParams = z
   .refine((p) => p.x < 2 ** p.z && p.y < 2 ** p.z);
 const pictureParams = z.object({ name: z.string().regex(/^[a-z0-9-]{1,40}$/) });
 
-/** A light map-like tile: a pale ground tinted by the coordinates, a grid and a darker "road" through it. */
+// A map view asks for dozens of tiles at once: each picture is drawn once and kept (24 tints, bounded names).
+const tiles = new Map<number, Buffer>();
+const pictures = new Map<string, Buffer>();
+const MAX_PICTURES = 500;
+
+/** A light map-like tile: a pale ground tinted by the coordinates, a grid and a white "road" through it. */
 export function tilePng(z: number, x: number, y: number): Buffer {
   const tint = (x * 37 + y * 17 + z * 11) % 24;
+  let png = tiles.get(tint);
+  if (!png) tiles.set(tint, (png = drawTile(tint)));
+  return png;
+}
+
+function drawTile(tint: number): Buffer {
   return encodePng(256, 256, (px, py) => {
     if (px === 0 || py === 0) return [200, 196, 186];
     if (Math.abs(px - py) < 3 || Math.abs(px - 128) < 2) return [255, 255, 255];
@@ -27,6 +38,15 @@ export function tilePng(z: number, x: number, y: number): Buffer {
 
 /** A 480×240 diagonal gradient whose colours come from the name. */
 export function demoPicturePng(name: string): Buffer {
+  let png = pictures.get(name);
+  if (!png) {
+    if (pictures.size >= MAX_PICTURES) pictures.clear();
+    pictures.set(name, (png = drawPicture(name)));
+  }
+  return png;
+}
+
+function drawPicture(name: string): Buffer {
   const h = createHash('sha256').update(name).digest();
   const a = [h[0], h[1], h[2]];
   const b = [h[3], h[4], h[5]];
