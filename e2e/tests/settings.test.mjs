@@ -98,6 +98,7 @@ describe('business setup journeys', () => {
     await page.mouse.up();
     const after = await page.locator('[data-testid="coordinates"]').textContent();
     assert.notEqual(after, before);
+    await screenshot(page, 'settings-map-light');
 
     const saved = page.waitForResponse((r) => r.url().includes('/api/vendor/businesses/branches') && r.request().method() === 'PATCH');
     await page.locator('[data-testid="save-button"]').click();
