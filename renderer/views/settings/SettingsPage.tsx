@@ -75,7 +75,8 @@ export function SettingsPage() {
   const [providerStatus, setProviderStatus] = useState<string | null>(null);
   const [subscription, setSubscription] = useState<Subscription | null>(null);
   const [packages, setPackages] = useState<Package[]>([]);
-  const [paymentLoading, setPaymentLoading] = useState(false);
+  // Loading from the start, so the editor never shows defaults that the answer then replaces.
+  const [paymentLoading, setPaymentLoading] = useState(true);
   const [photos, setPhotos] = useState<{ src: string; source: 'google' | 'yandex' }[]>([]);
   const [photosLoading, setPhotosLoading] = useState(false);
 
@@ -224,24 +225,19 @@ export function SettingsPage() {
     if (!businessId || !business || !profile) return false;
     setError('');
     const bid = branch ? keyOf(branch) : null;
-    if (k === 'general' && !bid) {
-      const check = checkCategories(profile.categoryIds, profile.primaryCategoryId);
-      if (!check.ok) {
-        setError(check.error);
-        return false;
-      }
+    // The business's categories are checked before anything is sent; a branch has none.
+    const check = k === 'general' && !bid ? checkCategories(profile.categoryIds, profile.primaryCategoryId) : null;
+    if (check && !check.ok) {
+      setError(check.error);
+      return false;
     }
     setSaving(true);
     try {
       switch (k) {
-        case 'general': {
-          if (bid) await saveBranch(businessId, branchProfileBody(bid, profile));
-          else {
-            const check = checkCategories(profile.categoryIds, profile.primaryCategoryId);
-            if (check.ok) await saveBusiness(businessId, businessProfileBody(profile, check.categoryIds, check.primaryCategoryId));
-          }
+        case 'general':
+          if (check?.ok) await saveBusiness(businessId, businessProfileBody(profile, check.categoryIds, check.primaryCategoryId));
+          else await saveBranch(businessId, branchProfileBody(bid!, profile));
           break;
-        }
         case 'hours':
           if (bid) await saveBranch(businessId, { id: bid, workingHours: hours });
           else await saveBusiness(businessId, { workingHours: hours });

@@ -213,6 +213,7 @@ export const isHotel = (type: string | null | undefined, modules: Record<string,
 
 export const visibleTabs = (hotel: boolean): TabKey[] => TAB_KEYS.filter((k) => k !== 'rooms' || hotel);
 
+/** Session-storage entry the dashboard's renew button writes (the dashboard keeps its own copy of the name). */
 export const SETTINGS_TAB_KEY = 'quelto-settings-tab';
 
 /** The tab the page opens on: the one the dashboard left in session storage (taken once), else general. */
