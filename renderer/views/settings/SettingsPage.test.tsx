@@ -10,7 +10,7 @@ const business = () => ({
   name: 'Lezzet Durağı',
   slug: 'lezzet-duragi',
   businessType: 'restaurant',
-  features: { order: true, wifi: false },
+  features,
   modules: {},
   categoryIds: ['restaurant'],
   description: 'Kebap',
@@ -22,6 +22,7 @@ const business = () => ({
 });
 
 let server: TestServer;
+let features: Record<string, boolean>;
 let failPut: string | null;
 let uploads = 0;
 
@@ -35,6 +36,7 @@ beforeAll(async () => {
     if (req.method === 'GET' && path === '/api/packages') return sendJson(res, 200, { packages: [{ type: 'addon', slug: 'api', monthlyPrice: 5 }] });
     if (req.method === 'GET' && path === '/api/vendor/external-reviews/photos') return sendJson(res, 200, { photos: [{ src: 'http://x/p.png', source: 'google' }, { src: 'http://x/q.png', source: 'tripadvisor' }] });
     if ((req.method === 'PUT' || req.method === 'PATCH') && failPut) return sendJson(res, 409, { error: failPut });
+    if (req.method === 'PUT' && path === '/api/vendor/businesses' && JSON.parse(req.body).features) features = JSON.parse(req.body).features;
     if (req.method === 'POST' && path === '/api/upload') return sendJson(res, 201, { url: `/uploads/new-${++uploads}.png` });
     sendJson(res, 200, {});
   });
@@ -42,6 +44,7 @@ beforeAll(async () => {
 afterAll(() => server.close());
 
 beforeEach(() => {
+  features = { order: true, wifi: false };
   failPut = null;
   uploads = 0;
   server.requests.length = 0;
@@ -168,6 +171,7 @@ describe('settings page', () => {
     await eventually(() => expect(bodies('PUT', '/api/vendor/payment-settings')).toHaveLength(1));
     expect(bodies('PUT', '/api/vendor/payment-settings')[0]).toEqual({ businessId: 'biz/1', paymentSettings: { cash: { enabled: false }, online: { enabled: false } } });
     await eventually(() => expect(bodies('PUT', '/api/vendor/businesses')).toEqual([{ features: { order: false, wifi: false } }]));
+    await eventually(() => expect(screen.getByTestId('save-status').textContent).toBe('✓ Kaydedildi.'));
     expect(useAppStore.getState().businessFeatures.order).toBe(false);
   });
 });
