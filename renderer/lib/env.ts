@@ -46,8 +46,11 @@ export function moduleSetting(moduleName: string): string | undefined {
   return runtimeSetting(`NEXT_PUBLIC_MODULE_${moduleName.toUpperCase()}`);
 }
 
-/** The map tiles' address template ({z}/{x}/{y}); the public OpenStreetMap tile server unless configured. */
-export const DEFAULT_MAP_TILE_URL = 'https://tile.openstreetmap.org/{z}/{x}/{y}.png';
+/**
+ * The map tiles' address template ({s} subdomain, {z}/{x}/{y}); the OpenStreetMap standard tiles unless configured.
+ * The subdomain form is the one the desktop program's content policy admits (every subdomain of the tile host).
+ */
+export const DEFAULT_MAP_TILE_URL = 'https://{s}.tile.openstreetmap.org/{z}/{x}/{y}.png';
 export function mapTileUrlSetting(): string {
   return runtimeSetting('NEXT_PUBLIC_MAP_TILE_URL') ?? DEFAULT_MAP_TILE_URL;
 }
