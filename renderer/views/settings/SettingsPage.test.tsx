@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { fireEvent, render, screen, within } from '@testing-library/react';
+import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { useUnsavedChangesStore } from '@/components/ui/unsavedChanges';
 import { useAppStore } from '@/store/appStore';
 import { eventually, sendJson, startServer, type TestServer } from '@/test/httpServer';
@@ -156,6 +156,22 @@ describe('settings page', () => {
     const [{ workingHours }] = bodies('PUT', '/api/vendor/businesses');
     expect(workingHours).toHaveLength(7);
     expect(workingHours[6]).toEqual({ day: 'Pazar', closed: false, timeRanges: [{ open: '00:00', close: '23:59' }] });
+  });
+
+  it('the guard saves every tab with edits, as they stood, before the navigation goes on', async () => {
+    render(<SettingsPage />);
+    fireEvent.change(await screen.findByLabelText('İşletme Adı'), { target: { value: 'Yeni Ad' } });
+    openTab('hours');
+    fireEvent.click(screen.getByText('7/24'));
+    let went = false;
+    const guard = useUnsavedChangesStore.getState();
+    await eventually(() => expect(useUnsavedChangesStore.getState().isDirty).toBe(true));
+    expect(guard.tryAction({ type: 'navigate', target: 'siparisler', run: () => (went = true) })).toBe(false);
+    await act(() => useUnsavedChangesStore.getState().confirmSave());
+    const puts = bodies('PUT', '/api/vendor/businesses');
+    expect(puts.map((b) => Object.keys(b).includes('workingHours') ? 'hours' : b.name)).toEqual(['Yeni Ad', 'hours']);
+    expect(puts[1].workingHours[6].timeRanges).toEqual([{ open: '00:00', close: '23:59' }]);
+    expect(went).toBe(true);
   });
 
   it('payment tab: both methods off warns and still saves; the door-POS feature is saved with it', async () => {

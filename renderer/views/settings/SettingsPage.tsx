@@ -292,7 +292,9 @@ export function SettingsPage() {
     const guard = useUnsavedChangesStore.getState();
     guard.registerCallbacks(
       async () => {
-        for (const k of latest.current.dirtyTabs) if (!(await latest.current.saveTab(k))) throw new Error('not saved');
+        // The edits as they stand now: each save reloads the business, which refills the forms.
+        const { dirtyTabs: tabsToSave, saveTab: save } = latest.current;
+        for (const k of tabsToSave) if (!(await save(k))) throw new Error('not saved');
       },
       () => latest.current.dirtyTabs.forEach((k) => latest.current.revertTab(k)),
       (action: PendingAction) => action.run?.(),
