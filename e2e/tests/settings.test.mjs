@@ -151,6 +151,7 @@ describe('business setup journeys', () => {
     const r = await callApi(stack.market.url, 'GET', `/api/vendor/payment-settings?businessId=${ids[RESTAURANT]}&branchId=${branchId}`, { token: vendor });
     assert.deepEqual(r.data.paymentSettings, { cash: { enabled: false }, online: { enabled: false } });
     assert.deepEqual(await seriousA11yFindings(page, '[data-testid="payment-page"]'), []);
+    await screenshot(page, 'payment-light');
   });
 
   it("a hotel's modules: switched, saved per slug, and shown after a reload; dark screenshots", async () => {
@@ -167,6 +168,7 @@ describe('business setup journeys', () => {
     assert.equal((await business(ids[HOTEL])).modules.housekeeping, false);
     assert.deepEqual(await seriousA11yFindings(page, '[data-testid="modules-page"]'), []);
 
+    await screenshot(page, 'modules-light');
     await page.locator('[data-testid="theme-toggle"]').click();
     await screenshot(page, 'modules-dark');
     await openSettings();
@@ -179,6 +181,12 @@ describe('business setup journeys', () => {
     await page.locator('[data-testid="gallery-item"]').first().waitFor();
     await picturesShown();
     await screenshot(page, 'settings-gallery-dark');
+    await page.locator('[data-tab="subscription"]').click();
+    await page.locator('[data-testid="plan-card"]').waitFor();
+    await screenshot(page, 'settings-subscription-dark');
+    await nav('odeme').click();
+    await page.locator('[data-testid="payment-editor"]').waitFor();
+    await screenshot(page, 'payment-dark');
     assert.deepEqual(seriousProblems(problems), []);
     assert.deepEqual(problems.filter((p) => p.startsWith('HTTP 404')), [], 'every picture and marker image is found');
   });
