@@ -181,9 +181,11 @@ describe('business setup journeys', () => {
     await page.locator('[data-testid="gallery-item"]').first().waitFor();
     await picturesShown();
     await screenshot(page, 'settings-gallery-dark');
+    assert.deepEqual(await seriousA11yFindings(page, '[data-testid="settings-page"]'), [], 'gallery tab');
     await page.locator('[data-tab="subscription"]').click();
     await page.locator('[data-testid="plan-card"]').waitFor();
     await screenshot(page, 'settings-subscription-dark');
+    assert.deepEqual(await seriousA11yFindings(page, '[data-testid="settings-page"]'), [], 'subscription tab');
     await nav('odeme').click();
     await page.locator('[data-testid="payment-editor"]').waitFor();
     await screenshot(page, 'payment-dark');

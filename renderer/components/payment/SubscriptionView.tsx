@@ -169,7 +169,7 @@ export function SubscriptionView({
           >
             <div className="flex items-center gap-2 font-semibold">
               {p('Yıllık Plan', 'Yearly Plan')}
-              <span className="rounded-full bg-green-600 px-2 py-0.5 text-xs text-white">{p('2 Ay Bedava', '2 Months Free')}</span>
+              <span className="rounded-full bg-green-700 px-2 py-0.5 text-xs text-white">{p('2 Ay Bedava', '2 Months Free')}</span>
             </div>
             <div className="mt-1 text-2xl font-bold">
               {whole(f.yearly)} TL <s className="text-sm font-normal text-muted-foreground">{whole(f.yearlyFull)} TL</s>

@@ -86,8 +86,9 @@ export function GalleryTab({ language, gallery, uploading, onAdd, onRemove, phot
               <li key={`${photo.src}-${i}`} className="relative aspect-square overflow-hidden rounded-lg border border-border">
                 {/* eslint-disable-next-line @next/next/no-img-element */}
                 <img src={photo.src} alt={`${p('Yorum fotoğrafı ', 'Review photo ')}${i + 1}`} className="size-full object-cover" />
+                {/* Dark text: white on these two brand colours is below the contrast small text needs. */}
                 <span
-                  className="absolute bottom-1 left-1 rounded px-1.5 text-xs font-medium text-white"
+                  className="absolute bottom-1 left-1 rounded px-1.5 text-xs font-semibold text-zinc-950"
                   style={{ backgroundColor: photo.source === 'google' ? '#4285F4' : '#FC3F1D' }}
                 >
                   {photo.source === 'google' ? 'Google' : 'Yandex'}
