@@ -185,7 +185,17 @@ describe('business setup journeys', () => {
     await page.locator('[data-tab="subscription"]').click();
     await page.locator('[data-testid="plan-card"]').waitFor();
     await screenshot(page, 'settings-subscription-dark');
-    assert.deepEqual(await seriousA11yFindings(page, '[data-testid="settings-page"]'), [], 'subscription tab');
+    for (const [tab, shown] of [
+      ['subscription', 'plan-card'],
+      ['hours', 'hours-tab'],
+      ['features', 'features-tab'],
+      ['payment', 'payment-editor'],
+      ['notifications', 'notifications-tab'],
+    ]) {
+      await page.locator(`[data-tab="${tab}"]`).click();
+      await page.locator(`[data-testid="${shown}"]`).waitFor();
+      assert.deepEqual(await seriousA11yFindings(page, '[data-testid="settings-page"]'), [], `${tab} tab`);
+    }
     await nav('odeme').click();
     await page.locator('[data-testid="payment-editor"]').waitFor();
     await screenshot(page, 'payment-dark');
