@@ -19,7 +19,11 @@ export async function startStack({ accessTtl } = {}) {
     await site.close();
     throw e;
   }
-  site.setEnv({ NEXT_PUBLIC_API_BASE_URL: market.url, NEXT_PUBLIC_SOCKET_URL: market.url });
+  site.setEnv({
+    NEXT_PUBLIC_API_BASE_URL: market.url,
+    NEXT_PUBLIC_SOCKET_URL: market.url,
+    NEXT_PUBLIC_MAP_TILE_URL: `${market.url}/tiles/{z}/{x}/{y}.png`,
+  });
   return {
     site,
     market,

@@ -1,9 +1,7 @@
 -- Scheduling: blocked periods, the members who take bookings, and what a booked slot is checked against.
 
--- Opening hours as the settings page writes them (seven day entries with time ranges, JSON); NULL means none
--- recorded, and then bookings are not limited by hours. A branch's own hours win over the business's.
-ALTER TABLE businesses ADD COLUMN working_hours TEXT;
-ALTER TABLE branches ADD COLUMN working_hours TEXT;
+-- Opening hours (`working_hours` of businesses and branches, seven day entries with time ranges as the settings
+-- page writes them) come with the business profile; an empty list means none recorded.
 
 -- Staff members as the staff page shows them. `is_active` says whether the member takes bookings now.
 ALTER TABLE staff ADD COLUMN user_id TEXT REFERENCES users(id) ON DELETE SET NULL;

@@ -12,8 +12,10 @@ import { cors } from './core/cors.js';
 import { downloadFolder } from './downloads.js';
 import { attachRealtime } from './realtime/index.js';
 import { authRoutes } from './resources/auth/routes.js';
-import { businessRoutes } from './resources/businesses/routes.js';
-import { subscriptionRoutes } from './resources/subscription/routes.js';
+import { businessModuleRoutes, businessRoutes } from './resources/businesses/routes.js';
+import { packageRoutes, subscriptionRoutes } from './resources/subscription/routes.js';
+import { categoryRoutes } from './resources/categories/routes.js';
+import { standInRoutes } from './resources/standins/routes.js';
 import { dashboardRoutes } from './resources/dashboard/routes.js';
 import { vendorOrderRoutes, customerOrderRoutes } from './resources/orders/routes.js';
 import { vendorAppointmentRoutes, customerAppointmentRoutes } from './resources/appointments/routes.js';
@@ -79,6 +81,10 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
   app.use(uploadRoutes(ctx));
   app.use(chatRoutes(ctx));
   app.use(catalogPublicRoutes(ctx));
+  app.use(businessModuleRoutes(ctx));
+  app.use(categoryRoutes(ctx));
+  app.use(packageRoutes(ctx));
+  app.use(standInRoutes(ctx));
   app.use(DOWNLOADS_PATH, downloadFolder(settings.downloadsDir));
 
   app.use(notFoundHandler);

@@ -17,6 +17,7 @@ import { insertStaff } from './resources/staff/queries.js';
 import { insertService } from './resources/services/queries.js';
 import { seedScheduling } from './seed/scheduling.js';
 import { seedCatalog } from './seed/catalog.js';
+import { seedBusinessSetup } from './seed/setup.js';
 
 /** Demo accounts: demo only, listed in the README; every one uses this password. */
 export const DEMO_PASSWORD = 'demo1234';
@@ -486,6 +487,7 @@ export async function seedDemo(db: Db, clock: Clock) {
     note(ids.vendor, ids.hotel, 'order', 'Oda servisi siparişi', 'Oda 204 · 2 ürün', 2 * D, true);
     note(ids.vendor2, ids.cafe, 'order', 'Yeni sipariş', '#1001 · Ayşe Müşteri · 190.00 ₺', 20 * 60_000);
     note(ids.branch, ids.restaurant, 'order', 'Yeni sipariş', 'Kadıköy Şubesi · #1002', 10 * 60_000);
+    seedBusinessSetup(db, clock, ids);
   })();
   seedScheduling(db, clock, ids);
   return ids;

@@ -33,7 +33,7 @@ describe('uploads', () => {
   after(() => s.close());
 
   test('a picture is stored under the business folder and served back at the returned url', async () => {
-    for (const folder of [`biz_${s.ids.restaurant}/products`, 'lezzet-duragi/kadikoy/gallery']) {
+    for (const folder of [`biz_${s.ids.restaurant}/products`, 'lezzet-duragi/kadikoy/gallery', `${s.ids.restaurant}/${s.ids.restaurantBranch1}/cover`]) {
       const r = await s.api('POST', '/api/upload', { token, body: form(PNG, folder) });
       assert.equal(r.status, 201, JSON.stringify(r.body));
       assert.ok(r.body.url.startsWith(`${s.base}/uploads/${folder}/`), r.body.url);

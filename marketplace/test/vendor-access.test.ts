@@ -20,7 +20,6 @@ const CATALOG_CASES: Record<string, (target: string, ids: DemoIds, db: TestServe
   'POST /api/vendor/businesses/shared-catalog/customize-for-branch': (b, _ids, db) => ({
     body: { businessId: b, branchId: 'x', type: 'product', itemId: first(db, 'products', b), overrides: { price: 1 } },
   }),
-  'PUT /api/vendor/businesses': (b) => ({ query: { businessId: b }, body: { customCategories: [] } }),
   'POST /api/vendor/services': (b) => ({ body: { businessId: b, name: 'X', price: 10 } }),
   'PUT /api/vendor/services': (b, _ids, db) => ({ body: { businessId: b, serviceId: first(db, 'services', b), price: 1 } }),
   'DELETE /api/vendor/services': (b, _ids, db) => ({ query: { businessId: b, id: first(db, 'services', b) } }),
@@ -44,6 +43,16 @@ const FOREIGN: Record<string, (target: string, ids: DemoIds, db: TestServer['db'
     },
   }),
   ...CATALOG_CASES,
+  'PUT /api/vendor/businesses': (b) => ({ query: { businessId: b }, body: { name: 'Ele geçirildi', customCategories: [] } }),
+  'PATCH /api/vendor/businesses/branches': (b, _ids, db) => ({
+    query: { businessId: b },
+    body: { id: (db.prepare('SELECT id FROM branches WHERE business_id = ? LIMIT 1').get(b) as { id: string } | undefined)?.id ?? 'none', name: 'X' },
+  }),
+  'GET /api/vendor/payment-settings': (b) => ({ query: { businessId: b } }),
+  'PUT /api/vendor/payment-settings': (b) => ({
+    body: { businessId: b, paymentSettings: { cash: { enabled: false }, online: { enabled: true } } },
+  }),
+  'GET /api/vendor/external-reviews/photos': (b) => ({ query: { businessId: b, limit: '10' } }),
   'GET /api/vendor/appointments': (b) => ({ query: { businessId: b } }),
   'PATCH /api/vendor/appointments': (b, _ids, db) => ({
     body: {

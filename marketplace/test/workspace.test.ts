@@ -26,7 +26,7 @@ describe('frame and dashboard data', () => {
     assert.equal(restaurant.businessType, 'restaurant');
     assert.equal(restaurant.features.qrMenu, true);
     assert.equal(restaurant.modules.pos, true);
-    assert.deepEqual(Object.keys(restaurant.branches[0]).sort(), ['_id', 'features', 'id', 'name']);
+    for (const k of ['_id', 'id', 'name', 'features', 'address', 'workingHours']) assert.ok(k in restaurant.branches[0], k);
     assert.deepEqual(
       restaurant.branches.map((b: { name: string }) => b.name),
       ['Kadıköy Şubesi', 'Beşiktaş Şubesi'],

@@ -70,3 +70,11 @@ export function buildSetting(name: string): string | undefined {
   const trimmed = value.trim();
   return trimmed === '' ? undefined : trimmed;
 }
+
+/**
+ * The map tiles' address template ({s} subdomain, {z}/{x}/{y}); the build's tile host unless configured.
+ * The subdomain form is the one the desktop program's content policy admits (every subdomain of the tile host).
+ */
+export function mapTileUrlSetting(): string {
+  return runtimeSetting('NEXT_PUBLIC_MAP_TILE_URL') ?? `https://{s}.${buildSetting('QUELTO_TILE_HOST') ?? 'tile.openstreetmap.org'}/{z}/{x}/{y}.png`;
+}

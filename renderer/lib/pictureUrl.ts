@@ -1,38 +1,43 @@
 import { useAppStore } from '@/store/appStore';
-import { webBaseUrlSetting } from './env';
+import { buildSetting, webBaseUrlSetting } from './env';
 
-/** The marketplace's public web address (the vendor domain of the build), used when the API address cannot be read. */
-export const PUBLIC_WEB_BASE_URL = `https://${process.env.QUELTO_VENDOR_DOMAIN || 'quelto.example'}`;
+/** The marketplace's public web address (the build's vendor domain), used when the API address cannot be read. */
+const marketplaceWebUrl = () => `https://${buildSetting('QUELTO_VENDOR_DOMAIN') ?? 'quelto.example'}`;
 
-function parse(url: string): URL | null {
+function webBase(apiBaseUrl: string): { base: string; apiHost: string | null } {
+  let api: URL | null;
   try {
-    return new URL(url);
+    api = new URL(apiBaseUrl);
   } catch {
-    return null;
+    api = null;
   }
-}
-
-/** Where uploaded pictures are served: the setting, else the API origin (the development API on 8888 serves them on 4000). */
-export function pictureWebBase(apiBaseUrl: string, setting = webBaseUrlSetting()): string {
-  if (setting) return setting.replace(/\/+$/, '');
-  const api = parse(apiBaseUrl);
-  if (!api) return PUBLIC_WEB_BASE_URL;
+  const apiHost = api?.host ?? null;
+  const configured = webBaseUrlSetting();
+  if (configured) return { base: configured.replace(/\/+$/, ''), apiHost };
+  if (!api) return { base: marketplaceWebUrl(), apiHost };
   if ((api.hostname === 'localhost' || api.hostname === '127.0.0.1') && api.port === '8888') api.port = '4000';
-  return `${api.protocol}//${api.host}`;
+  return { base: `${api.origin}${api.pathname}`.replace(/\/+$/, ''), apiHost };
 }
 
-/** A stored picture value as an address the page can show. */
-export function resolvePictureUrl(value: string | null | undefined, apiBaseUrl = useAppStore.getState().apiBaseUrl, setting = webBaseUrlSetting()): string {
+/** Where a stored picture is shown from: uploads go to the web address, anything else is used as it is. */
+export function resolvePictureUrl(value: string | null | undefined, apiBaseUrl = useAppStore.getState().apiBaseUrl): string {
   const v = (value ?? '').trim();
-  if (!v) return '';
-  const base = pictureWebBase(apiBaseUrl, setting);
+  if (v === '') return '';
+  const { base, apiHost } = webBase(apiBaseUrl);
   if (v.startsWith('/uploads/')) return base + v;
   if (v.startsWith('uploads/')) return `${base}/${v}`;
-  const full = parse(v);
-  const api = parse(apiBaseUrl);
-  if (full && api && full.pathname.startsWith('/uploads/') && full.hostname === api.hostname) {
-    const web = parse(base);
-    if (web) return `${web.protocol}//${web.host}${full.pathname}${full.search}${full.hash}`;
+  try {
+    const u = new URL(v);
+    if (u.pathname.startsWith('/uploads/') && apiHost && u.host === apiHost) {
+      const b = new URL(base);
+      u.protocol = b.protocol;
+      // Setting `host` alone would keep the old port when the web base names none.
+      u.hostname = b.hostname;
+      u.port = b.port;
+      return u.toString();
+    }
+  } catch {
+    // not a full address
   }
   return v;
 }

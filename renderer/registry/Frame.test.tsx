@@ -151,13 +151,20 @@ describe('Frame with the page registry', () => {
     fireEvent.change(business, { target: { value: 'b2' } });
     await settle();
     expect(useAppStore.getState().businessId).toBe('b1');
-    expect(useUnsavedChangesStore.getState().pendingAction).toEqual({ type: 'navigate', target: 'business-switch' });
+    expect(useUnsavedChangesStore.getState().pendingAction).toMatchObject({ type: 'navigate', target: 'business-switch' });
     expect(screen.getByText('Kaydedilmemiş Değişiklikler')).toBeTruthy();
     act(() => useUnsavedChangesStore.getState().cancelAction());
     fireEvent.click(document.querySelector('[data-page="musteriler"]')!);
     await settle();
     expect(useAppStore.getState().activePage).toBe('dashboard');
-    expect(useUnsavedChangesStore.getState().pendingAction).toEqual({ type: 'navigate', target: 'musteriler' });
+    expect(useUnsavedChangesStore.getState().pendingAction).toMatchObject({ type: 'navigate', target: 'musteriler' });
+    // A page that armed the guard carries the action out after the user discards.
+    act(() => {
+      const guard = useUnsavedChangesStore.getState();
+      guard.registerCallbacks(() => undefined, () => undefined, (action) => action.run?.());
+      guard.confirmDiscard();
+    });
+    expect(useAppStore.getState().activePage).toBe('musteriler');
   });
 
   it('notifications: "9+" badge, the panel, mark one, mark all', async () => {

@@ -21,4 +21,7 @@ export const PAGES: Partial<Record<PageKey, PageEntry>> = {
     load: () => import('@/views/catalog/CatalogPage').then((m) => m.CatalogPage),
     anchors: ['services-tab-trigger', 'products-tab-trigger', 'packages-tab-trigger', 'package-requests-tab-trigger', 'categories-tab-trigger', 'services-toolbar', 'products-toolbar', 'new-service-button', 'new-product-button'],
   },
+  ayarlar: { load: () => import('@/views/settings/SettingsPage').then((m) => m.SettingsPage) },
+  odeme: { load: () => import('@/views/payment/PaymentPage').then((m) => m.PaymentPage) },
+  moduller: { load: () => import('@/views/modules/ModulesPage').then((m) => m.ModulesPage) },
 };

@@ -74,6 +74,11 @@ const EN: Record<string, string> = {
   'Bu satış biriminde stok tam sayı olmalı': 'Stock in this sale unit must be a whole number',
   'Kargo gönderimi bu işletmede açık değil': 'Cargo shipping is not enabled for this business',
   'Tüm grupların adı olmalı.': 'Every group needs a name.',
+  'Bu işlem yalnızca işletme sahibine ve yöneticilerine açık': 'Only the owner and the managers of the business may do this',
+  'Bu bağlantı adı başka bir işletmede kullanılıyor': 'This URL name is used by another business',
+  'En az bir kategori seçmelisiniz.': 'Choose at least one category.',
+  'En fazla 3 kategori seçebilirsiniz.': 'You can choose at most 3 categories.',
+  'Aynı üst kategoriden yalnızca bir alt kategori seçilebilir.': 'Only one category per group can be chosen.',
 };
 
 const FIELD_PREFIX = 'Eksik veya geçersiz alan: ';

@@ -72,8 +72,13 @@ export function Sidebar() {
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [entityKey(selected), branches.length]);
 
-  const chooseBusiness = (value: string) => {
-    if (!tryAction({ type: 'navigate', target: 'business-switch' })) return;
+  // Each guarded change carries its own `run`, so a page that asked first can carry it out afterwards.
+  const guarded = (target: string, run: () => void) => {
+    if (tryAction({ type: 'navigate', target, run })) run();
+  };
+
+  const chooseBusiness = (value: string) => guarded('business-switch', () => switchBusiness(value));
+  const switchBusiness = (value: string) => {
     const business = findBusiness(businesses, value);
     if (business) {
       selectBusiness(business, 'first');
@@ -89,8 +94,8 @@ export function Sidebar() {
     }
   };
 
-  const chooseBranch = (value: string) => {
-    if (!tryAction({ type: 'navigate', target: 'branch-switch' })) return;
+  const chooseBranch = (value: string) => guarded('branch-switch', () => switchBranch(value));
+  const switchBranch = (value: string) => {
     const store = useAppStore.getState();
     store.setSelectedBranchId(value || null);
     const branch = branches.find((b) => entityKey(b) === value);
@@ -99,8 +104,7 @@ export function Sidebar() {
 
   const navigate = (page: string) => {
     if (page === activePage) return;
-    if (!tryAction({ type: 'navigate', target: page })) return;
-    setActivePage(page);
+    guarded(page, () => setActivePage(page));
   };
 
   const visible = useMemo(

@@ -6,6 +6,8 @@ import { ModalOverlay } from './ModalOverlay';
 export interface PendingAction {
   type: string;
   target?: unknown;
+  /** What the action does once allowed; a page's proceed callback runs it after saving or discarding. */
+  run?: () => void;
 }
 
 type Callback = () => unknown;

@@ -150,14 +150,17 @@ export const findServiceByName = (db: Db, businessId: string, name: string) =>
   prep(db, 'SELECT duration, price FROM services WHERE business_id = ? AND lower(name) = lower(?) LIMIT 1').get(businessId, name) as
     { duration: number; price: number } | undefined;
 
+// Hours left empty ("[]", the profile's default) are none recorded, not closed every day.
+const recorded = (h: string | null | undefined) => (h && h.trim() !== '[]' ? h : null);
+
 /** The hours that rule a branch: its own when recorded, else the business's; null when neither has any. */
 export function hoursFor(db: Db, businessId: string, branchId: string | null): string | null {
   const own = branchId
     ? (prep(db, 'SELECT working_hours AS h FROM branches WHERE id = ?').get(branchId) as { h: string | null } | undefined)
     : undefined;
-  if (own?.h) return own.h;
   return (
-    (prep(db, 'SELECT working_hours AS h FROM businesses WHERE id = ?').get(businessId) as { h: string | null } | undefined)?.h ?? null
+    recorded(own?.h) ??
+    recorded((prep(db, 'SELECT working_hours AS h FROM businesses WHERE id = ?').get(businessId) as { h: string | null } | undefined)?.h)
   );
 }
 

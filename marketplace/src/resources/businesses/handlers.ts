@@ -1,12 +1,134 @@
+import type { z } from 'zod';
 import type { AppContext } from '../../core/context.js';
+import { parseJson } from '../../core/db.js';
+import { badRequest, conflict, forbidden, notFound } from '../../core/errors.js';
 import type { UserRow } from '../auth/queries.js';
-import { catalogFields } from '../catalog/handlers.js';
-import { listBusinessesFor, toBusiness, type BusinessAccess } from './queries.js';
+import { catalogFields, replaceCustomCategories } from '../catalog/handlers.js';
+import { replaceBusinessCategories } from '../categories/queries.js';
+import { checkCategories } from '../categories/rules.js';
+import { findBusinessBySlug, listBusinessesFor, reachesBranch, resolveAccess, toBusiness, type BusinessAccess } from './queries.js';
+import * as q from './profile.js';
+import type * as s from './schema.js';
 
-/** The caller's businesses; a business named in the query comes first and carries its catalog. */
-export function listBusinesses(ctx: AppContext, user: UserRow, named?: BusinessAccess) {
-  const all = listBusinessesFor(ctx.db, user).map((a) => toBusiness(ctx.db, a));
-  if (!named) return { businesses: all };
+/**
+ * The caller's businesses; the one named by `businessId` (already checked by the guard) comes first and alone
+ * carries its catalog, so the list read at every sign-in stays light.
+ */
+export function listBusinesses(ctx: AppContext, user: UserRow, named: BusinessAccess | undefined) {
+  const all = listBusinessesFor(ctx.db, user);
+  if (!named) return { businesses: all.map((a) => toBusiness(ctx.db, a)) };
   const first = { ...toBusiness(ctx.db, named), ...catalogFields(ctx.db, named) };
-  return { businesses: [first, ...all.filter((b) => b.id !== named.business.id)] };
+  return { businesses: [first, ...all.filter((a) => a.business.id !== named.business.id).map((a) => toBusiness(ctx.db, a))] };
+}
+
+const WHOLE_BUSINESS_ONLY = 'Bu işlem yalnızca işletme sahibine ve yöneticilerine açık';
+
+/** A branch manager runs one branch: business-wide writes are not theirs. */
+function requireWholeBusiness(access: BusinessAccess) {
+  if (access.branchId) throw forbidden(WHOLE_BUSINESS_ONLY);
+}
+
+const json = (v: unknown) => (v === undefined ? undefined : JSON.stringify(v));
+
+function profileChanges(body: z.infer<typeof s.branchUpdate> | z.infer<typeof s.businessUpdate>) {
+  return {
+    name: body.name,
+    description: body.description,
+    phone: body.phone,
+    email: body.email,
+    whatsapp: body.whatsapp,
+    address: body.address,
+    coverImage: body.coverImage,
+    logo: body.logo,
+    city: body.city,
+    district: body.district,
+    locationLat: body.location?.lat,
+    locationLng: body.location?.lng,
+    workingHours: json(body.workingHours),
+    features: json(body.features),
+  };
+}
+
+export function updateBusiness(ctx: AppContext, user: UserRow, access: BusinessAccess, body: z.infer<typeof s.businessUpdate>) {
+  requireWholeBusiness(access);
+  if (Object.values(body).every((v) => v === undefined)) throw badRequest('Eksik veya geçersiz alan: gövde');
+  const id = access.business.id;
+  if (body.slug !== undefined && q.slugTaken(ctx.db, body.slug, id)) throw conflict('Bu bağlantı adı başka bir işletmede kullanılıyor');
+  const picks =
+    body.categoryIds !== undefined
+      ? checkCategories(ctx.db, body.categoryIds, body.primaryCategoryId)
+      : body.categoryId !== undefined
+        ? checkCategories(ctx.db, [body.categoryId], body.categoryId)
+        : null;
+  let customCategories: string[] | undefined;
+  ctx.db.transaction(() => {
+    if (body.customCategories !== undefined) customCategories = replaceCustomCategories(ctx.db, access, body.customCategories);
+    q.updateBusinessProfile(ctx.db, id, {
+      ...profileChanges(body),
+      slug: body.slug,
+      website: body.website,
+      instagram: body.socialMedia?.instagram,
+      facebook: body.socialMedia?.facebook,
+      gallery: json(body.gallery),
+    });
+    if (picks) replaceBusinessCategories(ctx.db, id, picks.ids, picks.primary);
+  })();
+  const business = toBusiness(ctx.db, resolveAccess(ctx.db, user, id)!);
+  return customCategories ? { business, success: true, customCategories } : { business };
+}
+
+/** The branch must be one of the business's, and one the caller may run. */
+function branchOf(ctx: AppContext, access: BusinessAccess, branchId: string) {
+  const branch = q.findBranchOf(ctx.db, access.business.id, branchId);
+  if (!branch) throw notFound('Şube bulunamadı');
+  if (!reachesBranch(access, branch.id)) throw forbidden('Bu şubeye erişim yetkiniz yok');
+  return branch;
+}
+
+export function updateBranch(ctx: AppContext, user: UserRow, access: BusinessAccess, body: z.infer<typeof s.branchUpdate>) {
+  const { id, ...changes } = body;
+  const branch = branchOf(ctx, access, id);
+  if (Object.values(changes).every((v) => v === undefined)) throw badRequest('Eksik veya geçersiz alan: gövde');
+  q.updateBranchProfile(ctx.db, branch.id, profileChanges(changes));
+  const business = toBusiness(ctx.db, resolveAccess(ctx.db, user, access.business.id)!);
+  return { branch: business.branches.find((b) => b.id === branch.id) };
+}
+
+export const DEFAULT_PAYMENT_SETTINGS = { cash: { enabled: true }, online: { enabled: false } };
+
+/** The branch the request works on: the named one, else a branch manager's own, else none (the business). */
+function paymentBranch(ctx: AppContext, access: BusinessAccess, branchId: string | undefined) {
+  const named = branchId ?? access.branchId;
+  return named ? branchOf(ctx, access, named) : null;
+}
+
+export function getPaymentSettings(ctx: AppContext, access: BusinessAccess, branchId: string | undefined) {
+  const branch = paymentBranch(ctx, access, branchId);
+  // A branch without its own settings takes the business's.
+  const stored = branch?.payment_settings ?? access.business.payment_settings;
+  return {
+    paymentSettings: parseJson(stored, DEFAULT_PAYMENT_SETTINGS),
+    iyzicoSubMerchantStatus: access.business.iyzico_status,
+  };
+}
+
+export function putPaymentSettings(ctx: AppContext, access: BusinessAccess, body: z.infer<typeof s.paymentUpdate>) {
+  const branch = paymentBranch(ctx, access, body.branchId);
+  q.setPaymentSettings(ctx.db, access.business.id, branch?.id ?? null, body.paymentSettings);
+  return { paymentSettings: body.paymentSettings };
+}
+
+/** Stored paths on this server are answered as full addresses: the panel shows review photos as they come. */
+export const reviewPhotos = (ctx: AppContext, access: BusinessAccess, limit: number, base: string) => ({
+  photos: q.listReviewPhotos(ctx.db, access.business.id, limit).map((p) => ({ ...p, src: p.src.startsWith('/') ? base + p.src : p.src })),
+});
+
+/** Module switches are stored per business, found by its slug; the whole map is replaced. */
+export function saveModules(ctx: AppContext, user: UserRow, slug: string, modules: Record<string, boolean>) {
+  const business = findBusinessBySlug(ctx.db, slug);
+  const access = business ? resolveAccess(ctx.db, user, business.id) : null;
+  if (!access) throw forbidden();
+  requireWholeBusiness(access);
+  q.setModules(ctx.db, access.business.id, modules);
+  return { modules };
 }

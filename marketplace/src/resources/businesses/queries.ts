@@ -1,8 +1,9 @@
 import type { Db } from '../../core/db.js';
 import { parseJson, prep } from '../../core/db.js';
 import type { UserRow } from '../auth/queries.js';
+import { businessCategories } from '../categories/queries.js';
 
-export interface BusinessRow {
+export interface BusinessRow extends BusinessProfileRow {
   id: string;
   owner_id: string;
   public_code: string;
@@ -17,12 +18,29 @@ export interface BusinessRow {
   created_at: string;
 }
 
-export interface BranchRow {
+/** The public profile both a business and a branch carry (migration 020). */
+export interface ProfileColumns {
+  description: string;
+  email: string;
+  whatsapp: string;
+  cover_image: string;
+  logo: string;
+  city: string;
+  district: string;
+  location_lat: number | null;
+  location_lng: number | null;
+  working_hours: string;
+  payment_settings: string | null;
+}
+
+export interface BranchRow extends ProfileColumns {
   id: string;
   business_id: string;
   name: string;
   features: string;
   position: number;
+  phone: string;
+  address: string;
 }
 
 /** How the signed-in account relates to a business: what the vendor guard hands to handlers. */
@@ -87,16 +105,45 @@ export function listBusinessesFor(db: Db, user: UserRow): BusinessAccess[] {
 export const listBranches = (db: Db, businessId: string) =>
   prep(db, 'SELECT * FROM branches WHERE business_id = ? ORDER BY position, id').all(businessId) as BranchRow[];
 
+export interface BusinessProfileRow extends ProfileColumns {
+  website: string;
+  instagram: string;
+  facebook: string;
+  gallery: string;
+  rating: number;
+  iyzico_status: string | null;
+}
+
+const locationOf = (r: ProfileColumns) =>
+  r.location_lat != null && r.location_lng != null ? { location: { lat: r.location_lat, lng: r.location_lng } } : {};
+
+/** Profile members shared by the business and branch records the panel reads. */
+const profileOf = (r: ProfileColumns) => ({
+  description: r.description,
+  email: r.email,
+  whatsapp: r.whatsapp,
+  coverImage: r.cover_image,
+  logo: r.logo,
+  city: r.city,
+  district: r.district,
+  ...locationOf(r),
+  workingHours: parseJson<unknown[]>(r.working_hours, []),
+});
+
 export const toBranch = (b: BranchRow) => ({
   _id: b.id,
   id: b.id,
   name: b.name,
   features: parseJson<Record<string, boolean>>(b.features, {}),
+  phone: b.phone,
+  address: b.address,
+  ...profileOf(b),
 });
 
 /** The business as the panel reads it (`Business`); a branch manager sees only their branch. */
 export function toBusiness(db: Db, a: BusinessAccess) {
   const b = a.business;
+  const picks = businessCategories(db, b.id);
   const branches = listBranches(db, b.id).filter((br) => !a.branchId || br.id === a.branchId);
   return {
     _id: b.id,
@@ -110,6 +157,13 @@ export function toBusiness(db: Db, a: BusinessAccess) {
     phone: b.phone ?? undefined,
     address: b.address ?? undefined,
     isActive: b.is_active === 1,
+    ...profileOf(b),
+    website: b.website,
+    socialMedia: { instagram: b.instagram, facebook: b.facebook },
+    gallery: parseJson<string[]>(b.gallery, []),
+    rating: b.rating,
+    categoryIds: picks.categoryIds,
+    ...(picks.primaryCategoryId ? { categoryId: picks.primaryCategoryId, primaryCategoryId: picks.primaryCategoryId } : {}),
     role: a.role,
     branches: branches.map(toBranch),
     createdAt: b.created_at,

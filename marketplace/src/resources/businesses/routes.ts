@@ -1,8 +1,9 @@
 import { Router } from 'express';
 import type { AppContext } from '../../core/context.js';
-import { currentUser, endpoint } from '../../core/http.js';
+import { currentUser, endpoint, requireAuth, requireBusiness } from '../../core/http.js';
 import * as s from './schema.js';
 import * as h from './handlers.js';
+import { publicBase } from '../upload/handlers.js';
 
 /** Mounted under the vendor guard. */
 export function businessRoutes(ctx: AppContext): Router {
@@ -10,6 +11,44 @@ export function businessRoutes(ctx: AppContext): Router {
   r.get(
     '/businesses',
     endpoint({ query: s.businessesQuery }, ({ req }) => h.listBusinesses(ctx, currentUser(req), req.access)),
+  );
+  r.put(
+    '/businesses',
+    endpoint({ query: s.businessQuery, body: s.businessUpdate }, ({ req, body }) =>
+      h.updateBusiness(ctx, currentUser(req), requireBusiness(req), body),
+    ),
+  );
+  r.patch(
+    '/businesses/branches',
+    endpoint({ query: s.businessQuery, body: s.branchUpdate }, ({ req, body }) =>
+      h.updateBranch(ctx, currentUser(req), requireBusiness(req), body),
+    ),
+  );
+  r.get(
+    '/payment-settings',
+    endpoint({ query: s.paymentQuery }, ({ req, query }) => h.getPaymentSettings(ctx, requireBusiness(req), query.branchId)),
+  );
+  r.put(
+    '/payment-settings',
+    endpoint({ body: s.paymentUpdate }, ({ req, body }) => h.putPaymentSettings(ctx, requireBusiness(req), body)),
+  );
+  r.get(
+    '/external-reviews/photos',
+    endpoint({ query: s.photosQuery }, ({ req, query }) => h.reviewPhotos(ctx, requireBusiness(req), query.limit, publicBase(ctx, req))),
+  );
+  return r;
+}
+
+/** Outside the vendor prefix: the business is named by its slug in the path. */
+export function businessModuleRoutes(ctx: AppContext): Router {
+  const r = Router();
+  r.patch(
+    '/api/businesses/:slug/modules',
+    requireAuth(ctx),
+    endpoint({ body: s.modulesBody }, ({ req, body }) => {
+      const { slug } = s.slugParams.parse(req.params);
+      return h.saveModules(ctx, currentUser(req), slug, body.modules);
+    }),
   );
   return r;
 }

@@ -1,3 +1,91 @@
 import { z } from 'zod';
 
-export const businessesQuery = z.object({});
+/** `businessId` names the business to answer first; the vendor guard checks it. */
+export const businessesQuery = z.object({ businessId: z.string().optional() });
+export const businessQuery = z.object({ businessId: z.string() });
+
+const text = (max: number) => z.string().trim().max(max);
+const picture = z.string().trim().max(1000);
+const time = z.string().regex(/^([01]\d|2[0-3]):[0-5]\d$/, 'HH:mm');
+
+export const DAYS = ['Pazartesi', 'Salı', 'Çarşamba', 'Perşembe', 'Cuma', 'Cumartesi', 'Pazar'] as const;
+
+export const workingHours = z
+  .array(
+    z.object({
+      day: z.enum(DAYS),
+      closed: z.boolean(),
+      timeRanges: z.array(z.object({ open: time, close: time })).max(12),
+    }),
+  )
+  .max(7)
+  .refine((days) => new Set(days.map((d) => d.day)).size === days.length, 'day');
+
+const location = z.object({
+  lat: z.number().finite().min(-90).max(90),
+  lng: z.number().finite().min(-180).max(180),
+});
+
+const features = z.record(z.string().max(40), z.boolean()).refine((f) => Object.keys(f).length <= 60, 'features');
+
+// An e-mail is optional; when given it must look like one.
+const email = z.union([z.literal(''), z.string().trim().max(200).email()]);
+
+const profile = {
+  name: text(120).min(1),
+  description: text(2000),
+  phone: text(40),
+  email,
+  whatsapp: text(40),
+  address: text(500),
+  coverImage: picture,
+  logo: picture,
+  city: text(80),
+  district: text(80),
+  location,
+  workingHours,
+  features,
+};
+
+export const businessUpdate = z
+  .object({
+    ...profile,
+    slug: z
+      .string()
+      .trim()
+      .regex(/^[a-z0-9]+(?:-[a-z0-9]+)*$/)
+      .max(80),
+    website: text(300),
+    socialMedia: z.object({ instagram: text(200).optional(), facebook: text(200).optional() }),
+    categoryId: z.string().max(64),
+    categoryIds: z.array(z.string().max(64)).max(10),
+    primaryCategoryId: z.string().max(64),
+    gallery: z.array(picture.min(1)).max(60),
+    customCategories: z.array(text(100).min(1)).max(200),
+  })
+  .partial();
+
+export const branchUpdate = z.object({ id: z.string().min(1).max(64) }).extend(z.object(profile).partial().shape);
+
+export const paymentQuery = z.object({ businessId: z.string(), branchId: z.string().min(1).max(64).optional() });
+
+export const paymentSettings = z
+  .object({
+    cash: z.object({ enabled: z.boolean() }).strip(),
+    // The provider keeps its own members here; they are stored as they come, within the body limit.
+    online: z.object({ enabled: z.boolean() }).passthrough(),
+  })
+  .strip();
+
+export const paymentUpdate = z.object({
+  businessId: z.string(),
+  branchId: z.string().min(1).max(64).optional(),
+  paymentSettings,
+});
+
+export const photosQuery = z.object({ businessId: z.string(), limit: z.coerce.number().int().min(1).max(500).default(240) });
+
+export const modulesBody = z.object({
+  modules: z.record(z.string().regex(/^[A-Za-z]{1,32}$/), z.boolean()).refine((m) => Object.keys(m).length <= 40, 'modules'),
+});
+export const slugParams = z.object({ slug: z.string().min(1).max(80) });

@@ -338,11 +338,12 @@ export function customizeForBranch(ctx: AppContext, a: BusinessAccess, body: z.i
   })();
 }
 
-export function putCategories(ctx: AppContext, a: BusinessAccess, body: z.infer<typeof s.categoriesBody>) {
+/** The catalog's own categories, replaced whole (part of the business update); call inside its transaction. */
+export function replaceCustomCategories(db: Db, a: BusinessAccess, customCategories: string[]): string[] {
   requireFullAccess(a);
-  const names = [...new Set(body.customCategories.map((n) => n.trim()))];
-  ctx.db.transaction(() => q.replaceCategories(ctx.db, a.business.id, names))();
-  return { success: true, customCategories: names };
+  const names = [...new Set(customCategories.map((n) => n.trim()))];
+  q.replaceCategories(db, a.business.id, names);
+  return names;
 }
 
 // ---- public barcode look-up --------------------------------------------------------------------------

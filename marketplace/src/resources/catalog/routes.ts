@@ -24,10 +24,6 @@ export function catalogRoutes(ctx: AppContext): Router {
     '/businesses/shared-catalog/customize-for-branch',
     endpoint({ body: s.customizeBody }, ({ req, body }) => h.customizeForBranch(ctx, requireBusiness(req), body)),
   );
-  r.put(
-    '/businesses',
-    endpoint({ query: s.businessQuery, body: s.categoriesBody }, ({ req, body }) => h.putCategories(ctx, requireBusiness(req), body)),
-  );
 
   r.post(
     '/services',

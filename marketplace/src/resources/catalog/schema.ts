@@ -86,7 +86,6 @@ export const modifiersBody = z.object({ businessId: id, branchId, optionGroups: 
 export const itemParams = z.object({ id });
 
 export const businessQuery = z.object({ businessId: id });
-export const categoriesBody = z.object({ customCategories: z.array(text(100).min(1)).max(200) });
 
 // Shared entries carry the client's id; rating figures are the server's and never taken from a write.
 const sharedService = serviceFields.partial().extend({ id, name: text(200).min(1) });

@@ -1,5 +1,5 @@
 import type { Db } from '../../core/db.js';
-import { prep } from '../../core/db.js';
+import { parseJson, prep } from '../../core/db.js';
 
 interface SubscriptionRow {
   id: string;
@@ -61,3 +61,21 @@ export function insertSubscription(
   const add = prep(db, 'INSERT INTO subscription_addons (subscription_id, addon_id, start_date, end_date) VALUES (?, ?, ?, ?)');
   for (const a of s.addons) add.run(s.id, a.addonId, a.startDate ?? null, a.endDate ?? null);
 }
+
+interface PackageRow {
+  slug: string;
+  type: string;
+  name: string;
+  description: string;
+  monthly_price: number;
+}
+
+export const listPackages = (db: Db) =>
+  (prep(db, 'SELECT slug, type, name, description, monthly_price FROM packages ORDER BY position').all() as PackageRow[]).map((p) => ({
+    _id: p.slug,
+    slug: p.slug,
+    type: p.type,
+    name: parseJson<Record<string, string>>(p.name, {}),
+    description: parseJson<Record<string, string>>(p.description, {}),
+    monthlyPrice: p.monthly_price,
+  }));

@@ -5,14 +5,14 @@ import type { AppContext } from '../../core/context.js';
 import { HttpError, badRequest, forbidden } from '../../core/errors.js';
 import { newId } from '../../core/ids.js';
 import type { UserRow } from '../auth/queries.js';
-import { findBusinessBySlug, resolveAccess } from '../businesses/queries.js';
+import { findBusiness, findBusinessBySlug, resolveAccess } from '../businesses/queries.js';
 import { FILE_KINDS } from './schema.js';
 import { insertUpload } from './queries.js';
 
-/** The business a folder belongs to: its first segment is "biz_" + the business id, or the business's slug. */
+/** The business a folder belongs to: its first segment is "biz_" + the business id, the business id, or its slug. */
 function folderBusiness(ctx: AppContext, user: UserRow, folder: string) {
   const first = folder.split('/')[0];
-  const id = first.startsWith('biz_') ? first.slice(4) : findBusinessBySlug(ctx.db, first)?.id;
+  const id = first.startsWith('biz_') ? first.slice(4) : (findBusiness(ctx.db, first)?.id ?? findBusinessBySlug(ctx.db, first)?.id);
   const access = id ? resolveAccess(ctx.db, user, id) : null;
   if (!access) throw forbidden('Klasör size ait bir işletmeyle başlamalı');
   return access.business;
