@@ -47,6 +47,12 @@ const EN: Record<string, string> = {
   'Sipariş değişti; listeyi yenileyip tekrar deneyin': 'The order has changed; reload the list and try again',
   'Konuşma bulunamadı': 'Conversation not found',
   'Mesaj boş olamaz': 'The message cannot be empty',
+  'Çok fazla başarısız giriş denemesi. Lütfen daha sonra tekrar deneyin.': 'Too many failed sign-in attempts. Please try again later.',
+  'Çok fazla şifre sıfırlama isteği. Lütfen daha sonra tekrar deneyin.': 'Too many password reset requests. Please try again later.',
+  'Sunucu şu anda çok yoğun. Lütfen biraz sonra tekrar deneyin.': 'The server is very busy right now. Please try again shortly.',
+  'Ad geçersiz karakterler içeriyor': 'The name contains invalid characters',
+  'E-posta adresi geçersiz karakterler içeriyor': 'The e-mail address contains invalid characters',
+  'Telefon geçersiz karakterler içeriyor': 'The phone number contains invalid characters',
 };
 
 const FIELD_PREFIX = 'Eksik veya geçersiz alan: ';
