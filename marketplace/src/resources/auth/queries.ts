@@ -97,10 +97,6 @@ export function findTokenSession(db: Db, hash: string, kind: 'access' | 'socket'
   return { user, familyId: t_family_id, expiresAt: t_expires_at };
 }
 
-/** The active account behind a token that has not expired. */
-export const findUserByToken = (db: Db, hash: string, kind: 'access' | 'socket', now: string) =>
-  findTokenSession(db, hash, kind, now)?.user;
-
 /** Ends the access and realtime tokens of one sign-in. */
 export const deleteFamilyTokens = (db: Db, familyId: string) =>
   prep(db, 'DELETE FROM access_tokens WHERE family_id = ?').run(familyId).changes;
