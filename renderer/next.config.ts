@@ -1,16 +1,8 @@
-import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import type { NextConfig } from 'next';
 
-// The vendor domain of the build settings names the update driver's download folder.
-function vendorDomain(): string {
-  try {
-    const settings = readFileSync(path.resolve(__dirname, '..', 'config', 'build.env'), 'utf8');
-    return /^QUELTO_VENDOR_DOMAIN=(.*)$/m.exec(settings)?.[1]?.trim() ?? '';
-  } catch {
-    return '';
-  }
-}
+// No build setting is compiled into the bundle: in the desktop program the pages read the program's own
+// (`buildSetting` in lib/env.ts), so the front end and the program can never disagree.
 
 const nextConfig: NextConfig = {
   // The shell embeds a static export and serves it from its own scheme.
@@ -19,7 +11,6 @@ const nextConfig: NextConfig = {
   reactStrictMode: true,
   poweredByHeader: false,
   images: { unoptimized: true },
-  env: { QUELTO_VENDOR_DOMAIN: vendorDomain() },
   // The repository holds several npm projects; pin the root so the bundler does not guess.
   turbopack: { root: path.resolve(__dirname) },
   // Keep `next dev` from writing files into the project.

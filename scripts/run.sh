@@ -42,4 +42,5 @@ done
 
 say "opening the desktop program (close it from the tray icon's \"Çıkış\")"
 NEXT_PUBLIC_API_BASE_URL="http://127.0.0.1:$port" NEXT_PUBLIC_SOCKET_URL="http://127.0.0.1:$port" \
+    NEXT_PUBLIC_OPEN_FOOD_FACTS_URL="http://127.0.0.1:$port" \
     build/app/app/quelto-voska

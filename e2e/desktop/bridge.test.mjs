@@ -2,9 +2,8 @@
 // local storage, and outside links handed to the desktop's default handler.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, writeFileSync, existsSync } from 'node:fs';
-import { join } from 'node:path';
-import { Session, startDisplay, startDriver, tempHome, waitFor } from './lib/harness.mjs';
+import { readFileSync, existsSync } from 'node:fs';
+import { Session, installFakeBrowser, startDisplay, startDriver, tempHome, waitFor } from './lib/harness.mjs';
 
 let display, driver, session, home, opened;
 
@@ -14,24 +13,9 @@ const auth = {
   refreshToken: 'refresh-token',
 };
 
-// A stand-in browser registered as the desktop's default for https: it records the URL it is given.
-function installFakeBrowser(env) {
-  const apps = join(env.XDG_DATA_HOME, 'applications');
-  mkdirSync(apps, { recursive: true });
-  mkdirSync(env.XDG_CONFIG_HOME, { recursive: true });
-  opened = join(home.dir, 'opened.txt');
-  const recorder = join(home.dir, 'record-url');
-  writeFileSync(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`, { mode: 0o755 });
-  writeFileSync(
-    join(apps, 'quelto-test-browser.desktop'),
-    `[Desktop Entry]\nType=Application\nName=Test browser\nExec=${recorder} %u\nMimeType=x-scheme-handler/https;\n`
-  );
-  writeFileSync(join(env.XDG_CONFIG_HOME, 'mimeapps.list'), '[Default Applications]\nx-scheme-handler/https=quelto-test-browser.desktop\n');
-}
-
 before(async () => {
   home = tempHome('quelto-bridge-');
-  installFakeBrowser(home.env);
+  opened = installFakeBrowser(home);
   display = await startDisplay();
   driver = await startDriver(display.display, home.env);
   session = await Session.create(driver);
@@ -110,22 +94,24 @@ test('accepted outside links go to the default handler, others are refused', asy
   assert.deepEqual(await session.invoke('shell_open_external', { url: 'mailto:a@quelto.example' }), { ok: { ok: false } });
 });
 
-test('a page the window is navigated to outside the program gets no bridge and no answers', async () => {
+test('the window is never navigated to an outside page: nothing is even requested from it', async () => {
   const { createServer } = await import('node:http');
-  const server = createServer((req, res) => res.writeHead(200, { 'content-type': 'text/html' }).end('<p>outside</p>'));
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const requests = [];
+  const server = createServer((req, res) => {
+    requests.push(req.url);
+    res.writeHead(200, { 'content-type': 'text/html' }).end('<p>outside</p>');
+  });
+  // 127.0.0.2: a local address the outside-link list does not accept, so nothing goes to a browser either.
+  await new Promise((resolve) => server.listen(0, '127.0.0.2', resolve));
   try {
-    await session.post('/url', { url: `http://127.0.0.1:${server.address().port}/` });
-    assert.equal(await session.execute('return typeof window.__QUELTO__'), 'undefined');
-    const direct = await session.executeAsync(`
-      const done = arguments[arguments.length - 1];
-      const channel = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.quelto;
-      if (!channel) { done('no channel'); return; }
-      channel.postMessage(['auth_get', '{}']).then((v) => done('answered ' + v), (e) => done(String(e && e.message || e)));`);
-    // The message channel itself exists in every page of the view; the shell refuses what comes through it.
-    assert.equal(direct, "the shell answers only the program's own pages");
+    const outside = `http://127.0.0.2:${server.address().port}/`;
+    await session.execute('location.href = arguments[0]; return true;', [`${outside}from-script`]);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.match(await session.execute('return location.href'), /^queltoui:\/\/localhost\//);
+    assert.deepEqual(requests, []);
+    // The channel is not in the page's script world, not even on the program's own page.
+    assert.equal(await session.execute('return typeof (window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.quelto)'), 'undefined');
   } finally {
     server.close();
-    await session.post('/url', { url: 'queltoui://localhost/index.html' });
   }
 });

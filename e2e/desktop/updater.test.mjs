@@ -10,16 +10,22 @@ import { createServer } from 'node:http';
 import { join } from 'node:path';
 import { Session, config, startDisplay, startDriver, tempHome, waitFor } from './lib/harness.mjs';
 
-let display, driver, session, home, server, installed, originalHash;
+let display, driver, session, home, server, offHost, installed, originalHash;
+const offHostRequests = [];
 const routes = new Map();
 const requests = [];
 const base = () => `http://127.0.0.1:${config.updaterPort}`;
 const sha = (bytes) => createHash('sha256').update(bytes).digest('hex');
 
-function sign(bytes, name) {
+// An artifact's signature names its release in the trusted comment, as the publishing tool writes it.
+const releaseComment = (version) => `quelto release quelto-voska-${version}`;
+
+function sign(bytes, name, comment = `file:${name}`) {
   const file = join(home.dir, name);
   writeFileSync(file, bytes);
-  execFileSync('minisign', ['-S', '-s', config.signingKey, '-m', file, '-x', `${file}.minisig`], { stdio: ['ignore', 'ignore', 'pipe'] });
+  execFileSync('minisign', ['-S', '-s', config.signingKey, '-m', file, '-x', `${file}.minisig`, '-t', comment], {
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
   return readFileSync(`${file}.minisig`).toString('base64');
 }
 
@@ -52,6 +58,10 @@ before(async () => {
       res.writeHead(404).end('not found');
       return;
     }
+    if (route.redirect) {
+      res.writeHead(302, { location: route.redirect }).end('moved');
+      return;
+    }
     if (route.chunked) {
       // No length announced: the body arrives in two chunks.
       res.writeHead(200, { 'content-type': route.type });
@@ -63,6 +73,12 @@ before(async () => {
     res.end(route.body);
   });
   await new Promise((resolve, reject) => server.listen(config.updaterPort, '127.0.0.1', resolve).on('error', reject));
+  // Another address of this machine that is not the allowed loopback address; it sends the updater back.
+  offHost = createServer((req, res) => {
+    offHostRequests.push(req.url);
+    res.writeHead(302, { location: `${base()}/downloads/voska/quelto-voska-1.0.14` }).end();
+  });
+  await new Promise((resolve, reject) => offHost.listen(config.updaterPort, '127.0.0.2', resolve).on('error', reject));
 
   display = await startDisplay();
   driver = await startDriver(display.display, home.env);
@@ -74,6 +90,7 @@ after(async () => {
   await driver?.stop();
   await display?.stop();
   await new Promise((resolve) => (server ? server.close(resolve) : resolve()));
+  await new Promise((resolve) => (offHost ? offHost.close(resolve) : resolve()));
   home?.remove();
 });
 
@@ -115,7 +132,7 @@ test('a bad signature is refused and nothing is installed', async () => {
   const artifact = Buffer.concat([readFileSync(config.binary), Buffer.from('tampered')]);
   routes.set('/downloads/voska/bad', { type: 'application/octet-stream', body: artifact, chunked: true });
   // Signed by the right key, but over other bytes.
-  describe('1.0.12', '/downloads/voska/bad', sign(Buffer.concat([artifact, Buffer.from('!')]), 'other'));
+  describe('1.0.12', '/downloads/voska/bad', sign(Buffer.concat([artifact, Buffer.from('!')]), 'other', releaseComment('1.0.12')));
   const offer = await session.invoke('updater|check');
   assert.equal(offer.ok?.version, '1.0.12');
   const outcome = await downloadAndInstall(offer.ok.rid);
@@ -129,11 +146,37 @@ test('a bad signature is refused and nothing is installed', async () => {
   assert.deepEqual(readdirSync(join(home.dir, 'bin')), ['quelto-voska']);
 });
 
+test('an artifact is installed only when its signature names the offered version; redirects stay on https', async () => {
+  // A validly signed build replayed under a newer version's description.
+  const older = Buffer.concat([readFileSync(config.binary), Buffer.from('quelto-update-1.0.12-replayed')]);
+  routes.set('/downloads/voska/replayed', { type: 'application/octet-stream', body: older });
+  describe('1.0.14', '/downloads/voska/replayed', sign(older, 'replayed', releaseComment('1.0.12')));
+  let offer = await session.invoke('updater|check');
+  assert.equal(offer.ok?.version, '1.0.14', JSON.stringify(offer));
+  let outcome = await downloadAndInstall(offer.ok.rid);
+  assert.match(outcome.error ?? '', /imza doğrulanamadı: .*1\.0\.14/, JSON.stringify(outcome).slice(0, 300));
+  assert.ok(!outcome.events.some((e) => e.event === 'Finished'));
+  assert.equal(sha(readFileSync(installed)), originalHash);
+
+  // A correctly signed artifact reached through plain HTTP off this machine (127.0.0.2 is not the allowed
+  // loopback address) and back: refused at the hop, which is never even asked.
+  const artifact = Buffer.concat([readFileSync(config.binary), Buffer.from('quelto-update-1.0.14')]);
+  routes.set('/downloads/voska/quelto-voska-1.0.14', { type: 'application/octet-stream', body: artifact });
+  routes.set('/downloads/voska/hop', { redirect: `http://127.0.0.2:${config.updaterPort}/back` });
+  describe('1.0.14', '/downloads/voska/hop', sign(artifact, 'artifact-1.0.14', releaseComment('1.0.14')));
+  offer = await session.invoke('updater|check');
+  outcome = await downloadAndInstall(offer.ok.rid);
+  assert.match(outcome.error ?? '', /redirected to a URL that is not https: http:\/\/127\.0\.0\.2/, JSON.stringify(outcome).slice(0, 300));
+  assert.deepEqual(offHostRequests, []);
+  assert.equal(sha(readFileSync(installed)), originalHash);
+  await session.invoke('resources|close', { rid: offer.ok.rid });
+});
+
 test('a newer version is offered and installs with Started, Progress and Finished events', async () => {
   // A distinguishable executable: the program's own bytes plus a marker (still a valid ELF file).
   const artifact = Buffer.concat([readFileSync(config.binary), Buffer.from('quelto-update-1.0.12')]);
   routes.set('/downloads/voska/quelto-voska', { type: 'application/octet-stream', body: artifact });
-  describe('1.0.12', '/downloads/voska/quelto-voska', sign(artifact, 'artifact'));
+  describe('1.0.12', '/downloads/voska/quelto-voska', sign(artifact, 'artifact', releaseComment('1.0.12')));
 
   const offer = await session.invoke('updater|check');
   assert.deepEqual(Object.keys(offer.ok), ['rid', 'currentVersion', 'version', 'date', 'body']);
@@ -157,7 +200,7 @@ test('a newer version is offered and installs with Started, Progress and Finishe
 test('download and install can be separate steps; a closed handle is gone', async () => {
   const artifact = Buffer.concat([readFileSync(config.binary), Buffer.from('quelto-update-1.0.13')]);
   routes.set('/downloads/voska/quelto-voska-1.0.13', { type: 'application/octet-stream', body: artifact });
-  describe('1.0.13', '/downloads/voska/quelto-voska-1.0.13', sign(artifact, 'artifact-1.0.13'));
+  describe('1.0.13', '/downloads/voska/quelto-voska-1.0.13', sign(artifact, 'artifact-1.0.13', releaseComment('1.0.13')));
   const before = sha(readFileSync(installed));
 
   const offer = await session.invoke('updater|check');

@@ -18,10 +18,13 @@ import { subscriptionRoutes } from './resources/subscription/routes.js';
 import { dashboardRoutes } from './resources/dashboard/routes.js';
 import { vendorOrderRoutes, customerOrderRoutes } from './resources/orders/routes.js';
 import { vendorAppointmentRoutes, customerAppointmentRoutes } from './resources/appointments/routes.js';
+import { vendorStaffRoutes } from './resources/staff/routes.js';
 import { notificationRoutes } from './resources/notifications/routes.js';
 import { globalSettingsRoutes } from './resources/global-settings/routes.js';
 import { uploadRoutes } from './resources/upload/routes.js';
 import { chatRoutes } from './resources/chat/routes.js';
+import { catalogRoutes, sharedCatalogBody } from './resources/catalog/routes.js';
+import { catalogPublicRoutes } from './resources/catalog/public-routes.js';
 
 export interface CreatedApp {
   app: express.Express;
@@ -35,7 +38,15 @@ export interface CreatedApp {
 }
 
 /** Every vendor resource, each a router of its own; a new page adds its router here. */
-export const VENDOR_RESOURCES = [businessRoutes, subscriptionRoutes, dashboardRoutes, vendorOrderRoutes, vendorAppointmentRoutes];
+export const VENDOR_RESOURCES = [
+  businessRoutes,
+  subscriptionRoutes,
+  dashboardRoutes,
+  vendorOrderRoutes,
+  vendorAppointmentRoutes,
+  vendorStaffRoutes,
+  catalogRoutes,
+];
 
 /** Builds the whole server without listening. */
 export function createApp({ db, clock, settings }: { db: Db; clock: Clock; settings: Settings }): CreatedApp {
@@ -54,6 +65,7 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
   app.disable('x-powered-by');
   app.set('query parser', 'simple');
   app.use(cors(settings.allowedOrigins));
+  app.use(sharedCatalogBody());
   app.use('/api', express.json({ limit: settings.bodyLimitBytes, strict: true }));
 
   app.get('/api/health', (_req, res) => void res.json({ ok: true }));
@@ -70,6 +82,7 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
   app.use(customerAppointmentRoutes(ctx));
   app.use(uploadRoutes(ctx));
   app.use(chatRoutes(ctx));
+  app.use(catalogPublicRoutes(ctx));
   app.use(DOWNLOADS_PATH, downloadFolder(settings.downloadsDir));
 
   app.use(notFoundHandler);

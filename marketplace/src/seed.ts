@@ -15,6 +15,8 @@ import { insertConversation, insertMessage } from './resources/chat/queries.js';
 import { writeGlobalSetting } from './resources/global-settings/queries.js';
 import { insertStaff } from './resources/staff/queries.js';
 import { insertService } from './resources/services/queries.js';
+import { seedScheduling } from './seed/scheduling.js';
+import { seedCatalog } from './seed/catalog.js';
 
 /** Demo accounts: demo only, listed in the README; every one uses this password. */
 export const DEMO_PASSWORD = 'demo1234';
@@ -472,6 +474,8 @@ export async function seedDemo(db: Db, clock: Clock) {
         preview: text,
       });
 
+    seedCatalog(db, ids, created);
+
     // Notifications: a few unread for each vendor.
     const note = (userId: string, businessId: string | null, type: string, title: string, body: string, ago: number, isRead = false) =>
       insertNotification(db, { id: newId(), userId, businessId, type, title, body, isRead, createdAt: iso(-ago) });
@@ -483,6 +487,7 @@ export async function seedDemo(db: Db, clock: Clock) {
     note(ids.vendor2, ids.cafe, 'order', 'Yeni sipariş', '#1001 · Ayşe Müşteri · 190.00 ₺', 20 * 60_000);
     note(ids.branch, ids.restaurant, 'order', 'Yeni sipariş', 'Kadıköy Şubesi · #1002', 10 * 60_000);
   })();
+  seedScheduling(db, clock, ids);
   return ids;
 }
 

@@ -10,7 +10,27 @@ import { startServer, snapshot, type TestServer } from './helpers.js';
  * appointment) are real records of that business, so a missing check would really change something.
  * A route added without an entry here fails the coverage test below.
  */
-type Req = { query?: Record<string, string>; body?: Record<string, unknown> };
+type Req = { query?: Record<string, string>; body?: Record<string, unknown>; path?: string };
+const first = (db: TestServer['db'], table: string, b: string) =>
+  (db.prepare(`SELECT id FROM ${table} WHERE business_id = ? LIMIT 1`).get(b) as { id: string } | undefined)?.id ?? 'none';
+/** Catalog routes: the target's own first product and service, so a missing check would really change them. */
+const CATALOG_CASES: Record<string, (target: string, ids: DemoIds, db: TestServer['db']) => Req> = {
+  'GET /api/vendor/businesses/shared-catalog': (b) => ({ query: { businessId: b } }),
+  'PUT /api/vendor/businesses/shared-catalog': (b) => ({ body: { businessId: b, defaultProducts: [] } }),
+  'POST /api/vendor/businesses/shared-catalog/customize-for-branch': (b, _ids, db) => ({
+    body: { businessId: b, branchId: 'x', type: 'product', itemId: first(db, 'products', b), overrides: { price: 1 } },
+  }),
+  'PUT /api/vendor/businesses': (b) => ({ query: { businessId: b }, body: { customCategories: [] } }),
+  'POST /api/vendor/services': (b) => ({ body: { businessId: b, name: 'X', price: 10 } }),
+  'PUT /api/vendor/services': (b, _ids, db) => ({ body: { businessId: b, serviceId: first(db, 'services', b), price: 1 } }),
+  'DELETE /api/vendor/services': (b, _ids, db) => ({ query: { businessId: b, id: first(db, 'services', b) } }),
+  'PATCH /api/vendor/services/:id/modifiers': (b) => ({ body: { businessId: b, optionGroups: [] } }),
+  'POST /api/vendor/products': (b) => ({ body: { businessId: b, name: 'X', price: 10 } }),
+  'PUT /api/vendor/products': (b, _ids, db) => ({ body: { businessId: b, productId: first(db, 'products', b), price: 1 } }),
+  'DELETE /api/vendor/products': (b, _ids, db) => ({ query: { businessId: b, id: first(db, 'products', b) } }),
+  'PATCH /api/vendor/products/:id/modifiers': (b) => ({ body: { businessId: b, optionGroups: [] } }),
+};
+
 const FOREIGN: Record<string, (target: string, ids: DemoIds, db: TestServer['db']) => Req> = {
   'GET /api/vendor/businesses': () => ({}), // lists only the caller's own; checked separately below
   'GET /api/vendor/subscription': (b) => ({ query: { businessId: b } }),
@@ -23,6 +43,7 @@ const FOREIGN: Record<string, (target: string, ids: DemoIds, db: TestServer['db'
       status: 'cancelled',
     },
   }),
+  ...CATALOG_CASES,
   'GET /api/vendor/appointments': (b) => ({ query: { businessId: b } }),
   'PATCH /api/vendor/appointments': (b, _ids, db) => ({
     body: {
@@ -31,6 +52,22 @@ const FOREIGN: Record<string, (target: string, ids: DemoIds, db: TestServer['db'
         (db.prepare('SELECT id FROM appointments WHERE business_id = ? LIMIT 1').get(b) as { id: string } | undefined)?.id ?? 'none',
       status: 'cancelled',
     },
+  }),
+  'POST /api/vendor/appointments': (b) => ({
+    body: { businessId: b, customerName: 'X', serviceName: 'Y', date: '2026-03-11', time: '12:00' },
+  }),
+  'GET /api/vendor/appointments/blocked': (b) => ({ query: { businessId: b, date: '2026-03-10' } }),
+  'POST /api/vendor/appointments/blocked': (b) => ({ body: { businessId: b, date: '2026-03-11', allDay: true } }),
+  'DELETE /api/vendor/appointments/blocked': (b, _ids, db) => ({ query: { businessId: b, id: first(db, 'blocked_times', b) } }),
+  'GET /api/vendor/staff': (b) => ({ query: { businessId: b } }),
+  'PATCH /api/vendor/staff/:id': (b, _ids, db) => ({
+    path: `/api/vendor/staff/${first(db, 'staff', b)}`,
+    query: { businessId: b },
+    body: { isActive: false },
+  }),
+  'GET /api/vendor/staff/:id/appointments': (b, _ids, db) => ({
+    path: `/api/vendor/staff/${first(db, 'staff', b)}/appointments`,
+    query: { businessId: b },
   }),
 };
 
@@ -47,7 +84,8 @@ function vendorRoutes(s: TestServer): string[] {
 }
 
 async function send(s: TestServer, route: string, req: Req, token: string) {
-  const [method, path] = route.split(' ');
+  const [method, routePath] = route.split(' ');
+  const path = req.path ?? routePath;
   const qs = req.query ? `?${new URLSearchParams(req.query)}` : '';
   return s.api(method, path + qs, { token, body: req.body });
 }

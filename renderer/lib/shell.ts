@@ -7,6 +7,8 @@
 //   listen(event, handler)     -> Promise<number>   handler receives the event payload as JSON text
 //   unlisten(id)               -> Promise<void>
 //   env                        -> Record<string, string>  the NEXT_PUBLIC_* run-time settings
+//   build                      -> Record<string, string>  the program's build settings by their config/build.env
+//                                                   names (QUELTO_VENDOR_DOMAIN, QUELTO_*_HOST, ...)
 // Command names are the shell's own: auth_get, auth_set, auth_clear, shell_open_external, app_version,
 // app_platform, ui_patch_*, release_control_apply, and module commands "<module>|<command>".
 
@@ -15,6 +17,7 @@ export interface ShellBridge {
   listen(event: string, handler: (payloadJson: string) => void): Promise<number>;
   unlisten(id: number): Promise<void>;
   env: Record<string, string>;
+  build?: Record<string, string>;
 }
 
 declare global {
@@ -49,6 +52,14 @@ export function shellEnv(): Record<string, string> | undefined {
   if (!bridge) return undefined;
   const env = bridge.env;
   return env && typeof env === 'object' ? env : {};
+}
+
+/** The program's build settings, or nothing outside the desktop program. */
+export function shellBuildSettings(): Record<string, string> | undefined {
+  const bridge = getShellBridge();
+  if (!bridge) return undefined;
+  const build = bridge.build;
+  return build && typeof build === 'object' ? build : {};
 }
 
 function parseJsonText(text: unknown): unknown {

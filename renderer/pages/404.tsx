@@ -1,4 +1,4 @@
-import { AppRoot } from '@/components/AppRoot';
+import { AppRoot } from '@/registry/AppRoot';
 
 export default function NotFoundPage() {
   return <AppRoot />;

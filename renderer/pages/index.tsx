@@ -1,4 +1,4 @@
-import { AppRoot } from '@/components/AppRoot';
+import { AppRoot } from '@/registry/AppRoot';
 
 export default function IndexPage() {
   return <AppRoot />;

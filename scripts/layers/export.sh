@@ -4,7 +4,7 @@ ensure_export() {
     local root=$1 stale=0
     if [ ! -f "$root/renderer/out/index.html" ]; then
         stale=1
-    elif [ -n "$(cd "$root/renderer" && find pages components views lib store i18n styles public -newer out/index.html -type f ! -name env.js ! -name '*.test.*' -print -quit 2>/dev/null)" ]; then
+    elif [ -n "$(cd "$root/renderer" && find pages registry components views lib store i18n styles public -newer out/index.html -type f ! -name env.js ! -name '*.test.*' -print -quit 2>/dev/null)" ]; then
         stale=1
     fi
     [ "$stale" -eq 0 ] && return 0

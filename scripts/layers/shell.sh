@@ -11,7 +11,8 @@ if ! cmake -S "$root/shell" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >"$bui
     echo "0 passed, 1 failed"
     exit 1
 fi
-if ! cmake --build "$build" -j"$jobs" >"$build.build.log" 2>&1; then
+# The test targets only: the program and quelto-shellctl need the front-end export (the desktop layer builds them).
+if ! cmake --build "$build" -j"$jobs" --target quelto_core_tests quelto-shellctl-test >"$build.build.log" 2>&1; then
     grep -E -A5 'error|Error' "$build.build.log" | head -n 80
     echo "shell: build failed (log: $build.build.log)"
     echo "0 passed, 1 failed"

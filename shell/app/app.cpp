@@ -11,8 +11,10 @@
 #include "quelto/build_config.h"
 #include "quelto/content_policy.h"
 #include "quelto/dispatcher.h"
+#include "quelto/external_links.h"
 #include "quelto/gtk/bridge.h"
 #include "quelto/gtk/compat.h"
+#include "quelto/gtk/downloads.h"
 #include "quelto/gtk/embedded.h"
 #include "quelto/gtk/events.h"
 #include "quelto/gtk/launcher.h"
@@ -24,6 +26,7 @@
 #include "quelto/gtk/web_context.h"
 #include "quelto/gtk/window.h"
 #include "quelto/minisign.h"
+#include "quelto/navigation.h"
 #include "quelto/patch_store.h"
 #include "quelto/paths.h"
 #include "quelto/protocol.h"
@@ -83,6 +86,33 @@ std::string own_pages_prefix() { return build::kDevBuild ? build::kDevServerUrl 
 
 const char* start_url() { return build::kDevBuild ? build::kDevServerUrl : kStartUrl; }
 
+// This build's public settings, handed to the pages with the bridge (`__QUELTO__.build`).
+Json public_build_settings() {
+    Json settings = Json::object();
+    for (const auto& setting : build::kPublicSettings) settings[setting.name] = setting.value;
+    return settings;
+}
+
+// The window's navigation rule: own pages load; an outside link the list accepts opens in the browser;
+// everything else is refused and logged. The panel stays where it was in both cases.
+bool filter_navigation(Shell& shell, const ExternalLinkPolicy& links, const std::string& uri, bool new_window) {
+    switch (decide_navigation(uri, own_pages_prefix(), new_window, links)) {
+        case NavigationVerdict::stay:
+            return true;
+        case NavigationVerdict::open_outside: {
+            bool opened = shell.launcher != nullptr && shell.launcher->open(uri);
+            g_log("quelto", G_LOG_LEVEL_MESSAGE, "navigation: %s in the browser: %s", opened ? "opened" : "could not open",
+                  uri.c_str());
+            return false;
+        }
+        case NavigationVerdict::refuse:
+            break;
+    }
+    g_log("quelto", G_LOG_LEVEL_WARNING, "navigation refused%s: %s", new_window ? " (new window)" : "",
+          uri.substr(0, 200).c_str());
+    return false;
+}
+
 std::filesystem::path own_executable(const char* argv0) {
     std::error_code error;
     auto path = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -109,6 +139,9 @@ tl::expected<void, std::string> setup(Program& p) {
     settings.icon = p.icon;
     settings.controlled_by_automation = p.automation;
     settings.own_pages_prefix = own_pages_prefix();
+    settings.navigation = [&p, links = ExternalLinkPolicy::from_build_settings()](const std::string& uri, bool new_window) {
+        return filter_navigation(p.shell, links, uri, new_window);
+    };
     auto window = gtk::MainWindow::create(settings, p.context, p.content);
     if (!window) return tl::unexpected(window.error());
     p.window = std::move(*window);
@@ -177,12 +210,21 @@ tl::expected<void, std::string> build(Program& p, int& argc, char**& argv) {
     if (p.context == nullptr) return tl::unexpected(std::string("the web context cannot be created"));
     for (auto& registration : p.context_registrations) registration(p.context);
 
+    auto current_uri = [&p]() -> std::string {
+        const char* uri = p.window ? webkit_web_view_get_uri(p.window->view()) : nullptr;
+        return uri != nullptr ? uri : "";
+    };
     p.content = webkit_user_content_manager_new();
-    gtk::install_bridge(p.content, p.dispatcher, gtk::public_settings_from_environment(), own_pages_prefix(),
-                        [&p]() -> std::string {
-                            const char* uri = p.window ? webkit_web_view_get_uri(p.window->view()) : nullptr;
-                            return uri != nullptr ? uri : "";
-                        });
+    gtk::install_bridge(p.content, p.dispatcher, gtk::public_settings_from_environment(), public_build_settings(),
+                        own_pages_prefix(), current_uri);
+
+    gtk::DownloadSettings downloads;
+    downloads.from_own_page = [&p, current_uri](WebKitWebView* view) {
+        return p.window && view == p.window->view() && is_own_page(current_uri(), own_pages_prefix());
+    };
+    downloads.folder = gtk::user_download_folder;
+    downloads.emit = [&p](const std::string& event, const Json& payload) { p.events.emit(event, payload); };
+    gtk::attach_downloads(p.context, std::move(downloads));
     return {};
 }
 
@@ -212,7 +254,7 @@ int run(int argc, char** argv) {
     updater.gate = [control = p.shell.control](std::string_view current, std::string_view offered) {
         return update_gate_text(*control, current, offered);
     };
-    updater.verify = verify_signed_text;
+    updater.verify = verify_release_artifact;
     p.updater = std::make_unique<gtk::Updater>(std::move(updater), p.events, p.resources);
     p.updater->register_commands(p.dispatcher);
     p.resources.register_commands(p.dispatcher);
@@ -244,8 +286,9 @@ int run(int argc, char** argv) {
     }
     g_idle_add_full(G_PRIORITY_HIGH, run_setup_hook, &p, nullptr);
 
-    // 8. The event loop, until an exit.
+    // 8. The event loop, until an exit. Then no updater worker may call back into the program.
     gtk_main();
+    p.updater->shutdown();
     return p.exit_code;
 }
 

@@ -134,10 +134,17 @@ TEST_F(UiPatch, FileSystemFailuresHaveTheirOwnMessages) {
     EXPECT_PRED2(starts, call("ui_patch_prepare", signed_args(manifest)), "dizin açılamadı: ");
     std::filesystem::remove(root() / "objects");
 
-    // The temporary file cannot be opened: a directory holds its name.
-    std::filesystem::create_directories(root() / "objects" / (digest + ".part") / "x");
-    EXPECT_PRED2(starts, upload("obj"), "geçici dosya açılamadı: ");
-    std::filesystem::remove_all(root() / "objects" / (digest + ".part"));
+    // The temporary file cannot be opened: the process may open no more files.
+    {
+        rlimit old{};
+        getrlimit(RLIMIT_NOFILE, &old);
+        rlimit none = old;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_NOFILE, &none);
+        const std::string got = upload("obj");
+        setrlimit(RLIMIT_NOFILE, &old);
+        EXPECT_PRED2(starts, got, "geçici dosya açılamadı: ");
+    }
 
     // Writing fails: the file-size limit of the process is below the object's size.
     {
@@ -151,7 +158,9 @@ TEST_F(UiPatch, FileSystemFailuresHaveTheirOwnMessages) {
         setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, previous);
         EXPECT_PRED2(starts, got, "geçici dosya yazılamadı: ");
-        EXPECT_TRUE(exists("objects/" + digest + ".part")) << "left behind";
+        for (const auto& entry : std::filesystem::directory_iterator(root() / "objects")) {
+            EXPECT_NE(entry.path().extension(), ".part") << "a failed upload removes its part: " << entry.path();
+        }
     }
 
     // The rename fails: a non-empty directory has the object's name.
@@ -159,14 +168,14 @@ TEST_F(UiPatch, FileSystemFailuresHaveTheirOwnMessages) {
     EXPECT_PRED2(starts, upload("obj"), "nesne taşınamadı: ");
     std::filesystem::remove_all(root() / "objects" / digest);
 
-    // Activation files that cannot be written, one after another.
+    // Activation files that cannot be written, one after another: a non-empty directory holds the name.
     for (const auto& [path, content] : files) upload(content);
     struct Step {
         const char* blocker;
         const char* prefix;
-    } steps[] = {{"pending.tmp", "pending yazılamadı: "},
-                 {"active.json.tmp", "manifest yazılamadı: "},
-                 {"active.sig.tmp", "imza yazılamadı: "}};
+    } steps[] = {{"pending", "pending yazılamadı: "},
+                 {"active.json", "manifest yazılamadı: "},
+                 {"active.sig", "imza yazılamadı: "}};
     for (const Step& s : steps) {
         std::filesystem::create_directories(root() / s.blocker / "x");
         EXPECT_PRED2(starts, call("ui_patch_activate", signed_args(manifest)), s.prefix);

@@ -6,7 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "quelto/crypto.h"
 #include "quelto/updater_release.h"
+#include "signing_support.h"
 
 namespace quelto {
 namespace {
@@ -81,6 +83,36 @@ TEST(UpdaterRelease, BadDescriptionsAreErrorsNotOffers) {
         ASSERT_FALSE(result);
         EXPECT_EQ(result.error().rfind(c.error_start, 0), 0u) << result.error();
     }
+}
+
+// The artifact's signature must name the offered version in its trusted comment: an older signed build
+// replayed under a newer version's description is refused.
+TEST(UpdaterRelease, ArtifactSignatureMustNameTheOfferedVersion) {
+    testing::TestKey key;
+    const std::string artifact = "\x7f" "ELF new build";
+    UpdateOffer offer;
+    offer.version = "1.0.12";
+    struct Case {
+        std::string comment;
+        bool accepted;
+    } cases[] = {
+        {"quelto release quelto-voska-1.0.12", true},
+        {"quelto release quelto-voska-1.0.10", false},   // a replayed older release
+        {"quelto release quelto-voska-1.0.12.1", false},  // not exactly the offered version
+        {"quelto release quelto-voska-11.0.12", false},
+        {"timestamp:1 file:quelto-voska", false},         // no version at all
+    };
+    for (const auto& c : cases) {
+        offer.artifact.signature = base64_encode(key.sign_file(artifact, false, c.comment));
+        auto verified = verify_release_artifact(artifact, offer, key.public_key());
+        EXPECT_EQ(verified.has_value(), c.accepted) << c.comment;
+        if (!c.accepted && !verified) {
+            EXPECT_NE(verified.error().find("imza"), std::string::npos) << verified.error();
+        }
+    }
+    // The version's comment over other bytes is still a bad signature.
+    offer.artifact.signature = base64_encode(key.sign_file(artifact, false, release_trusted_comment("1.0.12")));
+    EXPECT_FALSE(verify_release_artifact(artifact + "!", offer, key.public_key()));
 }
 
 TEST(UpdaterRelease, OnlyHttpsOrLoopbackHttp) {

@@ -75,7 +75,7 @@ const char* out_of_scope_reason(const nlohmann::json& test) {
 }
 
 TEST(UrlConformance, WebPlatformCasesWithoutBase) {
-    std::ifstream file(std::string(QUELTO_CONFORMANCE_DIR) + "/url/urltestdata.json");
+    std::ifstream file(std::string(QUELTO_TEST_DATA_DIR) + "/url/urltestdata.json");
     ASSERT_TRUE(file) << "conformance data missing";
     const auto data = nlohmann::json::parse(file);
 

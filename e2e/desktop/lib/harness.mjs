@@ -12,6 +12,7 @@ const run = promisify(execFile);
 export const config = {
   binary: process.env.QUELTO_DESKTOP_BIN,
   xclose: process.env.QUELTO_E2E_XCLOSE,
+  clipread: process.env.QUELTO_E2E_CLIPREAD,
   artifacts: process.env.QUELTO_E2E_ARTIFACTS ?? join(tmpdir(), 'quelto-desktop-artifacts'),
   updaterPort: Number(process.env.QUELTO_E2E_UPDATER_PORT ?? 0),
   signingKey: process.env.QUELTO_E2E_MINISIGN_KEY,
@@ -135,6 +136,24 @@ export function tempHome(prefix) {
     env: { XDG_DATA_HOME: join(dir, 'data'), XDG_CONFIG_HOME: join(dir, 'config'), XDG_CACHE_HOME: join(dir, 'cache') },
     remove: () => rmSync(dir, { recursive: true, force: true }),
   };
+}
+
+// A stand-in browser registered in `home` as the desktop's default for https: it appends every URL it is
+// given to a file, whose path is returned.
+export function installFakeBrowser(home) {
+  const { env } = home;
+  const apps = join(env.XDG_DATA_HOME, 'applications');
+  mkdirSync(apps, { recursive: true });
+  mkdirSync(env.XDG_CONFIG_HOME, { recursive: true });
+  const opened = join(home.dir, 'opened.txt');
+  const recorder = join(home.dir, 'record-url');
+  writeFileSync(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`, { mode: 0o755 });
+  writeFileSync(
+    join(apps, 'quelto-test-browser.desktop'),
+    `[Desktop Entry]\nType=Application\nName=Test browser\nExec=${recorder} %u\nMimeType=x-scheme-handler/https;\n`
+  );
+  writeFileSync(join(env.XDG_CONFIG_HOME, 'mimeapps.list'), '[Default Applications]\nx-scheme-handler/https=quelto-test-browser.desktop\n');
+  return opened;
 }
 
 export function saveArtifact(name, bytes) {

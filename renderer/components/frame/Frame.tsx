@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'react';
+import { useEffect, useState, type ReactNode } from 'react';
 import Head from 'next/head';
 import { RidirOnboardingProvider } from '@/components/onboarding/RidirOnboardingProvider';
 import { FullScreenLoader } from '@/components/ui/BrandLoader';
@@ -10,10 +10,9 @@ import { useAppStore } from '@/store/appStore';
 import type { User } from '@/store/types';
 import { fetchBusinesses } from './api';
 import { Header } from './Header';
-import { PageArea } from './PageArea';
 import { selectBusiness } from './selection';
 import { Sidebar } from './Sidebar';
-import { SCREEN_TITLES, SignedOutScreens, type SignedOutScreen } from './SignedOutScreens';
+import { SCREEN_TITLES, type SignedOutScreen } from './screens';
 
 export const TOUR_ROUTES = [
   '/ridir', '/ridir/urunler', '/ridir/siparisler', '/ridir/pos', '/ridir/qr-menu', '/ridir/randevular', '/ridir/musteriler',
@@ -43,9 +42,16 @@ async function restoreSession(): Promise<void> {
 
 /**
  * The front end's single page: the full-screen loader until mounted, then the signed-out screens or the
- * workspace (sidebar, header, and the page that `activePage` names).
+ * workspace (sidebar, header, and the page area). The pages themselves come from the registry above the frame.
  */
-export function Frame() {
+export interface FrameProps {
+  /** The workspace's page area (the page that `activePage` names). */
+  page: ReactNode;
+  /** The signed-out screen named by `screen`; `onScreen` moves to another one. */
+  signedOut: (screen: SignedOutScreen, onScreen: (next: SignedOutScreen) => void) => ReactNode;
+}
+
+export function Frame({ page, signedOut }: FrameProps) {
   const [mounted, setMounted] = useState(false);
   const [screen, setScreen] = useState<SignedOutScreen>('landing');
   const theme = useAppStore((s) => s.theme);
@@ -91,7 +97,7 @@ export function Frame() {
   if (!mounted) {
     body = <FullScreenLoader />;
   } else if (!inWorkspace) {
-    body = <SignedOutScreens screen={screen} onScreen={setScreen} />;
+    body = signedOut(screen, setScreen);
   } else {
     body = (
       <RidirOnboardingProvider
@@ -106,7 +112,7 @@ export function Frame() {
           <div className="flex min-w-0 flex-1 flex-col">
             <Header />
             <main className="ridir-panel flex-1 overflow-y-auto p-6" data-onboarding-id="panel-content">
-              <PageArea />
+              {page}
             </main>
           </div>
         </div>

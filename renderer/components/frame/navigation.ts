@@ -178,3 +178,4 @@ export const PAGE_KEYS = [
   'teslimat-bolgeleri', 'servis-takip', 'kampanyalar', 'subeler', 'hesap-analitik', 'raporlar', 'odeme', 'ayarlar',
   'moduller', 'otel', 'otopark', 'taksi', 'askida-urun',
 ] as const;
+export type PageKey = (typeof PAGE_KEYS)[number];

@@ -127,6 +127,16 @@ describe('the start of the cycle', () => {
     expect(fetched).toEqual(expect.arrayContaining(['/downloads/voska/release-control.json', '/downloads/voska/release-control.json.sig']));
   });
 
+  it.each([
+    ['the embedded front end runs (no active patch)', null],
+    ['another patch is active', 'b'.repeat(64)],
+  ])('confirms nothing when %s', async (_case, activeHash) => {
+    const fake = shell({ status: { activeHash, pendingHash: HASH } });
+    render(<AppUpdater />);
+    await eventually(() => expect(fake.commands()).toContain('updater|check'));
+    expect(fake.commands()).not.toContain('ui_patch_confirm');
+  });
+
   it('goes on without a record when the release-control file or its signature is missing', async () => {
     publish('release-control.json', '{"schema":1}');
     const fake = shell();

@@ -156,8 +156,10 @@ async function cycle(run: { readonly cancelled: boolean }, setState: SetState): 
   try {
     const patch = await getPatchStatus();
     checkpoint();
-    // This front end has come this far under the pending patch: it works, so keep it.
-    if (patch?.pendingHash) await confirmPatch();
+    // This front end has come this far under the pending patch: it works, so keep it. Only when the shell
+    // serves that patch: an older front end (another instance's, or the embedded one because the patch
+    // could not be loaded) says nothing about whether the patch starts.
+    if (patch?.pendingHash && patch.pendingHash === patch.activeHash) await confirmPatch();
     checkpoint();
     await applyReleaseControl();
     checkpoint();

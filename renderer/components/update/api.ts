@@ -1,7 +1,7 @@
 // The update driver's calls: shell commands through lib/shell (the only code that knows the bridge) and the
 // download folder over HTTP. Every helper settles its own failures as documented, so the cycle in
 // AppUpdater stays a plain chain of awaits.
-import { runtimeSetting } from '@/lib/env';
+import { buildSetting, runtimeSetting } from '@/lib/env';
 import { hasShellBridge, invokeShellCommand, listenShellEvent } from '@/lib/shell';
 
 export interface PatchStatus {
@@ -61,12 +61,13 @@ const FOLDER_PATH = '/downloads/voska/';
 
 /**
  * The vendor's download folder: the run-time setting NEXT_PUBLIC_DOWNLOADS_URL when given (the local
- * marketplace and tests), otherwise https on the build's vendor domain. Undefined when neither is known.
+ * marketplace and tests), otherwise https on the program's vendor domain (the build setting the program
+ * itself was built with). Undefined when neither is known.
  */
 export function downloadFolderUrl(): string | undefined {
   const configured = runtimeSetting('NEXT_PUBLIC_DOWNLOADS_URL');
   if (configured) return configured.endsWith('/') ? configured : `${configured}/`;
-  const domain = process.env.QUELTO_VENDOR_DOMAIN?.trim();
+  const domain = buildSetting('QUELTO_VENDOR_DOMAIN');
   return domain ? `https://${domain}${FOLDER_PATH}` : undefined;
 }
 

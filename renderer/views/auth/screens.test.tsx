@@ -4,7 +4,8 @@ import { act, fireEvent, render, screen, waitFor } from '@testing-library/react'
 import { useAppStore } from '@/store/appStore';
 import tr from '@/i18n/tr';
 import { eventually, sendJson, startServer, type TestServer } from '@/test/httpServer';
-import { SignedOutScreens, type SignedOutScreen } from '@/components/frame/SignedOutScreens';
+import type { SignedOutScreen } from '@/components/frame/screens';
+import { SignedOutScreens } from '@/registry/SignedOutScreens';
 import { ForgotPasswordScreen, EMAIL_PATTERN } from './ForgotPasswordScreen';
 import { LoginScreen } from './LoginScreen';
 import { RegisterScreen, registrationProblem } from './RegisterScreen';

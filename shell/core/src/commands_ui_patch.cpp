@@ -104,15 +104,21 @@ CommandResult put_object(Shell& shell, const std::string& sha256, const std::str
     if (!root) return Reason(root.error());
     if (auto made = make_objects_dir(*root); !made) return Reason(made.error());
     const fs::path target = *root / "objects" / sha256;
-    const fs::path part = *root / "objects" / (sha256 + ".part");
-    if (auto written = write_file_synced(part, *bytes); !written) {
+    // A part name of this upload's own: another instance uploading the same object writes its own part,
+    // and the last rename wins with identical bytes.
+    const fs::path part = unique_temporary_name(target, ".part");
+    if (auto written = write_new_file_synced(part, *bytes); !written) {
+        remove_file(part);
         const char* prefix = written.error().step == WriteStep::open ? "geçici dosya açılamadı: "
                                                                      : "geçici dosya yazılamadı: ";
         return Reason(prefix + written.error().message);
     }
     std::error_code ec;
     fs::rename(part, target, ec);
-    if (ec) return Reason("nesne taşınamadı: " + ec.message());
+    if (ec) {
+        remove_file(part);
+        return Reason("nesne taşınamadı: " + ec.message());
+    }
     return Json(true);
 }
 
@@ -131,6 +137,7 @@ CommandResult activate(Shell& shell, const std::string& manifest_text, const std
     if (auto w = write_file_atomic(*root / "pending", manifest->frontendHash + ":0"); !w) {
         return Reason("pending yazılamadı: " + w.error());
     }
+    shell.patch_trial.reset();  // a trial this run held is over; the next start tries the new patch
     if (auto w = write_file_atomic(*root / "active.json", manifest_text); !w) {
         return Reason("manifest yazılamadı: " + w.error());
     }
@@ -188,13 +195,16 @@ void register_ui_patch_commands(Dispatcher& dispatcher, Shell& shell) {
     dispatcher.add("ui_patch_confirm", [&shell](const Args&) -> CommandResult {
         auto root = patch_root(shell);
         if (!root) return Json(false);
-        return Json(remove_file(*root / "pending"));
+        bool removed = remove_file(*root / "pending");
+        shell.patch_trial.reset();  // the trial is over
+        return Json(removed);
     });
 
     dispatcher.add("ui_patch_rollback", [&shell](const Args&) -> CommandResult {
         auto root = patch_root(shell);
         if (!root) return Json(false);
         clear_active(*root);
+        shell.patch_trial.reset();
         auto guard = shell.ui_patch.active.write();
         if (!guard) return Json(false);
         guard->reset();

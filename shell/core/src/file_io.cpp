@@ -1,14 +1,23 @@
 #include "quelto/file_io.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <random>
 #include <cstring>
 #include <system_error>
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <fcntl.h>
+#include <io.h>
+#include <process.h>
+#include <share.h>
+#include <sys/stat.h>
 #endif
 
 namespace quelto {
@@ -73,8 +82,10 @@ tl::expected<std::string, std::string> read_regular_file(const fs::path& path, s
     return out;
 }
 
-tl::expected<void, WriteError> write_file_synced(const fs::path& path, std::string_view data) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+namespace {
+
+tl::expected<void, WriteError> write_synced(const fs::path& path, std::string_view data, int create_flags) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | create_flags, 0644);
     if (fd < 0) return tl::unexpected(WriteError{WriteStep::open, errno_text(errno)});
     std::size_t at = 0;
     while (at < data.size()) {
@@ -90,6 +101,39 @@ tl::expected<void, WriteError> write_file_synced(const fs::path& path, std::stri
     ::fsync(fd);  // best effort: the rename that follows is what makes the file appear
     if (::close(fd) != 0) return tl::unexpected(WriteError{WriteStep::write, errno_text(errno)});
     return {};
+}
+
+}  // namespace
+
+tl::expected<void, WriteError> write_file_synced(const fs::path& path, std::string_view data) {
+    return write_synced(path, data, O_TRUNC);
+}
+
+tl::expected<void, WriteError> write_new_file_synced(const fs::path& path, std::string_view data) {
+    return write_synced(path, data, O_EXCL);
+}
+
+std::optional<FileLock> FileLock::try_acquire(const fs::path& path) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    if (fd < 0) return std::nullopt;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return FileLock(fd);
+}
+
+FileLock::~FileLock() {
+    if (handle_ >= 0) ::close(handle_);  // closing releases the lock
+}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        if (handle_ >= 0) ::close(handle_);
+        handle_ = other.handle_;
+        other.handle_ = -1;
+    }
+    return *this;
 }
 
 tl::expected<void, std::string> append_file(const fs::path& path, std::string_view data) {
@@ -144,8 +188,10 @@ tl::expected<std::string, std::string> read_regular_file(const fs::path& path, s
     return out;
 }
 
-tl::expected<void, WriteError> write_file_synced(const fs::path& path, std::string_view data) {
-    std::FILE* f = _wfopen(path.c_str(), L"wb");
+namespace {
+
+tl::expected<void, WriteError> write_synced(const fs::path& path, std::string_view data, const wchar_t* mode) {
+    std::FILE* f = _wfopen(path.c_str(), mode);
     if (!f) return tl::unexpected(WriteError{WriteStep::open, errno_text(errno)});
     if (std::fwrite(data.data(), 1, data.size(), f) != data.size() || std::fflush(f) != 0) {
         int e = errno;
@@ -156,12 +202,59 @@ tl::expected<void, WriteError> write_file_synced(const fs::path& path, std::stri
     return {};
 }
 
+}  // namespace
+
+tl::expected<void, WriteError> write_file_synced(const fs::path& path, std::string_view data) {
+    return write_synced(path, data, L"wb");
+}
+
+tl::expected<void, WriteError> write_new_file_synced(const fs::path& path, std::string_view data) {
+    return write_synced(path, data, L"wbx");  // "x": fails when the file exists
+}
+
+// Windows: a file opened with no sharing is the lock; the system closes it when the process ends.
+std::optional<FileLock> FileLock::try_acquire(const fs::path& path) {
+    int fd = -1;
+    if (_wsopen_s(&fd, path.c_str(), _O_RDWR | _O_CREAT | _O_BINARY, _SH_DENYRW, _S_IREAD | _S_IWRITE) != 0) {
+        return std::nullopt;
+    }
+    return FileLock(fd);
+}
+
+FileLock::~FileLock() {
+    if (handle_ >= 0) _close(handle_);
+}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        if (handle_ >= 0) _close(handle_);
+        handle_ = other.handle_;
+        other.handle_ = -1;
+    }
+    return *this;
+}
+
 #endif
 
-tl::expected<void, std::string> write_file_atomic(const fs::path& path, std::string_view data) {
+fs::path unique_temporary_name(const fs::path& path, std::string_view suffix) {
+    static std::atomic<unsigned long> counter{0};
+    static const unsigned long long salt = std::random_device{}();
+#ifndef _WIN32
+    const long pid = static_cast<long>(::getpid());
+#else
+    const long pid = static_cast<long>(_getpid());
+#endif
+    char middle[96];
+    std::snprintf(middle, sizeof middle, ".%ld.%lu.%llx", pid, counter.fetch_add(1), salt);
     fs::path temporary = path;
-    temporary += ".tmp";
-    auto written = write_file_synced(temporary, data);
+    temporary += middle;
+    temporary += std::string(suffix);
+    return temporary;
+}
+
+tl::expected<void, std::string> write_file_atomic(const fs::path& path, std::string_view data) {
+    const fs::path temporary = unique_temporary_name(path, ".tmp");
+    auto written = write_new_file_synced(temporary, data);
     if (!written) {
         std::error_code ignored;
         fs::remove(temporary, ignored);

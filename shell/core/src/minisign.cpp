@@ -158,6 +158,14 @@ tl::expected<std::string, std::string> decode_armour(std::string_view text, cons
 
 tl::expected<void, std::string> verify_signed_text(std::string_view data, std::string_view signature_text,
                                                    std::string_view public_key_text) {
+    auto verified = verify_signed_text_comment(data, signature_text, public_key_text);
+    if (!verified) return tl::unexpected(verified.error());
+    return {};
+}
+
+tl::expected<std::string, std::string> verify_signed_text_comment(std::string_view data,
+                                                                  std::string_view signature_text,
+                                                                  std::string_view public_key_text) {
     if (sodium_init() < 0) return tl::unexpected(std::string("imza doğrulanamadı: libsodium could not start"));
 
     auto key_file = decode_armour(public_key_text, "pubkey base64 çözülemedi: ", "pubkey utf8 değil: ",
@@ -174,7 +182,7 @@ tl::expected<void, std::string> verify_signed_text(std::string_view data, std::s
 
     auto ok = verify(data, *sig, *key);
     if (!ok) return tl::unexpected("imza doğrulanamadı: " + ok.error());
-    return {};
+    return std::move(sig->trusted_comment);
 }
 
 }  // namespace quelto

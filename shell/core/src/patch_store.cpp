@@ -146,13 +146,18 @@ void patch_startup(Shell& shell) {
     std::error_code ec;
     fs::create_directories(*root / "objects", ec);
 
+    shell.patch_trial.reset();  // a start begins with no trial of its own
     if (auto pending = read_pending(*root)) {
-        if (pending->attempts != 0) {
+        auto trial = FileLock::try_acquire(*root / kTrialLockName);
+        if (!trial) {
+            // Another instance is running this patch's first start right now: that start has not failed.
+        } else if (pending->attempts != 0) {
             // Activated, started once and never confirmed: the patch did not survive its first start.
             block_hash(*root, pending->hash);
             clear_active(*root);
         } else {
             (void)write_file_atomic(*root / "pending", pending->hash + ":1");
+            shell.patch_trial = std::move(trial);
         }
     }
 

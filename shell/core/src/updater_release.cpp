@@ -1,5 +1,7 @@
 #include "quelto/updater_release.h"
 
+#include "quelto/minisign.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,6 +99,21 @@ tl::expected<std::optional<UpdateOffer>, std::string> decide_update(std::string_
     offer.pub_date = description->pub_date;
     offer.artifact = artifact->second;
     return std::optional<UpdateOffer>{std::move(offer)};
+}
+
+std::string release_trusted_comment(std::string_view version) {
+    return "quelto release quelto-voska-" + std::string(version);
+}
+
+tl::expected<void, std::string> verify_release_artifact(std::string_view bytes, const UpdateOffer& offer,
+                                                        std::string_view public_key_text) {
+    auto comment = verify_signed_text_comment(bytes, offer.artifact.signature, public_key_text);
+    if (!comment) return tl::unexpected(comment.error());
+    if (*comment != release_trusted_comment(offer.version)) {
+        return fail("imza doğrulanamadı: the signature names another release (\"" + *comment + "\"), not version " +
+                    offer.version);
+    }
+    return {};
 }
 
 bool is_allowed_update_url(std::string_view text) {

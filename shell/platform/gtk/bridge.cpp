@@ -1,6 +1,7 @@
 #include "quelto/gtk/bridge.h"
 
 #include <memory>
+#include <string_view>
 
 #include "quelto/gtk/embedded.h"
 #include "quelto/gtk/main_thread.h"
@@ -12,6 +13,8 @@ namespace quelto::gtk {
 namespace {
 
 constexpr const char* kChannel = "quelto";
+// The program's own script world: the only one in which the channel exists.
+constexpr const char* kBridgeWorld = "quelto-bridge";
 
 struct BridgeData {
     const Dispatcher* dispatcher;
@@ -113,8 +116,8 @@ Json public_settings_from_environment() {
     return settings;
 }
 
-void install_bridge(WebKitUserContentManager* manager, const Dispatcher& dispatcher, const Json& settings,
-                    std::string own_pages_prefix, std::function<std::string()> current_uri) {
+void install_bridge(WebKitUserContentManager* manager, const Dispatcher& dispatcher, const Json& env,
+                    const Json& build, std::string own_pages_prefix, std::function<std::string()> current_uri) {
     // Match patterns name no port, so the port is left out here; the check in on_message keeps it.
     std::string pattern = own_pages_prefix;
     if (auto host = pattern.find("://"); host != std::string::npos) {
@@ -126,15 +129,24 @@ void install_bridge(WebKitUserContentManager* manager, const Dispatcher& dispatc
     auto* data = new BridgeData{&dispatcher, std::move(own_pages_prefix), std::move(current_uri)};
     g_signal_connect_data(manager, "script-message-with-reply-received::quelto", G_CALLBACK(on_message), data,
                           [](gpointer p, GClosure*) { delete static_cast<BridgeData*>(p); }, GConnectFlags(0));
-    webkit_user_content_manager_register_script_message_handler_with_reply(manager, kChannel, nullptr);
+    webkit_user_content_manager_register_script_message_handler_with_reply(manager, kChannel, kBridgeWorld);
 
-    std::string source(bridge_script());
-    source += "(" + dump_json(settings) + ");\n";
     const char* allow[] = {pattern.c_str(), nullptr};
-    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
-    webkit_user_content_manager_add_script(manager, script);
-    webkit_user_script_unref(script);
+    const std::string arguments = dump_json(env) + "," + dump_json(build) + ");\n";
+    // The relay (in the program's world) first, so it listens before the page's world can call.
+    for (const char* role : {"relay", "page"}) {
+        std::string source(bridge_script());
+        source += "(\"" + std::string(role) + "\"," + arguments;
+        WebKitUserScript* script =
+            std::string_view(role) == "relay"
+                ? webkit_user_script_new_for_world(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, allow,
+                                                   nullptr)
+                : webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
+        webkit_user_content_manager_add_script(manager, script);
+        webkit_user_script_unref(script);
+    }
 }
 
 }  // namespace quelto::gtk

@@ -42,6 +42,38 @@ gboolean on_permission_request(WebKitWebView* view, WebKitPermissionRequest* req
     return TRUE;
 }
 
+using NavigationFilter = std::function<bool(const std::string& uri, bool new_window)>;
+
+std::string request_uri(WebKitNavigationAction* action) {
+    WebKitURIRequest* request = action != nullptr ? webkit_navigation_action_get_request(action) : nullptr;
+    const char* uri = request != nullptr ? webkit_uri_request_get_uri(request) : nullptr;
+    return uri != nullptr ? uri : "";
+}
+
+// Every navigation of the page and every new-window request passes the program's rule before it loads.
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer data) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        return FALSE;  // responses keep WebKit's handling (a download stays a download)
+    }
+    const auto& filter = *static_cast<NavigationFilter*>(data);
+    auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    bool new_window = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
+    if (filter(request_uri(action), new_window) && !new_window) {
+        webkit_policy_decision_use(decision);
+    } else {
+        webkit_policy_decision_ignore(decision);
+    }
+    return TRUE;
+}
+
+// window.open and other requests for a new view: never a second window; the URL goes through the rule.
+GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
+    const auto& filter = *static_cast<NavigationFilter*>(data);
+    filter(request_uri(action), true);
+    return nullptr;
+}
+
 // A web process that crashed or was killed leaves a blank window the user cannot recover from: reload
 // the page, but not in a loop when it keeps dying at once.
 void on_web_process_terminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
@@ -77,7 +109,10 @@ tl::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(const 
 
     WebKitSettings* web_settings = webkit_settings_new();
     webkit_settings_set_enable_developer_extras(web_settings, FALSE);
-    webkit_settings_set_javascript_can_access_clipboard(web_settings, TRUE);
+    // No page reads the clipboard; the panel's copy buttons write to it from a click, which needs no setting.
+    webkit_settings_set_javascript_can_access_clipboard(web_settings, FALSE);
+    // window.open always reaches the rule below (which never makes a window), with or without a click.
+    webkit_settings_set_javascript_can_open_windows_automatically(web_settings, TRUE);
     webkit_settings_set_enable_media_stream(web_settings, TRUE);
     GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
                                               content, "settings", web_settings, "is-controlled-by-automation",
@@ -99,6 +134,13 @@ tl::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(const 
     g_signal_connect_data(view, "permission-request", G_CALLBACK(on_permission_request),
                           new std::string(settings.own_pages_prefix),
                           [](gpointer p, GClosure*) { delete static_cast<std::string*>(p); }, GConnectFlags(0));
+    if (settings.navigation) {
+        auto* filter = new NavigationFilter(settings.navigation);
+        g_signal_connect_data(view, "decide-policy", G_CALLBACK(on_decide_policy), filter,
+                              [](gpointer p, GClosure*) { delete static_cast<NavigationFilter*>(p); }, GConnectFlags(0));
+        g_signal_connect_data(view, "create", G_CALLBACK(on_create), new NavigationFilter(settings.navigation),
+                              [](gpointer p, GClosure*) { delete static_cast<NavigationFilter*>(p); }, GConnectFlags(0));
+    }
     gtk_widget_show_all(window);
     return self;
 }

@@ -8,13 +8,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib_patch.bash"
 
 make_key "$tmp"
-mkdir -p "$ui/objects"
-printf '<p>patch</p>' >"$tmp/index.html"
-cp "$tmp/index.html" "$ui/objects/$(digest "$tmp/index.html")"
 hash=$(printf 'c%.0s' $(seq 64))
-manifest "$hash" index.html="$tmp/index.html" >"$ui/active.json"
-sign "$tmp" "$ui/active.json" >"$ui/active.sig"
-printf '%s:0' "$hash" >"$ui/pending"
+stage_patch "$hash" 0
 
 served() { printf '%s\n' '{"request":"queltoui://localhost/"}' | "$shellctl" | jq -r .sha256; }
 

@@ -31,3 +31,15 @@ manifest() {
     jq -c -n --arg h "$hash" --argjson f "$files" \
         '{schema: 1, nativeVersion: "1.0.11", frontendHash: $h, objectsBaseUrl: "http://127.0.0.1:3000/o", files: $f}'
 }
+
+# stage_patch <hash> <marker count>: an activated patch serving "<p>patch</p>" as index.html, as activation
+# leaves it (objects, signed active.json, pending "<hash>:<count>"). Sets patch_html to the page's file.
+stage_patch() {
+    mkdir -p "$ui/objects"
+    patch_html="$tmp/index.html"
+    printf '<p>patch</p>' >"$patch_html"
+    cp "$patch_html" "$ui/objects/$(digest "$patch_html")"
+    manifest "$1" index.html="$patch_html" >"$ui/active.json"
+    sign "$tmp" "$ui/active.json" >"$ui/active.sig"
+    printf '%s:%s' "$1" "$2" >"$ui/pending"
+}

@@ -1,6 +1,6 @@
 import { Router } from 'express';
 import type { AppContext } from '../../core/context.js';
-import { currentUser, endpoint, requireAuth, requireBusiness } from '../../core/http.js';
+import { currentUser, endpoint, parseOr400, requireAuth, requireBusiness } from '../../core/http.js';
 import * as s from './schema.js';
 import * as h from './handlers.js';
 
@@ -15,16 +15,37 @@ export function vendorAppointmentRoutes(ctx: AppContext): Router {
     '/appointments',
     endpoint({ body: s.statusBody }, ({ req, body }) => h.setStatus(ctx, requireBusiness(req), body)),
   );
+  r.post(
+    '/appointments',
+    endpoint({ body: s.createBody, status: 201 }, ({ req, body }) => h.create(ctx, requireBusiness(req), body)),
+  );
+  r.get(
+    '/appointments/blocked',
+    endpoint({ query: s.blockedQuery }, ({ req, query }) => h.listBlocked(ctx, requireBusiness(req), query.date)),
+  );
+  r.post(
+    '/appointments/blocked',
+    endpoint({ body: s.blockBody, status: 201 }, ({ req, body }) => h.block(ctx, requireBusiness(req), body)),
+  );
+  r.delete(
+    '/appointments/blocked',
+    endpoint({ query: s.unblockQuery }, ({ req, query }) => h.unblock(ctx, requireBusiness(req), query.id)),
+  );
   return r;
 }
 
-/** Customer side: any signed-in account may book at an active business. */
+/** Customer side: any signed-in account may book at an active business and call off its own bookings. */
 export function customerAppointmentRoutes(ctx: AppContext): Router {
   const r = Router();
   r.post(
     '/api/appointments',
     requireAuth(ctx),
     endpoint({ body: s.bookBody, status: 201 }, ({ req, body }) => h.book(ctx, currentUser(req), body)),
+  );
+  r.post(
+    '/api/appointments/:id/cancel',
+    requireAuth(ctx),
+    endpoint({}, ({ req }) => h.cancelOwn(ctx, currentUser(req), parseOr400(s.cancelParams, req.params).id)),
   );
   return r;
 }

@@ -9,7 +9,7 @@ export function businessRoutes(ctx: AppContext): Router {
   const r = Router();
   r.get(
     '/businesses',
-    endpoint({ query: s.businessesQuery }, ({ req }) => h.listBusinesses(ctx, currentUser(req))),
+    endpoint({ query: s.businessesQuery }, ({ req }) => h.listBusinesses(ctx, currentUser(req), req.access)),
   );
   return r;
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tl/expected.hpp>
@@ -14,7 +15,8 @@ namespace quelto {
 tl::expected<std::string, std::string> read_regular_file(const std::filesystem::path& path, std::size_t max_bytes);
 
 // Writes `data` to a temporary file beside `path`, flushes it to disk and renames it over `path`,
-// so a crash leaves either the old file or the new one, never a torn one.
+// so a crash leaves either the old file or the new one, never a torn one. The temporary name is unique
+// (unique_temporary_name), so two processes writing the same file never share a half-written one.
 tl::expected<void, std::string> write_file_atomic(const std::filesystem::path& path, std::string_view data);
 
 // Writes `data` to `path` (created or truncated), then flushes it to disk. The error says which step failed.
@@ -24,6 +26,28 @@ struct WriteError {
     std::string message;
 };
 tl::expected<void, WriteError> write_file_synced(const std::filesystem::path& path, std::string_view data);
+
+// A name beside `path` that no other writer uses: "<name>.<pid>.<counter>.<random><suffix>".
+std::filesystem::path unique_temporary_name(const std::filesystem::path& path, std::string_view suffix);
+
+// Writes `data` to a fresh file at `path` that must not exist yet (O_EXCL), then flushes it to disk.
+tl::expected<void, WriteError> write_new_file_synced(const std::filesystem::path& path, std::string_view data);
+
+// An exclusive advisory lock on a file, held until the object is destroyed (or the process ends, which
+// the system always releases). Taken without waiting: nullopt when another process holds it.
+class FileLock {
+public:
+    static std::optional<FileLock> try_acquire(const std::filesystem::path& path);
+    FileLock(FileLock&& other) noexcept : handle_(other.handle_) { other.handle_ = -1; }
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+
+private:
+    explicit FileLock(int handle) : handle_(handle) {}
+    int handle_ = -1;
+};
 
 // Appends `data` to a regular file, creating it; a link in its place is not followed.
 tl::expected<void, std::string> append_file(const std::filesystem::path& path, std::string_view data);

@@ -14,4 +14,9 @@ namespace quelto {
 tl::expected<void, std::string> verify_signed_text(std::string_view data, std::string_view signature_text,
                                                    std::string_view public_key_text);
 
+// The same check; answers the signature's trusted comment (covered by the global signature) when it holds.
+tl::expected<std::string, std::string> verify_signed_text_comment(std::string_view data,
+                                                                  std::string_view signature_text,
+                                                                  std::string_view public_key_text);
+
 }  // namespace quelto

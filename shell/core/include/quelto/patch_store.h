@@ -24,6 +24,9 @@ inline constexpr std::size_t kMaxBlocked = 20;
 // "last-error.log" larger than this is deleted before the next line.
 inline constexpr std::uintmax_t kMaxErrorLogBytes = 65'536;
 
+// Locked by the run that is the first start of a freshly activated patch (Shell::patch_trial).
+inline constexpr const char* kTrialLockName = "trial.lock";
+
 // The store's root, or "app_data_dir okunamadı: " and the reason.
 tl::expected<std::filesystem::path, std::string> patch_root(const Shell& shell);
 
@@ -48,7 +51,7 @@ void append_error_log(const Shell& shell, std::string_view context, std::string_
 // The bytes of the object named `sha256`, only when they still hash to exactly that text.
 std::optional<std::string> read_verified_object(const std::filesystem::path& root, std::string_view sha256);
 
-// Start-up: crash guard, then loading and verifying the active patch into UiPatchState. Never fails.
+// Start-up: crash guard (skipped while another running instance holds the trial), then loading and verifying the active patch into UiPatchState. Never fails.
 void patch_startup(Shell& shell);
 
 }  // namespace quelto

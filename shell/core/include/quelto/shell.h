@@ -10,6 +10,7 @@
 
 #include "quelto/build_config.h"
 #include "quelto/dispatcher.h"
+#include "quelto/file_io.h"
 #include "quelto/states.h"
 
 namespace quelto {
@@ -37,6 +38,10 @@ struct Shell {
     // Base64 of the Minisign public-key file that signs patches and the release-control file.
     // Empty turns those features off. The build setting by default; tests put their own key here.
     std::string updater_public_key = build::kUpdaterPublicKey;
+
+    // Held while this run is the first start of a freshly activated patch, so that a second instance
+    // started meanwhile does not count as that start having failed (patch start-up).
+    std::optional<FileLock> patch_trial;
 };
 
 // Registers the shell's own commands, bound to `shell`, which must outlive the dispatcher.

@@ -52,6 +52,15 @@ tl::expected<std::optional<UpdateOffer>, std::string> decide_update(std::string_
                                                                      std::string_view target,
                                                                      const UpdateGate& gate);
 
+// The trusted comment the publishing tool signs into an artifact's signature: it names the version, so a
+// replayed older signed build cannot be offered as a newer one.
+std::string release_trusted_comment(std::string_view version);
+
+// Checks the artifact's Minisign signature with the updater key, and that its trusted comment names exactly
+// the version the release description offers. Nothing is written either way.
+tl::expected<void, std::string> verify_release_artifact(std::string_view bytes, const UpdateOffer& offer,
+                                                        std::string_view public_key_text);
+
 // The updater fetches only over HTTPS, or plain HTTP to this machine's loopback address (local testing).
 bool is_allowed_update_url(std::string_view url);
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <gtk/gtk.h>
+
+#include <string>
 #include <webkit2/webkit2.h>
 
 // GtkStatusIcon is deprecated but is the one tray primitive on X11 that reports left clicks
@@ -17,6 +19,17 @@ namespace quelto::gtk::compat {
 
 inline void evaluate_javascript(WebKitWebView* view, const char* script, gssize length) {
     webkit_web_view_evaluate_javascript(view, script, length, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+// Since 2.40 a download's destination is a file path; before, a file URI.
+inline void set_download_destination(WebKitDownload* download, const std::string& path) {
+#if WEBKIT_CHECK_VERSION(2, 40, 0)
+    webkit_download_set_destination(download, path.c_str());
+#else
+    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+    webkit_download_set_destination(download, uri);
+    g_free(uri);
+#endif
 }
 
 inline void popup_status_icon_menu(GtkMenu* menu, GtkStatusIcon* icon, guint button, guint32 time) {

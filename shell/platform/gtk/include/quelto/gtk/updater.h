@@ -9,6 +9,7 @@
 // (contentLength absent when unknown), {"event":"Progress","data":{"chunkLength":N}}, {"event":"Finished"}.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,8 +24,9 @@
 
 namespace quelto::gtk {
 
-using SignatureCheck = std::function<tl::expected<void, std::string>(
-    std::string_view data, std::string_view signature_text, std::string_view public_key_text)>;
+// Checks a downloaded artifact against the offer it came with (signature and the version it names).
+using ArtifactCheck = std::function<tl::expected<void, std::string>(std::string_view data, const UpdateOffer& offer,
+                                                                    std::string_view public_key_text)>;
 
 struct UpdaterConfig {
     std::string endpoint;
@@ -33,16 +35,27 @@ struct UpdaterConfig {
     std::string target;                  // key of this build's artifact in the description
     std::filesystem::path install_path;  // the executable that an update replaces
     UpdateGate gate;                     // called on a worker thread
-    SignatureCheck verify;
+    ArtifactCheck verify;
 };
 
 class Updater {
 public:
     Updater(UpdaterConfig config, EventHub& events, ResourceTable& resources);
+    ~Updater();
+    Updater(const Updater&) = delete;
+    Updater& operator=(const Updater&) = delete;
     void register_commands(Dispatcher& dispatcher);
+
+    // Call once the main loop has ended: running transfers are abandoned and every worker is joined, so no
+    // worker calls back into the program afterwards. Later commands start no worker.
+    void shutdown();
 
 private:
     struct Pending;
+    struct Workers;
+    void start_worker(std::function<void(const std::atomic<bool>& stop)> work);
+    // Runs `task` on the event loop's thread, unless the program has ended by then.
+    void post(std::function<void()> task);
     void check(Responder respond);
     void download(const Args& args, bool install, Responder respond);
     void install(const Args& args, Responder respond);
@@ -50,6 +63,7 @@ private:
     std::shared_ptr<const UpdaterConfig> config_;
     EventHub& events_;
     ResourceTable& resources_;
+    std::shared_ptr<Workers> workers_;
 };
 
 // Initialises libcurl once for the process (call before any thread starts).

@@ -22,6 +22,10 @@ struct WindowSettings {
     bool controlled_by_automation = false;
     // Pages under this prefix are the program's own: they may show notifications and use the camera.
     std::string own_pages_prefix;
+    // Asked for every navigation of the page and every new-window request (`new_window`), before anything
+    // loads: true lets a navigation load in the window; false keeps the page where it was (the function
+    // hands an accepted outside link to the browser itself). New windows are never created.
+    std::function<bool(const std::string& uri, bool new_window)> navigation;
 };
 
 class MainWindow : public TrayWindow {

@@ -1,17 +1,10 @@
+import type { SignedOutScreen } from '@/components/frame/screens';
 import { ForgotPasswordScreen } from '@/views/auth/ForgotPasswordScreen';
 import { LandingScreen } from '@/views/auth/LandingScreen';
 import { LoginScreen } from '@/views/auth/LoginScreen';
 import { RegisterScreen } from '@/views/auth/RegisterScreen';
 
-export type SignedOutScreen = 'landing' | 'login' | 'register' | 'forgot-password';
-
-export const SCREEN_TITLES: Record<SignedOutScreen, string> = {
-  landing: 'Quelto',
-  login: 'Quelto — Giriş',
-  register: 'Quelto — Kayıt Ol',
-  'forgot-password': 'Quelto — Şifremi Unuttum',
-};
-
+/** The screens before sign-in, one at a time. */
 export function SignedOutScreens({ screen, onScreen }: { screen: SignedOutScreen; onScreen: (next: SignedOutScreen) => void }) {
   switch (screen) {
     case 'login':

@@ -1,14 +1,24 @@
 import { Frame } from '@/components/frame/Frame';
+import type { SignedOutScreen } from '@/components/frame/screens';
 import { ChatNotifier } from '@/components/realtime/ChatNotifier';
 import { RealtimeProvider } from '@/components/realtime/RealtimeProvider';
 import { AppUpdater } from '@/components/update/AppUpdater';
+import { PageArea } from './PageArea';
+import { SignedOutScreens } from './SignedOutScreens';
+
+const signedOut = (screen: SignedOutScreen, onScreen: (next: SignedOutScreen) => void) => <SignedOutScreens screen={screen} onScreen={onScreen} />;
+
+/** The frame with the pages of the registry and the signed-out screens. */
+export function AppFrame() {
+  return <Frame page={<PageArea />} signedOut={signedOut} />;
+}
 
 /** The root of the front end: realtime provider around the update banner, the frame and the chat notifier. */
 export function AppRoot() {
   return (
     <RealtimeProvider>
       <AppUpdater />
-      <Frame />
+      <AppFrame />
       <ChatNotifier />
     </RealtimeProvider>
   );

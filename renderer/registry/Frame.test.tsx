@@ -4,7 +4,7 @@ import { useAppStore } from '@/store/appStore';
 import { useUnsavedChangesStore } from '@/components/ui/unsavedChanges';
 import { eventually, sendJson, startServer, type TestServer } from '@/test/httpServer';
 import { installFakeShell } from '@/test/fakeShell';
-import { Frame } from './Frame';
+import { AppFrame } from './AppRoot';
 
 // A small marketplace: two businesses (the second without branches), a subscription, notifications.
 const BUSINESSES = [
@@ -76,10 +76,10 @@ const settle = () =>
 const signedIn = (role = 'vendor') =>
   useAppStore.setState({ user: { _id: 'u1', name: 'Demo Esnaf', role }, token: 't', refreshToken: 'r', isAuthenticated: true });
 
-describe('Frame', () => {
+describe('Frame with the page registry', () => {
   it('restores the session from the shell; a role outside the panel keeps the landing screen', async () => {
     installFakeShell({ auth_get: () => ({ user: { _id: 'c1', name: 'Müşteri', role: 'user' }, token: 'tok', refreshToken: null }) });
-    render(<Frame />);
+    render(<AppFrame />);
     await settle();
     await eventually(() => expect(useAppStore.getState().isAuthenticated).toBe(true));
     expect(useAppStore.getState().token).toBe('tok');
@@ -90,7 +90,7 @@ describe('Frame', () => {
   it('restores a vendor into the workspace on the first business and its first branch', async () => {
     installFakeShell({ auth_get: () => ({ user: { _id: 'u1', name: 'Demo Esnaf', role: 'vendor' }, token: 'tok', refreshToken: 'r' }) });
     useAppStore.setState({ businessId: 'stale-from-last-run' });
-    render(<Frame />);
+    render(<AppFrame />);
     await settle();
     await eventually(() => expect(useAppStore.getState()).toMatchObject({ businessId: 'b1', selectedBranchId: 'br1', businessType: 'restaurant', businessSlug: 'lokanta' }));
     expect(document.querySelector('[data-frame="workspace"]')).not.toBeNull();
@@ -100,7 +100,7 @@ describe('Frame', () => {
   it('shows the dashboard for an unknown page key, titled with the key', async () => {
     signedIn();
     useAppStore.setState({ activePage: 'abc' });
-    render(<Frame />);
+    render(<AppFrame />);
     await settle();
     expect(screen.getByTestId('page-title').textContent).toBe('abc');
     await screen.findByTestId('dashboard');
@@ -109,7 +109,7 @@ describe('Frame', () => {
   it('shows a page of a later issue as not yet available, with its title', async () => {
     signedIn();
     useAppStore.setState({ activePage: 'raporlar' });
-    render(<Frame />);
+    render(<AppFrame />);
     await settle();
     const view = screen.getByTestId('page-not-available');
     expect(within(view).getByRole('heading').textContent).toBe('Hesap & Analitik');
@@ -117,7 +117,7 @@ describe('Frame', () => {
 
   it('switching to a business without branches empties and disables the branch selector', async () => {
     signedIn();
-    render(<Frame />);
+    render(<AppFrame />);
     await settle();
     await eventually(() => expect(useAppStore.getState().businessId).toBe('b1'));
     const business = await screen.findByTestId('business-select');
@@ -142,7 +142,7 @@ describe('Frame', () => {
 
   it('asks the unsaved-changes guard before switching business or page', async () => {
     signedIn();
-    render(<Frame />);
+    render(<AppFrame />);
     await settle();
     await eventually(() => expect(useAppStore.getState().businessId).toBe('b1'));
     const business = await screen.findByTestId('business-select');
@@ -162,7 +162,7 @@ describe('Frame', () => {
 
   it('notifications: "9+" badge, the panel, mark one, mark all', async () => {
     signedIn();
-    render(<Frame />);
+    render(<AppFrame />);
     await settle();
     const badge = await screen.findByTestId('notification-badge');
     expect(badge.textContent).toBe('9+');
@@ -184,7 +184,7 @@ describe('Frame', () => {
 
   it('sign-out from the header returns to the signed-out screens at once', async () => {
     signedIn();
-    render(<Frame />);
+    render(<AppFrame />);
     await settle();
     fireEvent.click(screen.getByTestId('logout'));
     await settle();

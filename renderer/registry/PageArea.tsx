@@ -1,10 +1,10 @@
+import { Suspense, lazy, type ComponentType, type LazyExoticComponent } from 'react';
 import { Construction } from 'lucide-react';
+import { PAGE_KEYS, pageTitle, type PageKey } from '@/components/frame/navigation';
+import { PageLoader } from '@/components/ui/BrandLoader';
 import { pick, useTranslation } from '@/i18n';
 import { useAppStore } from '@/store/appStore';
-import { DashboardPage } from '@/views/dashboard/DashboardPage';
-import { MessagesPage } from '@/views/messages/MessagesPage';
-import { OrdersPage } from '@/views/orders/OrdersPage';
-import { PAGE_KEYS, pageTitle } from './navigation';
+import { PAGES } from './pages';
 
 /** Pages that exist in the map but whose screens have not been built yet. */
 function NotYetAvailable({ page }: { page: string }) {
@@ -20,12 +20,28 @@ function NotYetAvailable({ page }: { page: string }) {
   );
 }
 
+// Made once per page, so React keeps each page's loaded chunk across renders.
+const LAZY = new Map<PageKey, LazyExoticComponent<ComponentType>>();
+function lazyPage(key: PageKey): LazyExoticComponent<ComponentType> | null {
+  const entry = PAGES[key];
+  if (!entry) return null;
+  let page = LAZY.get(key);
+  if (!page) {
+    page = lazy(() => entry.load().then((component) => ({ default: component })));
+    LAZY.set(key, page);
+  }
+  return page;
+}
+
 /** The page of `activePage`; a key outside the map shows the dashboard. */
 export function PageArea() {
   const activePage = useAppStore((s) => s.activePage);
-  const known = (PAGE_KEYS as readonly string[]).includes(activePage);
-  if (!known || activePage === 'dashboard') return <DashboardPage />;
-  if (activePage === 'siparisler') return <OrdersPage />;
-  if (activePage === 'mesajlar') return <MessagesPage />;
-  return <NotYetAvailable page={activePage} />;
+  const key: PageKey = (PAGE_KEYS as readonly string[]).includes(activePage) ? (activePage as PageKey) : 'dashboard';
+  const Page = lazyPage(key);
+  if (!Page) return <NotYetAvailable page={key} />;
+  return (
+    <Suspense fallback={<PageLoader />}>
+      <Page />
+    </Suspense>
+  );
 }

@@ -1,0 +1,130 @@
+#!/usr/bin/env node
+// Catalog page with a large restaurant: 5,000 products in each of its two branches (bench/catalog-seed.mts),
+// against the demo data as baseline. Measures, in Chromium with the export served as the e2e journeys serve it:
+// the server's time for the business record with its catalog, the page's time from opening it to the products
+// tab drawn, a search typed into the filter to the narrowed list drawn, and a branch switch to the new list
+// drawn. Prints medians, p95, the record's size and the large/demo ratio.
+// Needs renderer/out (npm run build in renderer) and the e2e and marketplace node modules.
+//
+//   node bench/catalog-bench.mjs [--requests 20] [--rounds 8]
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launchChromium } from '../e2e/lib/browser.mjs';
+import { serveExport } from '../e2e/lib/exportServer.mjs';
+import { callApi, DEMO, DEMO_PASSWORD, startMarketplace } from '../e2e/lib/marketplace.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '..');
+const arg = (name, def) => {
+  const i = process.argv.indexOf(`--${name}`);
+  return i > 0 ? Math.max(1, Math.min(1000, Number(process.argv[i + 1]) || def)) : def;
+};
+const REQUESTS = arg('requests', 20);
+const ROUNDS = arg('rounds', 8);
+const pct = (values, p) => {
+  const s = [...values].sort((a, b) => a - b);
+  return s[Math.min(s.length - 1, Math.floor((p / 100) * s.length))];
+};
+const ms = (v) => `${v.toFixed(1)} ms`;
+const nextFrame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+
+async function scenario(name, seedLarge, browser) {
+  const dataDir = mkdtempSync(path.join(os.tmpdir(), `quelto-catalog-bench-${name}-`));
+  const site = await serveExport(path.join(root, 'renderer', 'out'));
+  let market;
+  try {
+    if (seedLarge) {
+      execFileSync(process.execPath, ['--import', 'tsx', path.join(here, 'catalog-seed.mts'), dataDir], { cwd: path.join(root, 'marketplace'), stdio: 'inherit' });
+    }
+    market = await startMarketplace({ origins: [site.url], dataDir });
+    site.setEnv({ NEXT_PUBLIC_API_BASE_URL: market.url });
+    const token = (await callApi(market.url, 'POST', '/api/auth/login', { body: { email: DEMO.vendor, password: DEMO_PASSWORD } })).data.token;
+    const business = (await callApi(market.url, 'GET', '/api/vendor/businesses', { token })).data.businesses[0];
+    const recordPath = `/api/vendor/businesses?businessId=${encodeURIComponent(business.id)}`;
+    const server = [];
+    let bytes = 0;
+    for (let i = 0; i < REQUESTS + 3; i++) {
+      const t0 = performance.now();
+      const r = await fetch(market.url + recordPath, { headers: { authorization: `Bearer ${token}` } });
+      const text = await r.text();
+      if (r.status !== 200) throw new Error(`HTTP ${r.status}`);
+      bytes = text.length;
+      if (i >= 3) server.push(performance.now() - t0);
+    }
+    const items = (await callApi(market.url, 'GET', recordPath, { token })).data.businesses[0].branchProducts.map((e) => e.products.length);
+
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    const page = await context.newPage();
+    await page.goto(`${site.url}/index.html`);
+    await page.locator('header').getByRole('button', { name: 'Giriş Yap' }).click();
+    await page.locator('#login-email').fill(DEMO.vendor);
+    await page.locator('#login-password').fill(DEMO_PASSWORD);
+    await page.locator('[data-screen="login"] form button[type="submit"]').click();
+    await page.locator('[data-testid="dashboard-title"]').waitFor({ timeout: 30000 });
+    await page.waitForLoadState('networkidle');
+
+    const open = [];
+    const filter = [];
+    const branch = [];
+    let drawn = 0;
+    for (let i = 0; i < ROUNDS; i++) {
+      await page.locator('[data-testid="sidebar"] button[data-page="dashboard"]').click();
+      await page.locator('[data-testid="dashboard-title"]').waitFor();
+      await page.waitForLoadState('networkidle');
+      const t0 = performance.now();
+      await page.locator('[data-testid="sidebar"] button[data-page="urunler"]').click();
+      await page.locator('[data-testid="service-list"]').waitFor({ timeout: 60000 });
+      await page.locator('[data-tab="products"]').click();
+      await page.locator('[data-testid="own-section"] [data-testid="product-card"]').first().waitFor({ timeout: 60000 });
+      await nextFrame(page);
+      open.push(performance.now() - t0);
+      drawn = await page.locator('[data-testid="own-section"] [data-testid="product-card"]').count();
+
+      const search = page.getByPlaceholder('Ürün veya barkod ara...');
+      const f0 = performance.now();
+      await search.fill('künefe 1');
+      await page.waitForFunction(() => [...document.querySelectorAll('[data-testid="own-section"] [data-testid="product-card"] h3')].every((h) => h.textContent.toLowerCase().includes('künefe 1')));
+      await nextFrame(page);
+      filter.push(performance.now() - f0);
+      await search.fill('');
+
+      const select = page.locator('[data-testid="catalog-branch-select"]');
+      const current = await select.inputValue();
+      const other = await select.evaluate((el, v) => [...el.options].map((o) => o.value).find((x) => x !== v), current);
+      const b0 = performance.now();
+      const answered = page.waitForResponse((r) => r.url().includes('/api/vendor/businesses?businessId='));
+      await select.selectOption(other);
+      await answered;
+      await page.locator('[data-testid="own-section"] [data-testid="product-card"]').first().waitFor({ timeout: 60000 });
+      await nextFrame(page);
+      branch.push(performance.now() - b0);
+    }
+    await context.close();
+    return { name, items, bytes, server, open, filter, branch, drawn };
+  } finally {
+    await market?.stop();
+    await site.close();
+    rmSync(dataDir, { recursive: true, force: true });
+  }
+}
+
+const browser = await launchChromium();
+try {
+  const base = await scenario('demo', false, browser);
+  const large = await scenario('large', true, browser);
+  console.log(`\nCatalog page (${REQUESTS} record requests after 3 warm-up; ${ROUNDS} rounds of open, filter and branch switch), 2 cores shared`);
+  console.log('scenario  products/branch  record KB  GET record p50 / p95      open→drawn p50 / p95      filter→drawn p50 / p95    branch→drawn p50 / p95    cards drawn');
+  for (const r of [base, large]) {
+    console.log(
+      `${r.name.padEnd(8)}  ${JSON.stringify(r.items).padStart(15)}  ${String(Math.round(r.bytes / 1024)).padStart(9)}  ${ms(pct(r.server, 50)).padStart(9)} / ${ms(pct(r.server, 95)).padStart(9)}   ${ms(pct(r.open, 50)).padStart(9)} / ${ms(pct(r.open, 95)).padStart(9)}   ${ms(pct(r.filter, 50)).padStart(9)} / ${ms(pct(r.filter, 95)).padStart(9)}   ${ms(pct(r.branch, 50)).padStart(9)} / ${ms(pct(r.branch, 95)).padStart(9)}   ${r.drawn}`,
+    );
+  }
+  console.log(
+    `ratio large/demo: record ${(pct(large.server, 50) / pct(base.server, 50)).toFixed(2)}x, open ${(pct(large.open, 50) / pct(base.open, 50)).toFixed(2)}x, filter ${(pct(large.filter, 50) / pct(base.filter, 50)).toFixed(2)}x, branch ${(pct(large.branch, 50) / pct(base.branch, 50)).toFixed(2)}x`,
+  );
+} finally {
+  await browser.close();
+}

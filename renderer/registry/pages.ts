@@ -1,0 +1,24 @@
+import type { ComponentType } from 'react';
+import type { PageKey } from '@/components/frame/navigation';
+
+/**
+ * One entry per built page of the workspace. Each page is its own chunk, loaded the first time it is opened,
+ * so starting the program loads none of them. Titles come from the sidebar's labels (`pageTitle`).
+ */
+export interface PageEntry {
+  load: () => Promise<ComponentType>;
+  /** Tour anchors (`data-onboarding-id`) the page draws, for the guided tours. */
+  anchors?: readonly string[];
+}
+
+export const PAGES: Partial<Record<PageKey, PageEntry>> = {
+  dashboard: { load: () => import('@/views/dashboard/DashboardPage').then((m) => m.DashboardPage) },
+  siparisler: { load: () => import('@/views/orders/OrdersPage').then((m) => m.OrdersPage) },
+  mesajlar: { load: () => import('@/views/messages/MessagesPage').then((m) => m.MessagesPage) },
+  randevular: { load: () => import('@/views/appointments/AppointmentsPage').then((m) => m.AppointmentsPage) },
+  calisanlar: { load: () => import('@/views/staff/StaffPage').then((m) => m.StaffPage) },
+  urunler: {
+    load: () => import('@/views/catalog/CatalogPage').then((m) => m.CatalogPage),
+    anchors: ['services-tab-trigger', 'products-tab-trigger', 'packages-tab-trigger', 'package-requests-tab-trigger', 'categories-tab-trigger', 'services-toolbar', 'products-toolbar', 'new-service-button', 'new-product-button'],
+  },
+};

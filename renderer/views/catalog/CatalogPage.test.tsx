@@ -1,0 +1,221 @@
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { fireEvent, render, screen, within } from '@testing-library/react';
+import { useAppStore } from '@/store/appStore';
+import { eventually, sendJson, startServer, type TestServer } from '@/test/httpServer';
+import { CatalogPage } from './CatalogPage';
+import type { CatalogRecord } from './model';
+
+const record = (): CatalogRecord => ({
+  id: 'biz-1',
+  branches: [
+    { id: 'b1', name: 'Kadıköy' },
+    { id: 'b2', name: 'Beşiktaş' },
+  ],
+  features: { cargo: false },
+  defaultServices: [{ id: 'ortak_svc_1', name: 'Doğum Günü', price: 1500, category: 'Organizasyon' }],
+  defaultProducts: [
+    { id: 'ortak_1', name: 'Lahmacun', price: 110, category: 'Pide' },
+    { id: 'ortak_2', name: 'Ayran', price: 40, category: 'İçecekler', stock: 120 },
+  ],
+  branchServices: [{ branchId: 'b1', services: [{ id: 'sv1', name: 'Masa Rezervasyonu', price: 100, duration: 30 }] }],
+  branchProducts: [
+    {
+      branchId: 'b1',
+      products: [
+        { id: 'p1', name: 'İskender', price: 480, stock: 2.5, unitType: 'kg', optionGroups: [{ id: 'g1', name: 'Porsiyon', type: 'radio', required: true, options: [{ id: 'o1', name: 'Tam', priceAdd: 0, isAvailable: true }] }], hasModifiers: true },
+      ],
+    },
+    { branchId: 'b2', products: [] },
+  ],
+  branchOrtakServiceIds: [{ branchId: 'b1', serviceIds: [] }],
+  branchOrtakProductIds: [{ branchId: 'b1', productIds: ['ortak_1'] }],
+  customCategories: ['Kebaplar'],
+});
+
+let server: TestServer;
+let rec: CatalogRecord;
+let bodies: { method: string; path: string; body: any }[];
+let failNextProductSave = false;
+let uploads: { headers: Record<string, unknown>; body: string }[] = [];
+
+beforeAll(async () => {
+  server = await startServer((req, res) => {
+    const path = req.url.split('?')[0];
+    const body = req.body && req.headers['content-type']?.startsWith('application/json') ? JSON.parse(req.body) : undefined;
+    if (req.method !== 'GET') bodies.push({ method: req.method, path, body });
+    if (req.method === 'GET' && path === '/api/vendor/businesses') return sendJson(res, 200, { businesses: [rec] });
+    if (req.method === 'GET' && path === '/api/vendor/businesses/shared-catalog') return sendJson(res, 500, { error: 'x' });
+    if (path === '/api/public/barcode/86999900010119') return sendJson(res, 200, { found: false });
+    if (path === '/api/v0/product/86999900010119.json')
+      return sendJson(res, 200, { status: 1, product: { brands: 'Dağpınarı', product_name_tr: 'Kaynak Suyu', categories: 'İçecekler, Sular', image_front_url: 'http://img.test/su.png' } });
+    if (req.method === 'POST' && path === '/api/vendor/products') {
+      if (failNextProductSave) {
+        failNextProductSave = false;
+        return sendJson(res, 400, { error: 'Fiyat hatalı' });
+      }
+      return sendJson(res, 201, { product: { ...body, id: 'new-1' } });
+    }
+    if (req.method === 'POST' && path === '/api/upload') {
+      uploads.push(req);
+      return sendJson(res, 201, { url: `${server.url}/uploads/biz_biz-1/products/a.png` });
+    }
+    if (req.method === 'PATCH' && path === '/api/vendor/products/p1/modifiers') return sendJson(res, 200, { success: true });
+    if (req.method === 'PUT' && path === '/api/vendor/businesses/shared-catalog') return sendJson(res, 200, body);
+    if (req.method === 'POST' && path.endsWith('/customize-for-branch')) return sendJson(res, 200, { success: true });
+    if (req.method === 'PUT' && path === '/api/vendor/businesses') return sendJson(res, 200, { success: true });
+    sendJson(res, 404, { error: 'Bulunamadı' });
+  });
+});
+afterAll(() => server.close());
+
+beforeEach(() => {
+  rec = record();
+  bodies = [];
+  uploads = [];
+  window.__QUELTO_ENV__ = { NEXT_PUBLIC_OPEN_FOOD_FACTS_URL: server.url };
+  useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'biz-1', selectedBranchId: 'gone', pendingUrunlerTab: null });
+});
+
+const tab = (key: string) => document.querySelector(`[data-tab="${key}"]`) as HTMLElement;
+const card = (id: string) => document.querySelector(`[data-testid$="-section"] [data-item-id="${id}"]`) as HTMLElement;
+const sent = (method: string, path: string) => bodies.filter((b) => b.method === method && b.path === path).map((b) => b.body);
+
+describe('catalog page', () => {
+  it('a stored branch of another business is replaced by the first branch; the shared entry it offers comes first, marked', async () => {
+    render(<CatalogPage />);
+    await eventually(() => expect(useAppStore.getState().selectedBranchId).toBe('b1'));
+    await eventually(() => expect(tab('products').textContent).toBe('Ürünler (2)'));
+    fireEvent.click(tab('products'));
+    const shared = screen.getByTestId('shared-section');
+    expect(within(shared).getByText('Lahmacun')).toBeTruthy();
+    expect(card('p1').textContent).toContain('2.5\u00a0kg');
+    expect(card('p1').textContent).toContain('1 seçenek grubu');
+    expect(tab('ortak').textContent).toBe('Ortak Katalog (3)');
+    // The quick-add panel counts the one shared product the branch does not have yet.
+    expect(within(screen.getByTestId('quick-add')).getByText('Tümünü ekle (1)')).toBeTruthy();
+  });
+
+  it('a new product by barcode: the marketplace misses, the product database suggests; a failed save keeps the form', async () => {
+    useAppStore.setState({ selectedBranchId: 'b1' });
+    render(<CatalogPage />);
+    await eventually(() => expect(tab('products').textContent).toBe('Ürünler (2)'));
+    fireEvent.click(tab('products'));
+    fireEvent.click(screen.getByText('Ürün Ekle'));
+    const form = screen.getByTestId('product-form');
+    const barcode = within(form).getByPlaceholderText('Barkod numarası');
+    fireEvent.change(barcode, { target: { value: '8699990' } });
+    fireEvent.keyDown(barcode, { key: 'Enter' });
+    fireEvent.change(barcode, { target: { value: '86999900010119' } });
+    fireEvent.keyDown(barcode, { key: 'Enter' });
+    await eventually(() => within(form).getByText('Dağpınarı - Kaynak Suyu (TR)'));
+    expect(server.calls().filter((c) => c.url.includes('8699990.')).length + server.calls('/api/public/barcode/8699990').length).toBe(0);
+    expect(server.calls('/api/v0/product/86999900010119.json')[0].headers.authorization).toBeUndefined();
+    fireEvent.click(within(form).getByText('Dağpınarı - Kaynak Suyu (TR)'));
+    expect((within(form).getByPlaceholderText('Ürün adı') as HTMLInputElement).value).toBe('Dağpınarı - Kaynak Suyu');
+    expect((within(form).getByPlaceholderText('örn. İçecek, Gıda...') as HTMLInputElement).value).toBe('İçecekler');
+    expect(within(form).getByAltText('Resim 1').getAttribute('src')).toBe('http://img.test/su.png');
+    expect(bodies).toEqual([]);
+
+    // A picture chosen with the file chooser is uploaded into the business's folder and added after the found one.
+    fireEvent.change(within(form).getByTestId('picture-input'), { target: { files: [new File([new Uint8Array([0x89, 0x50, 0x4e, 0x47])], 'a.png', { type: 'image/png' })] } });
+    await eventually(() => expect(within(form).getByAltText('Resim 2').getAttribute('src')).toBe(`${server.url}/uploads/biz_biz-1/products/a.png`));
+    expect(uploads[0].headers['content-type']).toMatch(/^multipart\/form-data/);
+    expect(uploads[0].body).toContain('biz_biz-1/products');
+    bodies = bodies.filter((b) => b.path !== '/api/upload');
+    fireEvent.change(within(form).getByPlaceholderText('0'), { target: { value: '25' } });
+    fireEvent.change(within(form).getByPlaceholderText('örn: 50'), { target: { value: '-3' } });
+    expect((within(form).getByLabelText('Stokta mevcut') as HTMLInputElement).checked).toBe(false);
+    failNextProductSave = true;
+    fireEvent.click(within(form).getByText('Kaydet'));
+    await eventually(() => expect(sent('POST', '/api/vendor/products')).toHaveLength(1));
+    await eventually(() => expect((within(form).getByText('Kaydet') as HTMLButtonElement).disabled).toBe(false));
+    expect(screen.getByTestId('product-form')).toBeTruthy();
+    fireEvent.click(within(form).getByText('Kaydet'));
+    await eventually(() => expect(screen.queryByTestId('product-form')).toBeNull());
+    expect(sent('POST', '/api/vendor/products')[1]).toMatchObject({
+      name: 'Dağpınarı - Kaynak Suyu',
+      price: 25,
+      stock: 0,
+      isAvailable: false,
+      barcode: '86999900010119',
+      category: 'İçecekler',
+      images: ['http://img.test/su.png', `${server.url}/uploads/biz_biz-1/products/a.png`],
+      businessId: 'biz-1',
+      branchId: 'b1',
+    });
+    await eventually(() => expect(tab('products').textContent).toBe('Ürünler (3)'));
+  });
+
+  it('option groups: the dialog stops at the first fault, then saves and the card counts the groups', async () => {
+    useAppStore.setState({ selectedBranchId: 'b1' });
+    render(<CatalogPage />);
+    await eventually(() => expect(tab('products').textContent).toBe('Ürünler (2)'));
+    fireEvent.click(tab('products'));
+    fireEvent.click(within(card('p1')).getByLabelText('Seçenekler'));
+    const dialog = screen.getByTestId('option-group-dialog');
+    fireEvent.click(within(dialog).getByText('Grup Ekle'));
+    fireEvent.click(within(dialog).getByText('Kaydet'));
+    expect(within(dialog).getByRole('alert').textContent).toBe('Tüm grupların adı olmalı.');
+    const names = within(dialog).getAllByPlaceholderText('Grup adı (ör: Boyut, Ekstralar)');
+    fireEvent.change(names[1], { target: { value: 'Sos' } });
+    fireEvent.click(within(dialog).getByText('Kaydet'));
+    expect(within(dialog).getByRole('alert').textContent).toBe('"Sos" grubuna en az bir seçenek ekleyin.');
+    fireEvent.click(within(dialog).getAllByText('Seçenek ekle')[1]);
+    fireEvent.change(within(dialog).getAllByPlaceholderText('Seçenek adı')[1], { target: { value: 'Acılı' } });
+    expect(within(dialog).getByText('2 grup · 2 seçenek')).toBeTruthy();
+    fireEvent.click(within(dialog).getByText('Kaydet'));
+    await eventually(() => expect(screen.queryByTestId('option-group-dialog')).toBeNull());
+    const [body] = sent('PATCH', '/api/vendor/products/p1/modifiers');
+    expect(body.branchId).toBe('b1');
+    expect(body.optionGroups.map((g: { name: string }) => g.name)).toEqual(['Porsiyon', 'Sos']);
+    expect(body.optionGroups[1].id).toMatch(/^[0-9a-f]{12}$/);
+    expect(card('p1').textContent).toContain('2 seçenek grubu');
+  });
+
+  it('a shared item edited in a branch: branch-only saves overrides; moving an own item appends a shared entry', async () => {
+    useAppStore.setState({ selectedBranchId: 'b1' });
+    render(<CatalogPage />);
+    await eventually(() => expect(tab('products').textContent).toBe('Ürünler (2)'));
+    fireEvent.click(tab('products'));
+    fireEvent.click(within(card('ortak_1')).getByLabelText('Düzenle'));
+    const scope = screen.getByTestId('scope-choice');
+    expect((within(scope).getByText('Devam et') as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.click(within(scope).getByText('Şubeye özel kaydet'));
+    fireEvent.click(within(scope).getByText('Düzenleme formunu aç'));
+    const form = screen.getByTestId('product-form');
+    fireEvent.change(within(form).getByPlaceholderText('0'), { target: { value: '125' } });
+    const loads = server.calls('/api/vendor/businesses').length;
+    fireEvent.click(within(form).getByText('Kaydet'));
+    await eventually(() => expect(sent('POST', '/api/vendor/businesses/shared-catalog/customize-for-branch')).toHaveLength(1));
+    expect(sent('POST', '/api/vendor/businesses/shared-catalog/customize-for-branch')[0]).toEqual({
+      businessId: 'biz-1',
+      branchId: 'b1',
+      type: 'product',
+      itemId: 'ortak_1',
+      overrides: { name: 'Lahmacun', description: '', price: 125, category: 'Pide', variants: [], isActive: true, barcode: '', unitType: 'piece', deliveryOptions: [] },
+    });
+    await eventually(() => expect(server.calls('/api/vendor/businesses').length).toBe(loads + 1), 5000);
+
+    await eventually(() => card('p1'));
+    fireEvent.click(within(card('p1')).getByLabelText('Ortak Kataloga Taşı'));
+    await eventually(() => expect(sent('PUT', '/api/vendor/businesses/shared-catalog')).toHaveLength(1));
+    const put = sent('PUT', '/api/vendor/businesses/shared-catalog')[0];
+    expect(put.defaultProducts.map((p: { name: string }) => p.name)).toEqual(['Lahmacun', 'Ayran', 'İskender']);
+    expect(put.defaultProducts[2]).toMatchObject({ id: expect.stringMatching(/^ortak_\d+$/), isActive: true, stock: 2.5, unitType: 'kg' });
+  });
+
+  it('another page opens the categories tab; a default name is ignored, a new one is written with the list', async () => {
+    useAppStore.setState({ selectedBranchId: 'b1', pendingUrunlerTab: 'categories', language: 'az' });
+    render(<CatalogPage />);
+    await eventually(() => screen.getByTestId('categories-tab'));
+    expect(useAppStore.getState().pendingUrunlerTab).toBeNull();
+    expect(screen.getByText('Category Management')).toBeTruthy();
+    const input = screen.getByPlaceholderText('New category name...');
+    fireEvent.change(input, { target: { value: 'genel' } });
+    fireEvent.keyDown(input, { key: 'Enter' });
+    fireEvent.change(input, { target: { value: ' Genel ' } });
+    fireEvent.keyDown(input, { key: 'Enter' });
+    await eventually(() => expect(sent('PUT', '/api/vendor/businesses')).toEqual([{ customCategories: ['Kebaplar', 'Genel'] }]));
+    await eventually(() => expect(within(screen.getByTestId('own-categories')).getByText('Genel')).toBeTruthy());
+  });
+});
