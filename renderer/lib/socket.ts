@@ -114,7 +114,9 @@ export class SocketClient {
 
   private retryLater(socket: Socket): void {
     if (this.socket !== socket || this.retryTimer || this.retries >= RECONNECT_ATTEMPTS) return;
-    const delay = Math.min(RECONNECT_DELAY_MS * 2 ** this.retries, RECONNECT_DELAY_MAX_MS);
+    // The first try is at once (a connection closed at its token's end should miss as few events as possible),
+    // then 1 s doubling up to 5 s.
+    const delay = this.retries === 0 ? 0 : Math.min(RECONNECT_DELAY_MS * 2 ** (this.retries - 1), RECONNECT_DELAY_MAX_MS);
     this.retries += 1;
     this.retryTimer = setTimeout(() => {
       this.retryTimer = null;
