@@ -50,6 +50,8 @@ const server = spawn(process.execPath, ["--import", "tsx", "src/main.ts"], {
     MARKETPLACE_PORT: String(port),
     MARKETPLACE_DATA_DIR: dataDir,
     MARKETPLACE_SEED: "1",
+    // Every client signs in at once: let them all wait for a password check instead of getting 429.
+    MARKETPLACE_PASSWORD_QUEUE: "1000",
   },
   stdio: ["ignore", "ignore", "inherit"],
 });

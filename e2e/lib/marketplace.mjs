@@ -18,53 +18,72 @@ export const DEMO = {
 };
 
 /**
- * Resolves with { url, dataDir, stop() } once the server prints its address.
- * `origins`: extra CORS origins (the static server's); `accessTtl`: access-token lifetime in seconds;
- * `port`: a fixed port (default: a free one); `downloadsDir`: the folder served at /downloads/voska/.
+ * Resolves with { url, dataDir, output(), stop(), restart() } once the server prints its address.
+ * `origins`: extra CORS origins (the static server's); `accessTtl` / `socketTtl`: access- and realtime-token
+ * lifetimes in seconds; `port`: a fixed port (default: a free one); `downloadsDir`: the folder served at
+ * /downloads/voska/. `restart()` stops the process and starts it again on the same port and data folder.
  */
-export async function startMarketplace({ origins = [], accessTtl, dataDir, port = 0, downloadsDir } = {}) {
+export async function startMarketplace({ origins = [], accessTtl, socketTtl, dataDir, port = 0, downloadsDir } = {}) {
   const dir = dataDir ?? mkdtempSync(path.join(os.tmpdir(), 'quelto-e2e-market-'));
   const env = {
     ...process.env,
-    MARKETPLACE_PORT: String(port),
     MARKETPLACE_DATA_DIR: dir,
     MARKETPLACE_SEED: '1',
     MARKETPLACE_EXTRA_ORIGINS: origins.join(','),
   };
   if (accessTtl !== undefined) env.MARKETPLACE_ACCESS_TTL = String(accessTtl);
+  if (socketTtl !== undefined) env.MARKETPLACE_SOCKET_TTL = String(socketTtl);
   if (downloadsDir !== undefined) env.MARKETPLACE_DOWNLOADS_DIR = downloadsDir;
-  const child = spawn(process.execPath, ['--import', 'tsx', 'src/main.ts'], { cwd: marketplaceDir, env, stdio: ['ignore', 'pipe', 'pipe'] });
+
+  let child;
   let output = '';
-  const url = await new Promise((resolve, reject) => {
-    const timer = setTimeout(() => reject(new Error(`marketplace did not start in time:\n${output}`)), 60_000);
-    const onData = (chunk) => {
-      output += chunk.toString();
-      const m = output.match(/listening on (http:\/\/127\.0\.0\.1:\d+)/);
-      if (m) {
-        clearTimeout(timer);
-        resolve(m[1]);
-      }
-    };
-    child.stdout.on('data', onData);
-    child.stderr.on('data', onData);
-    child.on('exit', (code) => {
-      clearTimeout(timer);
-      reject(new Error(`marketplace exited with ${code}:\n${output}`));
+  const launch = async (onPort) => {
+    output = '';
+    child = spawn(process.execPath, ['--import', 'tsx', 'src/main.ts'], {
+      cwd: marketplaceDir,
+      env: { ...env, MARKETPLACE_PORT: String(onPort) },
+      stdio: ['ignore', 'pipe', 'pipe'],
     });
-  });
-  child.removeAllListeners('exit');
+    const url = await new Promise((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error(`marketplace did not start in time:\n${output}`)), 60_000);
+      const onData = (chunk) => {
+        output += chunk.toString();
+        const m = output.match(/listening on (http:\/\/127\.0\.0\.1:\d+)/);
+        if (m) {
+          clearTimeout(timer);
+          resolve(m[1]);
+        }
+      };
+      child.stdout.on('data', onData);
+      child.stderr.on('data', onData);
+      child.on('exit', (code) => {
+        clearTimeout(timer);
+        reject(new Error(`marketplace exited with ${code}:\n${output}`));
+      });
+    });
+    child.removeAllListeners('exit');
+    return url;
+  };
+  const halt = async () => {
+    if (child.exitCode !== null) return;
+    const exited = new Promise((resolve) => child.once('exit', resolve));
+    child.kill('SIGTERM');
+    const timer = setTimeout(() => child.kill('SIGKILL'), 5000);
+    await exited;
+    clearTimeout(timer);
+  };
+
+  const url = await launch(port);
   return {
     url,
     dataDir: dir,
     output: () => output,
+    async restart() {
+      await halt();
+      await launch(new URL(url).port);
+    },
     async stop({ keepData = false } = {}) {
-      if (child.exitCode === null) {
-        const exited = new Promise((resolve) => child.once('exit', resolve));
-        child.kill('SIGTERM');
-        const timer = setTimeout(() => child.kill('SIGKILL'), 5000);
-        await exited;
-        clearTimeout(timer);
-      }
+      await halt();
       if (!keepData && !dataDir) rmSync(dir, { recursive: true, force: true });
     },
   };

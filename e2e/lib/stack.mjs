@@ -10,11 +10,11 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 export const outDir = path.resolve(here, '..', '..', 'renderer', 'out');
 export const artifactsDir = path.resolve(here, '..', 'artifacts');
 
-export async function startStack({ accessTtl } = {}) {
+export async function startStack({ accessTtl, socketTtl } = {}) {
   const site = await serveExport(outDir);
   let market;
   try {
-    market = await startMarketplace({ origins: [site.url], accessTtl });
+    market = await startMarketplace({ origins: [site.url], accessTtl, socketTtl });
   } catch (e) {
     await site.close();
     throw e;

@@ -341,9 +341,8 @@ describe('token renewal journeys (short-lived access tokens)', () => {
     // Revoke the sign-in from elsewhere (as a password change or an administrator would).
     const revoked = await callApi(stack.market.url, 'POST', '/api/auth/logout', { body: { refreshToken: answer.refreshToken } });
     assert.equal(revoked.status, 200);
-    await page.waitForTimeout((TTL + 1) * 1000);
-
-    await page.getByRole('button', { name: 'Yenile', exact: true }).click();
+    // The server ends the sign-in's tokens and its live connection at once; the page's next request (here the
+    // realtime client's fresh token) gets 401, the renewal is refused, and the user is signed out.
     await page.locator('[data-frame="workspace"]').waitFor({ state: 'detached', timeout: 15000 });
     await page.locator('[data-screen]').first().waitFor();
     await context.close();

@@ -9,6 +9,7 @@ import type { AppContext, EventSink } from './core/context.js';
 import { errorHandler, notFoundHandler } from './core/errors.js';
 import { businessGuard, requireAuth } from './core/http.js';
 import { cors } from './core/cors.js';
+import { makeLimits } from './core/limits.js';
 import { downloadFolder } from './downloads.js';
 import { attachRealtime } from './realtime/index.js';
 import { authRoutes } from './resources/auth/routes.js';
@@ -32,6 +33,8 @@ export interface CreatedApp {
   server: http.Server;
   io: Server;
   ctx: AppContext;
+  /** Checks every open realtime connection again now (it also runs on its own every `socketRecheckMs`). */
+  recheckSockets(): void;
   /** Stops the realtime server and the HTTP server (the database stays open: the caller owns it). */
   close(): Promise<void>;
 }
@@ -56,8 +59,9 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
     toBusiness: (...a) => sink?.toBusiness(...a),
     toUser: (...a) => sink?.toUser(...a),
     toRooms: (...a) => sink?.toRooms(...a),
+    disconnectUser: (...a) => sink?.disconnectUser(...a),
   };
-  const ctx: AppContext = { db, clock, settings, events };
+  const ctx: AppContext = { db, clock, settings, events, limits: makeLimits(settings, clock) };
 
   const app = express();
   app.disable('x-powered-by');
@@ -99,8 +103,10 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
     server,
     io: rt.io,
     ctx,
+    recheckSockets: rt.recheck,
     close: () =>
       new Promise<void>((resolve) => {
+        rt.stop();
         rt.io.close(() => resolve());
         server.closeAllConnections?.();
       }),

@@ -100,6 +100,14 @@ describe('registration and password reset', () => {
       ['no name', { ...ok, name: '  ' }, 400, /name/],
       ['invalid address', { ...ok, email: 'a@b' }, 400, /email/],
       ['name as a number', { ...ok, name: 5 }, 400],
+      ['NUL in the name', { ...ok, name: 'Ay\u0000şe' }, 400, /^Ad geçersiz karakterler içeriyor$/],
+      ['escape sequence in the name', { ...ok, name: '\u001b[31mAyşe' }, 400, /^Ad geçersiz/],
+      ['C1 control in the name', { ...ok, name: 'Ayşe\u0085' }, 400, /^Ad geçersiz/],
+      ['lone high surrogate in the name', { ...ok, name: 'Ayşe \uD83D' }, 400, /^Ad geçersiz/],
+      ['lone low surrogate in the name', { ...ok, name: '\uDE00 Ayşe' }, 400, /^Ad geçersiz/],
+      ['bell in the address', { ...ok, email: 'x\u0007@example.com' }, 400, /^E-posta adresi geçersiz karakterler içeriyor$/],
+      ['lone surrogate in the address', { ...ok, email: 'x\uD800@example.com' }, 400, /^E-posta adresi geçersiz/],
+      ['line break in the phone', { ...ok, phone: '0555\n1112233' }, 400, /^Telefon geçersiz/],
     ];
     for (const [name, body, status, msg] of cases) {
       const before = snapshot(s.db);
@@ -109,6 +117,17 @@ describe('registration and password reset', () => {
       if (msg) assert.match(r.body.error, msg, name);
       assert.equal(snapshot(s.db), before, name);
     }
+  });
+
+  test('a name with characters outside the basic plane (a pair of surrogates) registers as typed', async () => {
+    const r = await s.api('POST', '/api/auth/register', { body: { name: 'Ayşe 😀 𝒜', email: 'emoji@example.com', password: 'sekizkarakter' } });
+    assert.equal(r.status, 201);
+    assert.equal(r.body.user.name, 'Ayşe 😀 𝒜');
+    const en = await s.api('POST', '/api/auth/register', {
+      body: { name: 'A\u0000', email: 'nul@example.com', password: 'sekizkarakter' },
+      headers: { 'accept-language': 'en' },
+    });
+    assert.equal(en.body.error, 'The name contains invalid characters');
   });
 
   test('a reset request is recorded and answered the same for unknown addresses; no secret is stored in clear', async () => {
@@ -208,7 +227,8 @@ test('expired tokens, bridges and reset requests are swept; live ones stay', asy
   const s = await startServer({ settings: { accessTtl: 60 } });
   try {
     const old = await s.login(DEMO_ACCOUNTS.vendor);
-    await s.api('GET', '/api/auth/desktop-bridge/poll?bridgeId=aaaaaaaa-bbbb');
+    const form = new URLSearchParams({ bridgeId: 'aaaaaaaa-bbbb', provider: 'google' }).toString();
+    await s.api('POST', '/auth/desktop-bridge', { body: form, headers: { 'content-type': 'application/x-www-form-urlencoded' } });
     s.clock.advance(31 * 24 * 3600 * 1000);
     const fresh = await s.login(DEMO_ACCOUNTS.vendor);
     const removed = deleteExpiredSessions(s.db, s.clock.now().toISOString());

@@ -57,13 +57,19 @@ describe('browser sign-in bridge', () => {
     assert.equal(reuse.status, 409);
   });
 
-  test('a bridge id expires', async () => {
+  test('a completed sign-in is handed out only until it expires; waiting on an unknown id writes nothing', async () => {
+    const rows = () => (s.db.prepare('SELECT COUNT(*) AS n FROM desktop_bridges').get() as { n: number }).n;
+    const before = rows();
+    for (let i = 0; i < 20; i++) assert.equal((await s.api('GET', `/api/auth/desktop-bridge/poll?bridgeId=${randomUUID()}`)).body.pending, true);
+    assert.equal(rows(), before, 'polls of ids nobody signed in with insert no row');
+
     const id = randomUUID();
-    await s.api('GET', `/api/auth/desktop-bridge/poll?bridgeId=${id}`);
+    assert.equal((await submit(s, { bridgeId: id, provider: 'password', email: DEMO_ACCOUNTS.vendor, password: 'demo1234' })).status, 200);
     s.clock.advance((s.settings.bridgeTtl + 1) * 1000);
-    assert.equal((await s.api('GET', `/api/auth/desktop-bridge/poll?bridgeId=${id}`)).status, 410);
-    const late = await submit(s, { bridgeId: id, provider: 'password', email: DEMO_ACCOUNTS.vendor, password: 'demo1234' });
+    const late = await s.api('GET', `/api/auth/desktop-bridge/poll?bridgeId=${id}`);
     assert.equal(late.status, 410);
+    assert.equal(late.body.token, undefined);
+    assert.equal(late.body.error, 'Giriş bağlantısının süresi doldu');
   });
 
   test('malformed bridge ids are refused on every face', async () => {
@@ -76,7 +82,7 @@ describe('browser sign-in bridge', () => {
       assert.equal((await submit(s, { bridgeId: bad, email: DEMO_ACCOUNTS.vendor, password: 'demo1234' })).status, 400, bad);
     }
     assert.equal((await s.api('GET', '/api/auth/desktop-bridge/poll')).status, 400);
-    assert.equal((s.db.prepare('SELECT COUNT(*) AS n FROM desktop_bridges').get() as { n: number }).n, 2, 'only the two valid ids above');
+    assert.equal((s.db.prepare('SELECT COUNT(*) AS n FROM desktop_bridges').get() as { n: number }).n, 2, 'only the two completed ids above');
   });
 
   test('the demo "Google" button signs in the demo vendor on a demo server', async () => {

@@ -310,3 +310,63 @@ describe('realtime', () => {
     });
   });
 });
+
+describe('open connections are checked again', () => {
+  type Change = (s: TestServer, session: { refreshToken: string }) => unknown;
+  const deactivate: Change = (s) => {
+    s.db.prepare('UPDATE users SET is_active = 0 WHERE id = ?').run(s.ids.branch);
+    s.app.recheckSockets();
+  };
+  const removeFromBusiness: Change = (s) => {
+    s.db.prepare('DELETE FROM business_members WHERE user_id = ?').run(s.ids.branch);
+    s.app.recheckSockets();
+  };
+  const expire: Change = (s) => {
+    s.clock.advance((s.settings.socketTokenTtl / 2 + 1) * 1000);
+    s.app.recheckSockets();
+  };
+  // The other connection's token is taken half a lifetime later, so only the first one runs out.
+  const cases: [string, Change, { later?: boolean; rejoins: boolean }][] = [
+    ['sign-out of that sign-in', (s, a) => s.api('POST', '/api/auth/logout', { body: { refreshToken: a.refreshToken } }), { rejoins: false }],
+    ['deactivation of the account', deactivate, { rejoins: false }],
+    ['removal from the business', removeFromBusiness, { rejoins: true }],
+    ['expiry of its token (no other change)', expire, { later: true, rejoins: true }],
+  ];
+  for (const [name, change, opts] of cases) {
+    test(`a connection is closed on ${name}, and others stay`, async () => {
+      const s = await startServer();
+      try {
+        const signIn = await s.login(DEMO_ACCOUNTS.branch);
+        const vendor = await s.login(DEMO_ACCOUNTS.vendor);
+        const first = (await s.api('GET', '/api/socket-token', { token: signIn.token })).body.token;
+        if (opts.later) s.clock.advance((s.settings.socketTokenTtl / 2) * 1000);
+        const second = (await s.api('GET', '/api/socket-token', { token: vendor.token })).body.token;
+        const [sock, other] = [first, second].map((t) => s.socket(t));
+        await Promise.all([connected(sock), connected(other)]);
+        const closed = once<string>(sock, 'disconnect', 4000);
+        await change(s, signIn);
+        assert.equal(await closed, 'io server disconnect');
+        assert.equal(other.connected, true);
+
+        // What the panel does next: ask for a fresh token. Only an account that still may listen gets one, and
+        // a connection made with it no longer hears the business it left.
+        const fresh = await s.api('GET', '/api/socket-token', { token: signIn.token });
+        assert.equal(fresh.status === 200, opts.rejoins, `${name}: fresh token`);
+        if (!fresh.body.token) return;
+        const again = s.socket(fresh.body.token);
+        await connected(again);
+        const customer = await s.login(DEMO_ACCOUNTS.customer);
+        const heard = collect(again, 'new-order', 500);
+        const vendorHeard = once(other, 'new-order');
+        await s.api('POST', '/api/orders', {
+          token: customer.token,
+          body: { businessId: s.ids.restaurant, branchId: s.ids.restaurantBranch1, items: [{ productName: 'Çay', quantity: 1, unitPrice: 20 }] },
+        });
+        await vendorHeard;
+        assert.equal((await heard).length, name.startsWith('removal') ? 0 : 1, `${name}: events after reconnecting`);
+      } finally {
+        await s.close();
+      }
+    });
+  }
+});

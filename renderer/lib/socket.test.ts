@@ -3,6 +3,7 @@ import { NO_SOCKET_URL_MESSAGE, SocketClient } from './socket';
 import { useAppStore } from '@/store/appStore';
 import { eventually } from '@/test/httpServer';
 import { startRealtimeServer, type RealtimeTestServer } from '@/test/socketServer';
+import type { Socket as ServerSocket } from 'socket.io';
 
 let server: RealtimeTestServer;
 let client: SocketClient;
@@ -18,7 +19,7 @@ beforeEach(() => {
   server.received.length = 0;
   server.tokenRequests = 0;
   server.failTokens = false;
-  useAppStore.setState({ apiBaseUrl: server.url, token: 'access', refreshToken: null });
+  useAppStore.setState({ apiBaseUrl: server.url, token: 'access', refreshToken: null, businessObjectId: null });
   window.__QUELTO_ENV__ = { NEXT_PUBLIC_SOCKET_URL: server.url };
   client = new SocketClient();
 });
@@ -58,6 +59,7 @@ describe('SocketClient', () => {
 
   it('sends room joins and leaves; a business joined before the connection is joined once connected', async () => {
     client.emit('dropped', 1); // no connection object: dropped
+    useAppStore.setState({ businessObjectId: 'biz-1' });
     client.joinBusiness('biz-1');
     await client.connect();
     await eventually(() => expect(server.received.map((r) => r.event)).toContain('business:join'));
@@ -72,6 +74,28 @@ describe('SocketClient', () => {
         { event: 'business:leave', args: ['biz-1'] },
       ]),
     );
+  });
+
+  it.each<[string, (socket: ServerSocket) => void]>([
+    ['the server closes the connection', (socket) => socket.disconnect(true)],
+    ['the transport drops (a server restart) and the old token is refused', (socket) => socket.conn.close()],
+  ])('takes a fresh token and reconnects when %s; the selected business is joined on every connect', async (_name, drop) => {
+    useAppStore.setState({ businessObjectId: 'biz-7' });
+    const seen: unknown[] = [];
+    client.on('new-order', (payload) => seen.push(payload));
+    await client.connect();
+    const joins = () => server.received.filter((r) => r.event === 'business:join').map((r) => r.args[0]);
+    await eventually(() => expect(joins()).toEqual(['biz-7']));
+    const firstToken = server.connections[0].token;
+    server.issued.length = 0; // the first token has run out
+    drop(server.connections[0].socket);
+
+    await eventually(() => expect(server.connections).toHaveLength(2), 8000);
+    expect(server.connections[1].token).toBe(server.issued[0]);
+    expect(server.connections[1].token).not.toBe(firstToken);
+    await eventually(() => expect(joins()).toEqual(['biz-7', 'biz-7']));
+    server.io.emit('new-order', { id: 8 });
+    await eventually(() => expect(seen).toEqual([{ id: 8 }]));
   });
 
   it('passes an acknowledgement callback through emit', async () => {

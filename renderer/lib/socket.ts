@@ -1,5 +1,6 @@
 import { io, type Socket } from 'socket.io-client';
 import api from './api';
+import { useAppStore } from '@/store/appStore';
 import { apiBaseUrlSetting, socketUrlSetting } from './env';
 
 const TAG = '[Socket.IO Desktop]';
@@ -8,6 +9,11 @@ export const NO_SOCKET_URL_MESSAGE =
 
 // eslint-disable-next-line @typescript-eslint/no-explicit-any
 export type SocketHandler = (...args: any[]) => void;
+
+/** Library reconnection for dropped transports, and our own for refused handshakes and server-side closes. */
+const RECONNECT_ATTEMPTS = 10;
+const RECONNECT_DELAY_MS = 1000;
+const RECONNECT_DELAY_MAX_MS = 5000;
 
 function serverUrl(): string | undefined {
   const configured = socketUrlSetting();
@@ -22,20 +28,26 @@ export class SocketClient {
   private failures = 0;
   // Bumped by disconnect so that a connect still waiting for its token gives up.
   private generation = 0;
-  private business: string | null = null;
+  // Our own reconnections since the last successful connection, and the one waiting to run.
+  private retries = 0;
+  private retryTimer: ReturnType<typeof setTimeout> | null = null;
+
+  private async fetchToken(): Promise<string | undefined> {
+    try {
+      const response = await api.get('/api/socket-token');
+      const value = (response.data as { token?: unknown } | null)?.token;
+      if (typeof value === 'string' && value !== '') return value;
+    } catch {
+      console.warn(`${TAG} Could not fetch socket token`);
+    }
+    return undefined;
+  }
 
   async connect(_userId?: string, _role?: string): Promise<void> {
     if (this.socket?.connected) return;
     const generation = this.generation;
 
-    let token: string | undefined;
-    try {
-      const response = await api.get('/api/socket-token');
-      const value = (response.data as { token?: unknown } | null)?.token;
-      if (typeof value === 'string' && value !== '') token = value;
-    } catch {
-      console.warn(`${TAG} Could not fetch socket token`);
-    }
+    const token = await this.fetchToken();
     if (generation !== this.generation) return;
     if (this.socket?.connected) return;
 
@@ -51,28 +63,44 @@ export class SocketClient {
 
     if (this.socket) this.closeSocket();
 
+    // A socket token is short-lived and the server closes a connection when it runs out, so every attempt
+    // after the first asks for a fresh one (a failed request sends none, and the refusal is retried later).
+    let first: string | undefined = token;
     const socket = io(url, {
-      auth: { token },
+      auth: (cb: (data: { token: string }) => void) => {
+        const ready = first;
+        first = undefined;
+        if (ready) cb({ token: ready });
+        else void this.fetchToken().then((fresh) => cb({ token: fresh ?? '' }));
+      },
       transports: ['polling', 'websocket'],
       reconnection: true,
-      reconnectionDelay: 1000,
-      reconnectionDelayMax: 5000,
-      reconnectionAttempts: 10,
+      reconnectionDelay: RECONNECT_DELAY_MS,
+      reconnectionDelayMax: RECONNECT_DELAY_MAX_MS,
+      reconnectionAttempts: RECONNECT_ATTEMPTS,
       timeout: 10000,
     });
     this.socket = socket;
 
     socket.on('connect', () => {
       this.failures = 0;
-      // A business room joined before the connection was up (or before a reconnect) is joined again.
-      if (this.business) socket.emit('business:join', this.business);
+      this.retries = 0;
+      // Every connection (first, reconnect, or a new one after a change of user) joins the room of the business
+      // selected now; a join sent while disconnected was dropped.
+      const business = useAppStore.getState().businessObjectId;
+      if (business) socket.emit('business:join', business);
     });
     socket.on('connect_error', (error: Error) => {
       this.failures += 1;
       if (this.failures <= 3) console.warn(`${TAG} Connecting... (${this.failures})`);
       else console.error(`${TAG} Connection error:`, error?.message);
+      // The library retries a failed transport itself, but not a handshake the server refused.
+      if (!socket.active) this.retryLater(socket);
     });
-    socket.on('disconnect', () => undefined);
+    socket.on('disconnect', (reason: string) => {
+      // Closed by the server (token run out, rights changed): try again with a fresh token.
+      if (reason === 'io server disconnect') this.retryLater(socket);
+    });
 
     for (const [event, set] of this.handlers) {
       for (const handler of set) socket.on(event, handler);
@@ -81,8 +109,19 @@ export class SocketClient {
 
   disconnect(): void {
     this.generation += 1;
-    this.business = null;
     if (this.socket) this.closeSocket();
+  }
+
+  private retryLater(socket: Socket): void {
+    if (this.socket !== socket || this.retryTimer || this.retries >= RECONNECT_ATTEMPTS) return;
+    // The first try is at once (a connection closed at its token's end should miss as few events as possible),
+    // then 1 s doubling up to 5 s.
+    const delay = this.retries === 0 ? 0 : Math.min(RECONNECT_DELAY_MS * 2 ** (this.retries - 1), RECONNECT_DELAY_MAX_MS);
+    this.retries += 1;
+    this.retryTimer = setTimeout(() => {
+      this.retryTimer = null;
+      if (this.socket === socket && !socket.connected) socket.connect();
+    }, delay);
   }
 
   isConnected(): boolean {
@@ -116,12 +155,10 @@ export class SocketClient {
   }
 
   joinBusiness(id: string): void {
-    this.business = id;
     if (this.socket?.connected) this.socket.emit('business:join', id);
   }
 
   leaveBusiness(id: string): void {
-    if (this.business === id) this.business = null;
     this.emit('business:leave', id);
   }
 
@@ -136,6 +173,9 @@ export class SocketClient {
   private closeSocket() {
     const socket = this.socket!;
     this.socket = null;
+    if (this.retryTimer) clearTimeout(this.retryTimer);
+    this.retryTimer = null;
+    this.retries = 0;
     socket.removeAllListeners();
     socket.disconnect();
   }

@@ -2,7 +2,8 @@ import { create } from 'zustand';
 import { persist, type PersistStorage, type StorageValue } from 'zustand/middleware';
 import { getDesktopIpc } from '@/lib/desktopIpc';
 import { apiBaseUrlSetting } from '@/lib/env';
-import type { Language, Theme, User } from './types';
+import type { Business, Language, Theme, User } from './types';
+import { entityKey, objectKey } from './keys';
 
 export const STORE_KEY = 'quelto-desktop-store';
 export const STORE_VERSION = 3;
@@ -40,6 +41,11 @@ export interface AppActions {
   setBusinessFeatures(features: Record<string, boolean>): void;
   setModules(modules: Record<string, boolean>): void;
   setBusinessType(type: string | null): void;
+  /**
+   * Selects a business in one change of the store (so nothing sees half a selection). `branch`: "first" picks
+   * its first branch (or none), "keep" leaves the branch for the sidebar's own check.
+   */
+  selectBusiness(business: Business, branch?: 'first' | 'keep'): void;
   setTheme(theme: Theme): void;
   toggleTheme(): void;
   setLanguage(language: Language): void;
@@ -205,6 +211,21 @@ export const useAppStore = create<AppStore>()(
       setBusinessFeatures: (businessFeatures) => set({ businessFeatures }),
       setModules: (modules) => set({ modules }),
       setBusinessType: (businessType) => set({ businessType }),
+      selectBusiness: (business, branch = 'first') => {
+        const next: Partial<AppState> = {
+          businessId: entityKey(business),
+          businessSlug: business.slug ?? null,
+          businessObjectId: objectKey(business),
+          businessFeatures: business.features ?? {},
+          businessType: business.businessType || 'classic',
+          modules: business.modules ?? {},
+        };
+        if (branch === 'first') {
+          const first = Array.isArray(business.branches) ? business.branches[0] : undefined;
+          next.selectedBranchId = first ? entityKey(first) : null;
+        }
+        set(next);
+      },
 
       setTheme: (theme) => {
         set({ theme });

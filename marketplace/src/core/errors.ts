@@ -1,11 +1,12 @@
 import type { ErrorRequestHandler, RequestHandler } from 'express';
 import { localise } from './messages.js';
 
-/** The one error type of the server; becomes `{ "error": message }` with `status`. */
+/** The one error type of the server; becomes `{ "error": message }` with `status` (and "Retry-After" when given, in seconds). */
 export class HttpError extends Error {
   constructor(
     readonly status: number,
     message: string,
+    readonly retryAfter?: number,
   ) {
     super(message);
     this.name = 'HttpError';
@@ -18,6 +19,7 @@ export const forbidden = (m = 'Bu işletmeye erişim yetkiniz yok') => new HttpE
 export const notFound = (m = 'Kayıt bulunamadı') => new HttpError(404, m);
 export const conflict = (m: string) => new HttpError(409, m);
 export const gone = (m: string) => new HttpError(410, m);
+export const tooManyRequests = (m: string, retryAfter: number) => new HttpError(429, m, retryAfter);
 
 export const notFoundHandler: RequestHandler = (_req, _res, next) => {
   next(new HttpError(404, 'Bulunamadı'));
@@ -30,6 +32,7 @@ export const errorHandler: ErrorRequestHandler = (err, req, res, _next) => {
   if (err instanceof HttpError) {
     status = err.status;
     message = err.message;
+    if (err.retryAfter !== undefined && !res.headersSent) res.set('Retry-After', String(err.retryAfter));
   } else if (err && typeof err === 'object' && typeof (err as { status?: unknown }).status === 'number') {
     // Errors raised by the body parsers and multer carry a status or a code.
     const e = err as { status: number; type?: string };

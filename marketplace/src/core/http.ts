@@ -3,14 +3,19 @@ import { z } from 'zod';
 import { HttpError, forbidden, unauthorized, badRequest } from './errors.js';
 import type { AppContext } from './context.js';
 import type { UserRow } from '../resources/auth/queries.js';
-import { findUserByToken } from '../resources/auth/queries.js';
+import { findTokenSession } from '../resources/auth/queries.js';
 import { digest } from './ids.js';
 import { resolveAccess, type BusinessAccess } from '../resources/businesses/queries.js';
 
-/** Turns the first schema problem into a message the panel can show. */
+/**
+ * Turns a schema problem into a message the panel can show: a schema's own clear text (a refinement with
+ * `params: { clear: true }`) when there is one, else the first problem's field.
+ */
 export function parseOr400<S extends z.ZodTypeAny>(schema: S, value: unknown): z.infer<S> {
   const r = schema.safeParse(value ?? {});
   if (r.success) return r.data;
+  const clear = r.error.issues.find((i) => i.code === 'custom' && (i.params as { clear?: boolean } | undefined)?.clear);
+  if (clear) throw new HttpError(400, clear.message);
   const issue = r.error.issues[0];
   const field = issue?.path.join('.') || 'gövde';
   throw new HttpError(400, `Eksik veya geçersiz alan: ${field}`);
@@ -41,14 +46,18 @@ export function bearerOf(req: Request): string | null {
   return m ? m[1] : null;
 }
 
+/** The client's address, as the socket has it (the server listens on loopback only; no proxy headers are trusted). */
+export const clientAddress = (req: Request) => req.socket.remoteAddress ?? 'unknown';
+
 /** Requires a valid, unexpired access token; 401 otherwise (which makes the panel renew). */
 export function requireAuth(ctx: AppContext): RequestHandler {
   return (req, _res, next) => {
     const token = bearerOf(req);
     if (!token) return next(unauthorized());
-    const user = findUserByToken(ctx.db, digest(token), 'access', ctx.clock.now().toISOString());
-    if (!user) return next(unauthorized('Oturum süresi doldu veya geçersiz'));
-    req.user = user;
+    const session = findTokenSession(ctx.db, digest(token), 'access', ctx.clock.now().toISOString());
+    if (!session) return next(unauthorized('Oturum süresi doldu veya geçersiz'));
+    req.user = session.user;
+    req.signInFamily = session.familyId;
     next();
   };
 }

@@ -26,6 +26,19 @@ export interface Settings {
   socketTokenTtl: number;
   /** Lifetime of a browser sign-in bridge id, in seconds. */
   bridgeTtl: number;
+  /** How often open realtime connections are checked again (account active, rooms still theirs), in ms. */
+  socketRecheckMs: number;
+  /** Password hashes computed at once; more wait in a queue of `passwordQueue`, beyond which the server answers 429. */
+  passwordChecks: number;
+  passwordQueue: number;
+  /** Failed sign-ins allowed per client address and per e-mail within `limitWindow`, then 429 until it passes. */
+  signInFailuresPerAddress: number;
+  signInFailuresPerEmail: number;
+  /** Password-reset requests allowed per client address and per e-mail within `limitWindow`. */
+  resetRequestsPerAddress: number;
+  resetRequestsPerEmail: number;
+  /** The window of the attempt limits above, in seconds. */
+  limitWindow: number;
   uploadMaxBytes: number;
   bodyLimitBytes: number;
   allowedOrigins: string[];
@@ -78,6 +91,14 @@ export function loadSettings(env: NodeJS.ProcessEnv = process.env): Settings {
   if (!['', '0', '1'].includes(seedRaw)) problems.push(`MARKETPLACE_SEED must be 1 or 0, got "${seedRaw}"`);
 
   const accessTtl = intSetting(env, 'MARKETPLACE_ACCESS_TTL', 900, 5, 86400, problems);
+  const socketTokenTtl = intSetting(env, 'MARKETPLACE_SOCKET_TTL', 600, 5, 86400, problems);
+  const passwordChecks = intSetting(env, 'MARKETPLACE_PASSWORD_CHECKS', 2, 1, 64, problems);
+  const passwordQueue = intSetting(env, 'MARKETPLACE_PASSWORD_QUEUE', 32, 0, 10000, problems);
+  const signInFailuresPerAddress = intSetting(env, 'MARKETPLACE_SIGNIN_FAILURES_PER_ADDRESS', 50, 1, 1_000_000, problems);
+  const signInFailuresPerEmail = intSetting(env, 'MARKETPLACE_SIGNIN_FAILURES_PER_EMAIL', 10, 1, 1_000_000, problems);
+  const resetRequestsPerAddress = intSetting(env, 'MARKETPLACE_RESET_REQUESTS_PER_ADDRESS', 20, 1, 1_000_000, problems);
+  const resetRequestsPerEmail = intSetting(env, 'MARKETPLACE_RESET_REQUESTS_PER_EMAIL', 3, 1, 1_000_000, problems);
+  const limitWindow = intSetting(env, 'MARKETPLACE_LIMIT_WINDOW', 900, 1, 86400, problems);
 
   const extra: string[] = [];
   for (const part of (env.MARKETPLACE_EXTRA_ORIGINS ?? '').split(',')) {
@@ -106,8 +127,16 @@ export function loadSettings(env: NodeJS.ProcessEnv = process.env): Settings {
     seed: seedRaw === '1',
     accessTtl,
     refreshTtl: 30 * 24 * 3600,
-    socketTokenTtl: 600,
+    socketTokenTtl,
     bridgeTtl: 600,
+    socketRecheckMs: 30_000,
+    passwordChecks,
+    passwordQueue,
+    signInFailuresPerAddress,
+    signInFailuresPerEmail,
+    resetRequestsPerAddress,
+    resetRequestsPerEmail,
+    limitWindow,
     uploadMaxBytes: 5 * 1024 * 1024,
     bodyLimitBytes: 100 * 1024,
     allowedOrigins: [...new Set([...PANEL_ORIGINS, ...extra])],

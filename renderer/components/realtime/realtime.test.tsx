@@ -85,6 +85,17 @@ describe('RealtimeProvider', () => {
     );
   });
 
+  it('a new connection after a change of role joins the selected business again', async () => {
+    render(<RealtimeProvider />);
+    act(() => useAppStore.setState({ businessObjectId: 'biz-a' }));
+    signIn('u1');
+    await eventually(() => expect(server.received).toContainEqual({ event: 'business:join', args: ['biz-a'] }));
+    signIn('u1', 'businessAdmin');
+    await eventually(() => expect(server.connections).toHaveLength(2));
+    await eventually(() => expect(server.received.filter((r) => r.event === 'business:join')).toHaveLength(2));
+    expect(server.connections[0].socket.connected).toBe(false);
+  });
+
   it('dispatches nothing once unmounted', async () => {
     const seen: unknown[] = [];
     const listener = (e: Event) => seen.push((e as CustomEvent).detail);

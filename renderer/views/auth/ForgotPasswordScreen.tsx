@@ -49,7 +49,9 @@ export function ForgotPasswordScreen({ onBackToLogin }: { onBackToLogin: () => v
             <strong className="text-foreground">{sentTo}</strong> {tf.successMessage}
           </p>
           <p className="text-xs text-muted-foreground">
-            {tf.successNote} <strong>{tf.successExpiry}</strong> {tf.successExpirySuffix}
+            {tf.successNote} <strong>{tf.successExpiry}</strong>
+            {/^[.,;:!?]/.test(tf.successExpirySuffix) ? '' : ' '}
+            {tf.successExpirySuffix}
           </p>
           <button
             type="button"

@@ -44,7 +44,7 @@ export async function pollBridge(apiBaseUrl: string, bridgeId: string): Promise<
 export function discardSession(apiBaseUrl: string, refreshToken: string | null | undefined): void {
   if (!refreshToken) return;
   try {
-    fetch(`${apiBaseUrl}/api/auth/logout`, {
+    fetch(`${apiBaseUrl.replace(/\/+$/, '')}/api/auth/logout`, {
       method: 'POST',
       headers: { 'Content-Type': 'application/json' },
       body: JSON.stringify({ refreshToken }),

@@ -165,6 +165,8 @@ describe('browser sign-in wait', () => {
     await eventually(() => expect(ends).toEqual(['cancel']), 2500);
     expect(refusals).toEqual(['Bu uygulama yalnızca esnaf ve yönetici hesapları içindir.']);
     expect(useAppStore.getState().isAuthenticated).toBe(false);
+    // The session the server opened is ended, as on the password path.
+    await eventually(() => expect(server.calls('/api/auth/logout').map((r) => [r.method, JSON.parse(r.body)])).toEqual([['POST', { refreshToken: 'ref' }]]));
   });
 
   it('gives up after five minutes with "timeout"; pending answers never end the wait earlier', async () => {

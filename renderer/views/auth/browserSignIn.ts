@@ -2,7 +2,7 @@ import { openExternal } from '@/lib/openExternal';
 import { isPanelRole, ROLE_REFUSED } from '@/lib/roles';
 import { useAppStore } from '@/store/appStore';
 import type { User } from '@/store/types';
-import { pollBridge } from './api';
+import { discardSession, pollBridge } from './api';
 
 export const POLL_INTERVAL_MS = 1000;
 export const WAIT_LIMIT_MS = 300_000;
@@ -122,6 +122,8 @@ async function poll(wait: Wait): Promise<void> {
   }
   if (!session || wait.finished || current !== wait) return;
   if (!isPanelRole(session.user.role)) {
+    // The server has opened a session the panel will not use: end it, as the password sign-in does.
+    discardSession(useAppStore.getState().apiBaseUrl, session.refreshToken);
     handlersOf.get(wait)?.onRefused(ROLE_REFUSED);
     endWait('cancel');
     return;

@@ -12,6 +12,7 @@ import { RegisterScreen, registrationProblem } from './RegisterScreen';
 
 let server: TestServer;
 let loginRole = 'vendor';
+let resetStatus = 500;
 beforeAll(async () => {
   server = await startServer((req, res) => {
     const path = req.url.split('?')[0];
@@ -22,7 +23,7 @@ beforeAll(async () => {
     }
     if (path === '/api/auth/logout') return sendJson(res, 200, { ok: true });
     if (path === '/api/auth/register') return sendJson(res, 201, { ok: true });
-    if (path === '/api/auth/forgot-password') return sendJson(res, 500, {});
+    if (path === '/api/auth/forgot-password') return sendJson(res, resetStatus, resetStatus === 200 ? { ok: true } : {});
     return sendJson(res, 404, { error: 'yok' });
   });
 });
@@ -30,6 +31,7 @@ afterAll(() => server.close());
 beforeEach(() => {
   server.requests.length = 0;
   loginRole = 'vendor';
+  resetStatus = 500;
   useAppStore.setState({ apiBaseUrl: server.url, user: null, token: null, refreshToken: null, isAuthenticated: false, language: 'tr' });
 });
 
@@ -145,6 +147,22 @@ describe('password reset request', () => {
     submit('forgot-password');
     await screen.findByText('İstek gönderilemedi. Lütfen tekrar deneyin.');
     expect(JSON.parse(server.calls('/api/auth/forgot-password')[0].body)).toEqual({ email: 'a@x.tr' });
+  });
+});
+
+describe('reset request sent', () => {
+  it.each([
+    ['tr', 'Bağlantı 24 saat geçerlidir.'],
+    ['en', 'The link is valid for 24 hours.'],
+    ['az', 'Link 24 saat etibarlıdır.'],
+  ] as const)('the card in %s reads "%s"', async (language, note) => {
+    resetStatus = 200;
+    useAppStore.setState({ language });
+    render(<ForgotPasswordScreen onBackToLogin={noop} />);
+    type('reset-email', 'a@x.tr');
+    submit('forgot-password');
+    const card = await screen.findByTestId('reset-sent');
+    expect(card.querySelectorAll('p')[1].textContent).toBe(note);
   });
 });
 

@@ -3,6 +3,7 @@ import { act, fireEvent, render, screen, within } from '@testing-library/react';
 import { useAppStore } from '@/store/appStore';
 import { eventually, sendJson, startServer, type TestServer } from '@/test/httpServer';
 import { DashboardPage } from './DashboardPage';
+import { watchShown } from '@/test/watchShown';
 
 let server: TestServer;
 let appointmentStatus = 'pending';
@@ -71,6 +72,15 @@ describe('DashboardPage', () => {
     await settle();
     expect(screen.getByText("Panel için sidebar'dan bir işletme seçin.")).toBeTruthy();
     expect(server.calls().length).toBe(0);
+  });
+
+  it('shows the loader, never the error text, until the first answer', async () => {
+    const container = document.body.appendChild(document.createElement('div'));
+    const error = watchShown(container, 'Veriler yüklenemedi.');
+    render(<DashboardPage />, { container });
+    await eventually(() => expect(screen.getByTestId('dashboard-title')).toBeTruthy());
+    expect(error.ever()).toBe(false);
+    error.stop();
   });
 
   it('shows the figures, the warning with days left, the tiles by feature and both lists', async () => {

@@ -63,7 +63,8 @@ export function DashboardPage() {
 
   const [summary, setSummary] = useState<DashboardSummary | null>(null);
   const [businessName, setBusinessName] = useState('');
-  const [loading, setLoading] = useState(false);
+  // The loader shows until the first answer, never the error text before it.
+  const [loading, setLoading] = useState(true);
   const [failed, setFailed] = useState(false);
   const subscription = useKeyedLoad(businessId, loadSubscription);
   const [busyRow, setBusyRow] = useState<string | null>(null);

@@ -6,12 +6,13 @@ import { MessagesPage } from './MessagesPage';
 
 let server: TestServer;
 let conversations: Record<string, unknown>[];
+let businesses: Record<string, unknown>[];
 let sendAnswer: (text: string) => [number, unknown];
 
 beforeAll(async () => {
   server = await startServer((req, res) => {
     const path = req.url.split('?')[0];
-    if (path === '/api/vendor/businesses') return sendJson(res, 200, { businesses: [{ id: 'b1', name: 'Lezzet', branches: [] }] });
+    if (path === '/api/vendor/businesses') return sendJson(res, 200, { businesses });
     if (path === '/api/chat/conversations') return sendJson(res, 200, { conversations });
     if (/^\/api\/chat\/conversations\/c1\/messages$/.test(path) && req.method === 'GET')
       return sendJson(res, 200, { messages: [{ _id: 'm1', senderId: 'cust', text: 'Merhaba', createdAt: '2026-03-10T10:00:00Z' }] });
@@ -30,6 +31,7 @@ beforeEach(() => {
     { _id: 'c1', other: { name: 'Ayşe' }, unreadCount: 2, lastMessagePreview: 'Merhaba' },
     { _id: 'c2', other: { name: 'Mehmet' }, unreadCount: 0, lastMessagePreview: 'Tamam' },
   ];
+  businesses = [{ id: 'b1', name: 'Lezzet', branches: [] }];
   sendAnswer = (text) => [201, { message: { _id: `sent-${text}`, senderId: 'me', text } }];
   useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'b1', user: { _id: 'me' } });
 });
@@ -79,6 +81,48 @@ describe('messages page', () => {
     await eventually(() => expect(row('c3')).toBeTruthy());
     expect(server.calls('/api/chat/conversations').length).toBe(listLoads + 1);
     expect(badge('c3')).toBe('1');
+  });
+
+  it('the business selector selects the whole business in one store change; the open conversation keeps its title', async () => {
+    businesses = [
+      { id: 'b1', _id: 'o1', name: 'Lezzet', slug: 'lezzet', businessType: 'restaurant', features: { order: true }, branches: [] },
+      {
+        id: 'b2',
+        _id: 'o2',
+        name: 'Işıltı',
+        slug: 'isilti',
+        businessType: 'beauty',
+        features: { appointment: true },
+        modules: { pos: true },
+        branches: [{ id: 'br1', name: 'Moda' }],
+      },
+    ];
+    act(() => useAppStore.getState().selectBusiness(businesses[0] as never));
+    render(<MessagesPage />);
+    await eventually(() => expect(screen.getAllByTestId('message')).toHaveLength(1));
+    await eventually(() => expect(screen.getByTestId('business-select')).toBeTruthy());
+    expect(screen.getByTestId('conversation-title').textContent).toBe('Ayşe');
+
+    conversations = [{ _id: 'c9', other: { name: 'Zeynep' } }];
+    let changes = 0;
+    const unsubscribe = useAppStore.subscribe(() => (changes += 1));
+    fireEvent.change(screen.getByTestId('business-select'), { target: { value: 'b2' } });
+    unsubscribe();
+    expect(changes).toBe(1);
+    expect(useAppStore.getState()).toMatchObject({
+      businessId: 'b2',
+      businessObjectId: 'o2',
+      businessSlug: 'isilti',
+      businessType: 'beauty',
+      businessFeatures: { appointment: true },
+      modules: { pos: true },
+      selectedBranchId: 'br1',
+    });
+    await eventually(() => expect(row('c9')).toBeTruthy());
+    expect(server.calls('/api/chat/conversations').at(-1)!.url).toBe('/api/chat/conversations?inbox=business&businessId=b2');
+    // Still open, though the new list does not show it.
+    expect(screen.getAllByTestId('message')).toHaveLength(1);
+    expect(screen.getByTestId('conversation-title').textContent).toBe('Ayşe');
   });
 
   it('Shift+Enter sends nothing, Enter sends the trimmed draft; a failure keeps the draft and shows the text', async () => {

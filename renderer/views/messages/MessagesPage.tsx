@@ -33,7 +33,7 @@ function withSocket(run: (client: { joinConversation(id: string): void; leaveCon
 export function MessagesPage() {
   const { t } = useTranslation();
   const businessId = useAppStore((s) => s.businessId);
-  const setBusinessId = useAppStore((s) => s.setBusinessId);
+  const selectBusiness = useAppStore((s) => s.selectBusiness);
   const userId = useAppStore((s) => s.user?._id);
 
   const [loading, setLoading] = useState(true);
@@ -129,6 +129,13 @@ export function MessagesPage() {
     scrollToEnd();
   }, [messages.length, scrollToEnd]);
 
+  // The open conversation as last listed: a change of business or branch keeps it open but out of the list.
+  const [lastOpen, setLastOpen] = useState<Conversation | null>(null);
+  const listedOpen = conversations.find((c) => c._id === openId);
+  useEffect(() => {
+    if (listedOpen) setLastOpen(listedOpen);
+  }, [listedOpen]);
+
   const listRef = useRef(conversations);
   listRef.current = conversations;
   const reloadList = useRef(loadList);
@@ -195,7 +202,9 @@ export function MessagesPage() {
   const selected = businesses.find((b) => keyOf(b) === businessId);
   const branches = selected?.branches ?? [];
   const shown = conversations.filter((c) => matchesSearch(c, search));
-  const open = conversations.find((c) => c._id === openId);
+  const open = listedOpen ?? (lastOpen?._id === openId ? lastOpen : undefined);
+  // While a conversation is open its header names it, even when the list no longer shows it.
+  const openTitle = open ? conversationTitle(open) : openId ? conversationTitle({ _id: openId }) : 'Mesajlar';
 
   return (
     <div className="flex flex-col gap-4" data-testid="messages-page">
@@ -217,7 +226,9 @@ export function MessagesPage() {
               className="input w-auto"
               value={businessId ?? ''}
               onChange={(e) => {
-                setBusinessId(e.target.value || null);
+                // The whole selection, as the sidebar makes it: the frame, the dashboard and the live room follow.
+                const business = businesses.find((b) => keyOf(b) === e.target.value);
+                if (business) selectBusiness(business, 'first');
                 setBranchFilter('all');
               }}
               data-testid="business-select"
@@ -297,7 +308,7 @@ export function MessagesPage() {
         <section className="card flex h-[70vh] flex-col md:col-span-2">
           <div className="border-b border-border p-3">
             <p className="font-semibold" data-testid="conversation-title">
-              {open ? conversationTitle(open) : 'Mesajlar'}
+              {openTitle}
             </p>
             {businessId ? <p className="text-xs text-muted-foreground">İşletme gelen kutusu: {businessId}</p> : null}
           </div>

@@ -12,6 +12,8 @@ describe('live messages in the conversation list', () => {
     ['the open conversation stays at zero', { conversationId: 'c1', preview: 'yeni' }, 'c1', { unreadCount: 0, lastMessagePreview: 'yeni' }],
     ['without a preview the text is used', { conversationId: 'c1', message: { text: 'metin', createdAt: 'T2' } }, null, { unreadCount: 1, lastMessagePreview: 'metin', lastMessageAt: 'T2' }],
     ['without either the preview is kept', { conversationId: 'c1', message: {} }, null, { lastMessagePreview: 'eski' }],
+    ['an empty preview does not hide the text', { conversationId: 'c1', preview: '', message: { text: 'metin' } }, null, { lastMessagePreview: 'metin' }],
+    ['an empty preview and text keep the old preview', { conversationId: 'c1', preview: '', message: { text: '' } }, null, { lastMessagePreview: 'eski' }],
     ['an unlisted conversation reloads the list', { conversationId: 'c9', preview: 'x' }, 'c1', 'missing'],
   ])('%s', (_name, payload, openId, expected) => {
     const out = applyLiveToList(list, payload, openId);
@@ -40,6 +42,23 @@ describe('messages and conversations', () => {
     expect(conversationTitle({ _id: 'x', other: { name: 'Ali' } })).toBe('Ali');
     expect(matchesSearch({ _id: 'x', title: 'İsmail Kaya' }, '  ismail ')).toBe(true);
     expect(matchesSearch({ _id: 'x', other: { name: 'Ali' } }, 'veli')).toBe(false);
+  });
+
+  it.each<[string, string, boolean]>([
+    ['Ivan', 'iv', true],
+    ['IVAN', 'iva', true],
+    ['Işıl', 'ışı', true],
+    ['Işıl', 'IŞI', true],
+    ['İsmail Kaya', 'ismail', true],
+    ['ismail', 'İSMAİL', true],
+    ['Irmak', 'ır', true],
+    ['Irmak', 'ir', true],
+    ['Ali', 'veli', false],
+  ])('search: "%s" with "%s" matches: %s', (title, search, expected) => {
+    expect(matchesSearch({ _id: 'x', title }, search)).toBe(expected);
+  });
+
+  it('avatars and own messages', () => {
     expect(avatarUrl({ _id: 'x', other: { name: 'Ayşe K', avatar: ' ' } })).toMatch(/seed=Ay%C5%9Fe%20K$/);
     expect(avatarUrl({ _id: 'x' })).toMatch(/seed=quelto$/);
     expect(avatarUrl({ _id: 'x', other: { avatar: 'http://a/b.png' } })).toBe('http://a/b.png');

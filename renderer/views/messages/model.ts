@@ -35,10 +35,17 @@ export function avatarUrl(c: Conversation): string {
   return `https://api.dicebear.com/9.x/initials/svg?seed=${seed}`;
 }
 
+/**
+ * Whether the title (else the other party's name) contains the search text, ignoring case the Turkish way
+ * ("I" → "ı", "İ" → "i") or the plain way ("I" → "i"): customers' names come in both.
+ */
 export function matchesSearch(c: Conversation, search: string): boolean {
-  const needle = search.trim().toLocaleLowerCase('tr');
+  const needle = search.trim();
   if (!needle) return true;
-  return (c.title || c.other?.name || '').toLocaleLowerCase('tr').includes(needle);
+  const title = c.title || c.other?.name || '';
+  return (
+    title.toLocaleLowerCase('tr').includes(needle.toLocaleLowerCase('tr')) || title.toLowerCase().includes(needle.toLowerCase())
+  );
 }
 
 export const isOwnMessage = (m: ChatMessage, userId: string | undefined) =>
@@ -52,6 +59,8 @@ export function alreadyShown(messages: readonly ChatMessage[], m: ChatMessage): 
 }
 
 export const appendUnique = (messages: ChatMessage[], m: ChatMessage) => (alreadyShown(messages, m) ? messages : [...messages, m]);
+
+const nonEmpty = (text: string | undefined) => (typeof text === 'string' && text !== '' ? text : undefined);
 
 /**
  * A live message's effect on the conversation list: preview, time and unread count of a listed conversation;
@@ -68,7 +77,8 @@ export function applyLiveToList(
   const c = list[index];
   const next: Conversation = {
     ...c,
-    lastMessagePreview: payload.preview ?? payload.message?.text ?? c.lastMessagePreview,
+    // An empty preview is no preview: the message's own text is shown instead.
+    lastMessagePreview: nonEmpty(payload.preview) ?? nonEmpty(payload.message?.text) ?? c.lastMessagePreview,
     lastMessageAt: payload.lastMessageAt ?? payload.message?.createdAt,
     unreadCount: id === openId ? 0 : (Number(c.unreadCount) || 0) + 1,
   };

@@ -125,7 +125,8 @@ export const OrderCard = memo(function OrderCard({ order, t, language, busy, lin
         <div key={i} className="flex flex-wrap gap-2" data-testid="action-row">
           {row.map((action) => {
             const spinning = action.kind === 'paymentLink' ? linkBusy : busy;
-            const disabled = action.kind === 'paymentLink' ? linkBusy : busy;
+            // A link is not made while the same order is being changed (its stage or payment may be moving).
+            const disabled = action.kind === 'paymentLink' ? linkBusy || busy : busy;
             return (
               <button
                 key={`${action.kind}-${action.label}`}

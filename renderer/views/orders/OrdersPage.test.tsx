@@ -4,6 +4,7 @@ import { useAppStore } from '@/store/appStore';
 import { eventually, sendJson, startServer, type TestServer } from '@/test/httpServer';
 import { CARDS_PER_STEP, OrdersPage } from './OrdersPage';
 import type { Order } from './model';
+import { watchShown } from '@/test/watchShown';
 
 const fixture = (): Order[] => [
   { _id: 'o-pending-000001', orderNumber: 1001, status: 'pending', deliveryType: 'delivery', total: 200, items: [{ productName: 'Pide', quantity: 1, unitPrice: 200 }] },
@@ -28,13 +29,15 @@ const fixture = (): Order[] => [
 let server: TestServer;
 let orders: Order[];
 let patches: Record<string, unknown>[];
+let holdPatch: Promise<void> | null = null;
 const writeText = vi.fn(async (_text: string) => undefined);
 
 beforeAll(async () => {
-  server = await startServer((req, res) => {
+  server = await startServer(async (req, res) => {
     const path = req.url.split('?')[0];
     if (req.method === 'GET' && path === '/api/vendor/orders') return sendJson(res, 200, { orders });
     if (req.method === 'PATCH' && path === '/api/vendor/orders') {
+      if (holdPatch) await holdPatch;
       const body = JSON.parse(req.body);
       patches.push(body);
       if (body.status === 'delivered') return sendJson(res, 409, { error: 'Sipariş bu aşamaya geçirilemez' });
@@ -140,6 +143,39 @@ describe('orders page', () => {
     await act(async () => vi.advanceTimersByTime(200));
     expect(within(card('o-table-0000002')).queryByText('Kopyalandı')).toBeNull();
     expect(within(card('o-table-0000002')).getByText('Ödeme Linki')).toBeTruthy();
+  });
+
+  it('the payment-link button waits while the same order is being changed', async () => {
+    let release!: () => void;
+    holdPatch = new Promise<void>((resolve) => (release = resolve));
+    try {
+      render(<OrdersPage />);
+      await eventually(() => screen.getByText('#1001'));
+      fireEvent.click(tabButton('active'));
+      const link = () => within(card('o-table-0000002')).getByText('Ödeme Linki').closest('button')!;
+      expect(link().disabled).toBe(false);
+      fireEvent.click(within(card('o-table-0000002')).getByText('Ödeme Al'));
+      await eventually(() => expect(server.calls('/api/vendor/orders').some((r) => r.method === 'PATCH')).toBe(true));
+      expect(link().disabled).toBe(true);
+      const links = server.calls('/api/orders/generate-payment-link').length;
+      fireEvent.click(link());
+      await new Promise((r) => setTimeout(r, 50));
+      expect(server.calls('/api/orders/generate-payment-link')).toHaveLength(links);
+      release();
+      await eventually(() => expect(link().disabled).toBe(false));
+    } finally {
+      holdPatch = null;
+      release();
+    }
+  });
+
+  it('shows the loader, never the empty text, until the first answer', async () => {
+    const container = document.body.appendChild(document.createElement('div'));
+    const empty = watchShown(container, 'Sipariş bulunamadı.');
+    render(<OrdersPage />, { container });
+    await eventually(() => expect(screen.getAllByTestId('order-card')).toHaveLength(1));
+    expect(empty.ever()).toBe(false);
+    empty.stop();
   });
 
   it('a long tab draws its cards in steps while counting them all', async () => {

@@ -56,7 +56,8 @@ export function OrdersPage() {
   const businessId = useAppStore((s) => s.businessId);
 
   const [orders, setOrders] = useState<Order[]>([]);
-  const [loading, setLoading] = useState(false);
+  // The loader shows until the first answer, never the empty text before it.
+  const [loading, setLoading] = useState(true);
   const [tab, setTab] = useState<TabKey>('pending');
   const [drawn, setDrawn] = useState(CARDS_PER_STEP);
   const moreRef = useRef<HTMLDivElement>(null);

@@ -60,23 +60,46 @@ export function insertUser(
 
 // ---- access and realtime tokens
 
-export function insertAccessToken(db: Db, hash: string, userId: string, kind: 'access' | 'socket', expiresAt: string, now: string): void {
-  prep(db, 'INSERT INTO access_tokens (token_hash, user_id, kind, expires_at, created_at) VALUES (?, ?, ?, ?, ?)').run(
+export function insertAccessToken(
+  db: Db,
+  hash: string,
+  userId: string,
+  kind: 'access' | 'socket',
+  expiresAt: string,
+  now: string,
+  familyId: string | null,
+): void {
+  prep(db, 'INSERT INTO access_tokens (token_hash, user_id, kind, expires_at, created_at, family_id) VALUES (?, ?, ?, ?, ?, ?)').run(
     hash,
     userId,
     kind,
     expiresAt,
     now,
+    familyId,
   );
 }
 
-/** The active account behind a token that has not expired. */
-export const findUserByToken = (db: Db, hash: string, kind: 'access' | 'socket', now: string) =>
-  prep(
+/** A token that has not expired, of an active account: the account, the sign-in it belongs to and its end. */
+export interface TokenSession {
+  user: UserRow;
+  familyId: string | null;
+  expiresAt: string;
+}
+
+export function findTokenSession(db: Db, hash: string, kind: 'access' | 'socket', now: string): TokenSession | undefined {
+  const row = prep(
     db,
-    `SELECT u.* FROM access_tokens t JOIN users u ON u.id = t.user_id
+    `SELECT u.*, t.family_id AS t_family_id, t.expires_at AS t_expires_at FROM access_tokens t JOIN users u ON u.id = t.user_id
        WHERE t.token_hash = ? AND t.kind = ? AND t.expires_at > ? AND u.is_active = 1`,
-  ).get(hash, kind, now) as UserRow | undefined;
+  ).get(hash, kind, now) as (UserRow & { t_family_id: string | null; t_expires_at: string }) | undefined;
+  if (!row) return undefined;
+  const { t_family_id, t_expires_at, ...user } = row;
+  return { user, familyId: t_family_id, expiresAt: t_expires_at };
+}
+
+/** Ends the access and realtime tokens of one sign-in. */
+export const deleteFamilyTokens = (db: Db, familyId: string) =>
+  prep(db, 'DELETE FROM access_tokens WHERE family_id = ?').run(familyId).changes;
 
 export const deleteExpiredAccessTokens = (db: Db, now: string) =>
   prep(db, 'DELETE FROM access_tokens WHERE expires_at <= ?').run(now).changes;
@@ -157,12 +180,12 @@ export const completeBridge = (db: Db, id: string, userId: string, now: string) 
     now,
   ).changes === 1;
 
-/** Hands the bridge's session out once; false when it was already taken. */
+/** Hands the bridge's session out once and only before it expires; false when it was taken or has expired. */
 export const consumeBridge = (db: Db, id: string, now: string) =>
-  prep(db, 'UPDATE desktop_bridges SET consumed_at = ? WHERE bridge_id = ? AND consumed_at IS NULL AND completed_at IS NOT NULL').run(
-    now,
-    id,
-  ).changes === 1;
+  prep(
+    db,
+    'UPDATE desktop_bridges SET consumed_at = ? WHERE bridge_id = ? AND consumed_at IS NULL AND completed_at IS NOT NULL AND expires_at > ?',
+  ).run(now, id, now).changes === 1;
 
 /** Drops tokens and bridge ids that can no longer be used; returns how many rows went. */
 export function deleteExpiredSessions(db: Db, now: string): number {

@@ -1,6 +1,12 @@
 import { z } from 'zod';
 
 const trimmed = (max: number) => z.string().trim().min(1).max(max);
+
+// Control characters and unpaired surrogate halves are never part of a name or an address a person typed; they
+// would be stored and shown as they are.
+const CONTROL_OR_LONE_SURROGATE = /\p{Cc}|[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/u;
+const typedText = <O extends string | null | undefined, I>(schema: z.ZodType<O, z.ZodTypeDef, I>, message: string) =>
+  schema.refine((v) => typeof v !== 'string' || !CONTROL_OR_LONE_SURROGATE.test(v), { message, params: { clear: true } });
 // One or more characters other than blanks and "@", an "@", the same, a dot, the same.
 const email = z
   .string()
@@ -14,9 +20,9 @@ export const loginBody = z.object({
 });
 
 export const registerBody = z.object({
-  name: trimmed(200),
-  email,
-  phone: z.string().trim().max(32).optional().nullable(),
+  name: typedText(trimmed(200), 'Ad geçersiz karakterler içeriyor'),
+  email: typedText(email, 'E-posta adresi geçersiz karakterler içeriyor'),
+  phone: typedText(z.string().trim().max(32).optional().nullable(), 'Telefon geçersiz karakterler içeriyor'),
   password: z.string().min(8).max(1024),
   role: z.string().trim().max(32).optional(),
 });
