@@ -35,7 +35,6 @@ export function seedScheduling(db: Db, clock: Clock, ids: SeedIds): void {
 
   db.transaction(() => {
     setWorkingHours(db, ids.salon, week('08:30', '20:00', ['10:00', '18:00']));
-    setWorkingHours(db, ids.restaurant, week('10:00', '23:00', ['10:00', '23:00']));
 
     // The team: the main seed made three members; the owner, an invitation and a former member join them.
     const team = listStaff(db, ids.salon, null);

@@ -87,7 +87,7 @@ export function seedBusinessSetup(db: Db, clock: Clock, ids: Ids): void {
         district: 'Maltepe',
         locationLat: 40.9632,
         locationLng: 29.0918,
-        workingHours: JSON.stringify(hours('09:00', '19:00', 6, ['13:00', '14:00'])),
+        // Its hours come with its appointment book (seedScheduling): every day, so any day's bookings can be shown.
       },
       ['beauty_salon', 'spa_massage'],
       4.8,

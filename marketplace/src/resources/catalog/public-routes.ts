@@ -27,9 +27,10 @@ export function catalogPublicRoutes(ctx: AppContext): Router {
     if (!entry) return void res.json({ code: m[1], status: 0, status_verbose: 'product not found' });
     res.json({ code: m[1], status: 1, status_verbose: 'product found', product: entry(publicBase(ctx, req)) });
   });
-  r.get('/uploads/demo/:file', (req, res) => {
+  r.get('/uploads/demo/:file', (req, res, next) => {
     const m = PICTURE.exec(req.params.file);
-    if (!m) return void res.status(404).json({ error: 'Bulunamadı' });
+    // Other demo pictures (the profiles' PNGs) have their own route.
+    if (!m) return next();
     res.set('Content-Type', 'image/svg+xml');
     res.set('Content-Security-Policy', "default-src 'none'; style-src 'unsafe-inline'; sandbox");
     res.set('X-Content-Type-Options', 'nosniff');
