@@ -21,6 +21,8 @@ import { notificationRoutes } from './resources/notifications/routes.js';
 import { globalSettingsRoutes } from './resources/global-settings/routes.js';
 import { uploadRoutes } from './resources/upload/routes.js';
 import { chatRoutes } from './resources/chat/routes.js';
+import { analyticsRoutes } from './resources/analytics/routes.js';
+import { assistantRoutes } from './resources/assistant/routes.js';
 
 export interface CreatedApp {
   app: express.Express;
@@ -32,7 +34,7 @@ export interface CreatedApp {
 }
 
 /** Every vendor resource, each a router of its own; a new page adds its router here. */
-export const VENDOR_RESOURCES = [businessRoutes, subscriptionRoutes, dashboardRoutes, vendorOrderRoutes, vendorAppointmentRoutes];
+export const VENDOR_RESOURCES = [businessRoutes, subscriptionRoutes, dashboardRoutes, vendorOrderRoutes, vendorAppointmentRoutes, analyticsRoutes, assistantRoutes];
 
 /** Builds the whole server without listening. */
 export function createApp({ db, clock, settings }: { db: Db; clock: Clock; settings: Settings }): CreatedApp {

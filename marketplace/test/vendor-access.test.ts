@@ -32,6 +32,8 @@ const FOREIGN: Record<string, (target: string, ids: DemoIds, db: TestServer['db'
       status: 'cancelled',
     },
   }),
+  'GET /api/vendor/analytics': (b) => ({ query: { businessId: b, period: 'yearly' } }),
+  'POST /api/vendor/assistant': (b) => ({ body: { businessId: b, message: 'bekleyen siparişleri göster' } }),
 };
 
 function vendorRoutes(s: TestServer): string[] {

@@ -47,6 +47,9 @@ const EN: Record<string, string> = {
   'Sipariş değişti; listeyi yenileyip tekrar deneyin': 'The order has changed; reload the list and try again',
   'Konuşma bulunamadı': 'Conversation not found',
   'Mesaj boş olamaz': 'The message cannot be empty',
+  'Özel aralık için startDate ve endDate gerekli': 'A custom range needs startDate and endDate',
+  'Başlangıç tarihi bitiş tarihinden sonra olamaz': 'The start date cannot be after the end date',
+  'Bu şubeye erişim yetkiniz yok': 'You have no access to this branch',
 };
 
 const FIELD_PREFIX = 'Eksik veya geçersiz alan: ';

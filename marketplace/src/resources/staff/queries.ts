@@ -23,3 +23,6 @@ export function insertStaff(
     s.createdAt,
   );
 }
+
+export const staffIdsOf = (db: Db, businessId: string) =>
+  (prep(db, 'SELECT id FROM staff WHERE business_id = ? ORDER BY created_at, name').all(businessId) as { id: string }[]).map((r) => r.id);
