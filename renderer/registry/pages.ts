@@ -15,4 +15,6 @@ export const PAGES: Partial<Record<PageKey, PageEntry>> = {
   dashboard: { load: () => import('@/views/dashboard/DashboardPage').then((m) => m.DashboardPage) },
   siparisler: { load: () => import('@/views/orders/OrdersPage').then((m) => m.OrdersPage) },
   mesajlar: { load: () => import('@/views/messages/MessagesPage').then((m) => m.MessagesPage) },
+  'hesap-analitik': { load: () => import('@/views/analytics/AnalyticsPage').then((m) => m.AnalyticsPage), anchors: ['analytics-overview', 'analytics-charts'] },
+  raporlar: { load: () => import('@/views/analytics/AnalyticsPage').then((m) => m.AnalyticsPage), anchors: ['reports-date-filter'] },
 };
