@@ -63,12 +63,13 @@ describe('analytics page journeys', () => {
       assert.equal(await page.locator(`[data-testid="${id}"]`).count(), 1, id);
     await page.waitForLoadState('networkidle');
     await screenshot(page, 'analytics-light');
+    assert.deepEqual(await seriousA11yFindings(page, '[data-testid="analytics-page"]'), [], 'light');
     await page.locator('[data-testid="theme-toggle"]').click();
     await page.locator('[data-testid="analytics-payouts"]').scrollIntoViewIfNeeded();
     await screenshot(page, 'analytics-dark-lower');
     await page.locator('[data-testid="analytics-page"]').evaluate((el) => el.closest('main').scrollTo(0, 0));
     await screenshot(page, 'analytics-dark');
-    assert.deepEqual(await seriousA11yFindings(page, '[data-testid="analytics-page"]'), []);
+    assert.deepEqual(await seriousA11yFindings(page, '[data-testid="analytics-page"]'), [], 'dark');
     await page.locator('[data-testid="theme-toggle"]').click();
 
     const year = await choose('Bu Yıl');
