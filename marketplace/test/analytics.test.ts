@@ -26,6 +26,8 @@ interface Expected {
   payments: Record<string, { count: number; amount: number }>;
   customers: { totalInPeriod: number; newThisPeriod: number; returning: number };
   topProduct: string | null;
+  products: Map<string, { sold: number; kurus: number }>;
+  modifierKurus: number;
   staff: Record<string, { appointmentCount: number; revenue: number; completionRate: number }>;
 }
 
@@ -71,10 +73,17 @@ function expected(s: TestServer, biz: string, from: string, to: string, branch: 
   const active = new Set([...live(orders), ...live(appts), ...live(jobs)].map((x) => x.customer_id).filter(Boolean));
   const fresh = [...active].filter((id) => local(created.get(id)).slice(0, 10) >= from).length;
 
-  const sold = new Map<string, number>();
+  const products = new Map<string, { sold: number; kurus: number }>();
+  let modifierKurus = 0;
   for (const o of live(orders))
-    for (const i of JSON.parse(o.items)) sold.set(i.productId ?? i.productName, (sold.get(i.productId ?? i.productName) ?? 0) + i.quantity);
-  const best = [...sold].sort((a, b) => b[1] - a[1])[0];
+    for (const i of JSON.parse(o.items)) {
+      const p = products.get(i.productId ?? i.productName) ?? { sold: 0, kurus: 0 };
+      p.sold += i.quantity;
+      p.kurus += kurus(i.unitPrice) * i.quantity;
+      products.set(i.productId ?? i.productName, p);
+      for (const opt of i.options ?? []) modifierKurus += kurus(opt.priceAdd) * i.quantity;
+    }
+  const best = [...products].sort((a, b) => b[1].sold - a[1].sold)[0];
 
   const staff: Expected['staff'] = {};
   for (const a of appts.filter((a) => a.staff_id)) {
@@ -108,6 +117,8 @@ function expected(s: TestServer, biz: string, from: string, to: string, branch: 
     payments,
     customers: { totalInPeriod: active.size, newThisPeriod: fresh, returning: active.size - fresh },
     topProduct: best ? best[0] : null,
+    products,
+    modifierKurus,
     staff,
   };
 }
@@ -151,6 +162,11 @@ describe('analytics', () => {
         assert.deepEqual(a.paymentMethods, want.payments, label);
         assert.deepEqual(a.customerStats, want.customers, label);
         assert.equal(a.topProducts[0]?.productId ?? null, want.topProduct, label);
+        for (const p of a.topProducts) {
+          const w = want.products.get(p.productId);
+          assert.deepEqual([p.sold, kurus(p.revenue)], [w?.sold, w?.kurus], `${label} ${p.name}`);
+        }
+        assert.equal(kurus(a.modifierRevenueTotal), want.modifierKurus, label);
         assert.deepEqual(
           Object.fromEntries(a.staffPerformance.map((x: any) => [x.staffId, { appointmentCount: x.appointmentCount, revenue: x.revenue, completionRate: x.completionRate }])),
           want.staff,
@@ -194,6 +210,19 @@ describe('analytics', () => {
     }
     const week = expected(s, s.ids.restaurant, '2026-03-02', '2026-03-08');
     assert.equal(a.payouts[1].totalAmount, week.summary.totalRevenue);
+  });
+
+  test('order changes reach the figures at once: a cancelled order and struck items', async () => {
+    const today = () => get(`businessId=${s.ids.restaurant}&period=daily`);
+    const patch = (body: Record<string, unknown>) => s.api('PATCH', '/api/vendor/orders', { token, body: { businessId: s.ids.restaurant, ...body } });
+    assert.equal((await patch({ orderId: s.ids.orders.pending, status: 'cancelled' })).status, 200);
+    const qr = (await s.api('GET', `/api/vendor/orders?businessId=${s.ids.restaurant}`, { token })).body.orders.find((o: any) => o._id === s.ids.orders.qr);
+    assert.equal((await patch({ orderId: s.ids.orders.qr, items: qr.items.filter((i: any) => !i.addedAt) })).status, 200);
+    const a = (await today()).body;
+    const want = expected(s, s.ids.restaurant, '2026-03-10', '2026-03-10');
+    assert.deepEqual(a.summary, want.summary);
+    assert.ok(!a.topProducts.some((p: any) => p.name === 'Baklava'), 'the struck line is gone');
+    for (const p of a.topProducts) assert.equal(p.sold, want.products.get(p.productId)?.sold, p.name);
   });
 
   test('the commission rate comes from the platform setting', async () => {

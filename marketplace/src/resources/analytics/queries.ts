@@ -101,6 +101,8 @@ export const paymentMethods = (db: Db, s: Scope) =>
        AND o.status <> 'cancelled' AND o.payment_method IS NOT NULL GROUP BY o.payment_method ORDER BY kurus DESC, method`,
   ).all(s) as { method: string; n: number; kurus: number }[];
 
+const LINES = `FROM order_lines l WHERE l.business_id = @biz AND (@branch IS NULL OR l.branch_id = @branch) AND l.cancelled = 0`;
+
 /**
  * Products from the order lines: what sold in the period, and every product sold since `known` (the business's
  * product range) with its sales in the period, so that products with few or no sales show up too.
@@ -108,16 +110,11 @@ export const paymentMethods = (db: Db, s: Scope) =>
 export const productSales = (db: Db, s: Scope, known: string) =>
   prep(
     db,
-    `SELECT COALESCE(json_extract(j.value, '$.productId'), json_extract(j.value, '$.productName')) AS productId,
-            MAX(json_extract(j.value, '$.productName')) AS name,
-            SUM(CASE WHEN o.created_at >= @start THEN json_extract(j.value, '$.quantity') ELSE 0 END) AS sold,
-            SUM(CASE WHEN o.created_at >= @start
-                THEN CAST(ROUND(json_extract(j.value, '$.unitPrice') * 100) AS INTEGER) * json_extract(j.value, '$.quantity')
-                ELSE 0 END) AS kurus
-       FROM orders o, json_each(o.items) j
-      WHERE o.business_id = @biz AND (@branch IS NULL OR o.branch_id = @branch)
-        AND o.created_at >= @known AND o.created_at < @end AND o.status <> 'cancelled'
-      GROUP BY productId`,
+    `SELECT l.product_key AS productId, MAX(l.product_name) AS name,
+            SUM(CASE WHEN l.created_at >= @start THEN l.quantity ELSE 0 END) AS sold,
+            SUM(CASE WHEN l.created_at >= @start THEN l.kurus ELSE 0 END) AS kurus
+       ${LINES} AND l.created_at >= @known AND l.created_at < @end
+      GROUP BY l.product_key`,
   ).all({ ...s, known }) as { productId: string; name: string; sold: number; kurus: number }[];
 
 /** Chosen options of the order lines in the period; each line's quantity counts as that many selections. */
@@ -126,11 +123,11 @@ export const modifierSales = (db: Db, s: Scope) =>
     db,
     `SELECT COALESCE(json_extract(p.value, '$.optionId'), json_extract(p.value, '$.optionName')) AS optionId,
             MAX(json_extract(p.value, '$.optionName')) AS optionName, MAX(json_extract(p.value, '$.groupName')) AS groupName,
-            SUM(json_extract(j.value, '$.quantity')) AS selectCount,
-            SUM(CAST(ROUND(COALESCE(json_extract(p.value, '$.priceAdd'), 0) * 100) AS INTEGER) * json_extract(j.value, '$.quantity')) AS kurus
-       FROM orders o, json_each(o.items) j, json_each(j.value, '$.options') p
-      WHERE o.business_id = @biz AND (@branch IS NULL OR o.branch_id = @branch)
-        AND o.created_at >= @start AND o.created_at < @end AND o.status <> 'cancelled'
+            SUM(l.quantity) AS selectCount,
+            SUM(CAST(ROUND(COALESCE(json_extract(p.value, '$.priceAdd'), 0) * 100) AS INTEGER) * l.quantity) AS kurus
+       FROM (SELECT l.quantity, l.options ${LINES} AND l.created_at >= @start AND l.created_at < @end AND l.options IS NOT NULL) l,
+            json_each(l.options) p
+      WHERE json_type(p.value) = 'object'
       GROUP BY optionId ORDER BY selectCount DESC, kurus DESC, optionName`,
   ).all(s) as { optionId: string; optionName: string; groupName: string | null; selectCount: number; kurus: number }[];
 

@@ -1,0 +1,57 @@
+-- Analytics reads a year of orders at a time: an index that covers what it sums, so no order row is read.
+CREATE INDEX orders_analytics ON orders(business_id, created_at, status, total_kurus, branch_id, payment_method, customer_id);
+
+-- The order lines, one row each, kept from orders.items by the triggers below whoever writes the order, so
+-- product and option figures need no JSON parsing of a year of orders. `kurus` is the line's total.
+CREATE TABLE order_lines (
+  order_id     TEXT NOT NULL REFERENCES orders(id) ON DELETE CASCADE,
+  line         INTEGER NOT NULL,
+  business_id  TEXT NOT NULL,
+  branch_id    TEXT,
+  created_at   TEXT NOT NULL,
+  cancelled    INTEGER NOT NULL,
+  product_key  TEXT NOT NULL,
+  product_name TEXT NOT NULL,
+  quantity     INTEGER NOT NULL,
+  kurus        INTEGER NOT NULL,
+  options      TEXT,
+  PRIMARY KEY (order_id, line)
+);
+CREATE INDEX order_lines_business ON order_lines(business_id, created_at, cancelled, product_key, quantity, kurus, branch_id, product_name);
+CREATE INDEX order_lines_options ON order_lines(business_id, created_at, cancelled, branch_id, quantity, options) WHERE options IS NOT NULL;
+
+CREATE TRIGGER order_lines_insert AFTER INSERT ON orders BEGIN
+  INSERT INTO order_lines (order_id, line, business_id, branch_id, created_at, cancelled, product_key, product_name, quantity, kurus, options)
+  SELECT NEW.id, j.key, NEW.business_id, NEW.branch_id, NEW.created_at, NEW.status = 'cancelled',
+         COALESCE(json_extract(j.value, '$.productId'), json_extract(j.value, '$.productName'), ''),
+         COALESCE(json_extract(j.value, '$.productName'), ''),
+         COALESCE(json_extract(j.value, '$.quantity'), 0),
+         CAST(ROUND(COALESCE(json_extract(j.value, '$.unitPrice'), 0) * 100) AS INTEGER) * COALESCE(json_extract(j.value, '$.quantity'), 0),
+         CASE WHEN json_type(j.value, '$.options') = 'array' THEN json_extract(j.value, '$.options') END
+    FROM json_each(CASE WHEN json_valid(NEW.items) AND json_type(NEW.items) = 'array' THEN NEW.items ELSE '[]' END) j
+   WHERE json_type(j.value) = 'object';
+END;
+
+CREATE TRIGGER order_lines_update AFTER UPDATE OF items, status, branch_id, created_at, business_id ON orders BEGIN
+  DELETE FROM order_lines WHERE order_id = OLD.id;
+  INSERT INTO order_lines (order_id, line, business_id, branch_id, created_at, cancelled, product_key, product_name, quantity, kurus, options)
+  SELECT NEW.id, j.key, NEW.business_id, NEW.branch_id, NEW.created_at, NEW.status = 'cancelled',
+         COALESCE(json_extract(j.value, '$.productId'), json_extract(j.value, '$.productName'), ''),
+         COALESCE(json_extract(j.value, '$.productName'), ''),
+         COALESCE(json_extract(j.value, '$.quantity'), 0),
+         CAST(ROUND(COALESCE(json_extract(j.value, '$.unitPrice'), 0) * 100) AS INTEGER) * COALESCE(json_extract(j.value, '$.quantity'), 0),
+         CASE WHEN json_type(j.value, '$.options') = 'array' THEN json_extract(j.value, '$.options') END
+    FROM json_each(CASE WHEN json_valid(NEW.items) AND json_type(NEW.items) = 'array' THEN NEW.items ELSE '[]' END) j
+   WHERE json_type(j.value) = 'object';
+END;
+
+-- Orders written before this migration.
+INSERT INTO order_lines (order_id, line, business_id, branch_id, created_at, cancelled, product_key, product_name, quantity, kurus, options)
+SELECT o.id, j.key, o.business_id, o.branch_id, o.created_at, o.status = 'cancelled',
+       COALESCE(json_extract(j.value, '$.productId'), json_extract(j.value, '$.productName'), ''),
+       COALESCE(json_extract(j.value, '$.productName'), ''),
+       COALESCE(json_extract(j.value, '$.quantity'), 0),
+       CAST(ROUND(COALESCE(json_extract(j.value, '$.unitPrice'), 0) * 100) AS INTEGER) * COALESCE(json_extract(j.value, '$.quantity'), 0),
+       CASE WHEN json_type(j.value, '$.options') = 'array' THEN json_extract(j.value, '$.options') END
+  FROM orders o, json_each(CASE WHEN json_valid(o.items) AND json_type(o.items) = 'array' THEN o.items ELSE '[]' END) j
+ WHERE json_type(j.value) = 'object';
