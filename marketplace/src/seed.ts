@@ -30,7 +30,7 @@ export const DEMO_ACCOUNTS = {
 export const isEmpty = (db: Db) => countUsers(db) === 0;
 
 /** Fills an empty database with the demo marketplace, relative to the clock's "now". Returns the ids tests use. */
-export async function seedDemo(db: Db, clock: Clock) {
+export async function seedDemo(db: Db, clock: Clock, { history = true }: { history?: boolean } = {}) {
   const now = clock.now();
   const iso = (msFromNow: number) => new Date(now.getTime() + msFromNow * 1).toISOString();
   const H = 3_600_000;
@@ -473,7 +473,7 @@ export async function seedDemo(db: Db, clock: Clock) {
         preview: text,
       });
 
-    seedHistory(db, now, { restaurant: ids.restaurant, restaurantBranches: [ids.restaurantBranch1, ids.restaurantBranch2], salon: ids.salon, salonBranch: ids.salonBranch });
+    if (history) seedHistory(db, now, { restaurant: ids.restaurant, restaurantBranches: [ids.restaurantBranch1, ids.restaurantBranch2], salon: ids.salon, salonBranch: ids.salonBranch });
 
     // Notifications: a few unread for each vendor.
     const note = (userId: string, businessId: string | null, type: string, title: string, body: string, ago: number, isRead = false) =>

@@ -130,7 +130,7 @@ describe('analytics', () => {
     s.api('GET', `/api/vendor/analytics?${query}`, { token: t, headers });
 
   before(async () => {
-    s = await startServer();
+    s = await startServer({ history: true });
     token = (await s.login(DEMO_ACCOUNTS.vendor)).token;
   });
   after(() => s.close());

@@ -34,7 +34,7 @@ describe('assistant endpoint', () => {
   const ask = (body: Record<string, unknown>, t = token) => s.api('POST', '/api/vendor/assistant', { token: t, body });
 
   before(async () => {
-    s = await startServer();
+    s = await startServer({ history: true });
     token = (await s.login(DEMO_ACCOUNTS.vendor)).token;
   });
   after(() => s.close());

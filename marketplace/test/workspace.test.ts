@@ -1,7 +1,6 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { DEMO_ACCOUNTS } from '../src/seed.js';
-import { HISTORY_CUSTOMERS } from '../src/seed/history.js';
 import { startServer, snapshot, type TestServer } from './helpers.js';
 
 const isIso = (v: unknown) => typeof v === 'string' && !Number.isNaN(Date.parse(v)) && v.includes('T');
@@ -70,7 +69,7 @@ describe('frame and dashboard data', () => {
       'totalCustomers',
     ]);
     assert.equal(st.pendingOrders, 1);
-    assert.equal(st.totalCustomers, 4 + HISTORY_CUSTOMERS.restaurant);
+    assert.equal(st.totalCustomers, 4);
     // Today's orders except the cancelled one: 360 (lahmacun, scheduled) + 710 + 110 + 540 + 420 + 780 + 480 + 780 (table).
     assert.equal(st.dailyRevenue, 360 + 710 + 110 + 540 + 420 + 780 + 480 + 780);
     assert.equal(st.recentOrders.length, 10);
