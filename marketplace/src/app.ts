@@ -23,6 +23,7 @@ import { uploadRoutes } from './resources/upload/routes.js';
 import { chatRoutes } from './resources/chat/routes.js';
 import { analyticsRoutes } from './resources/analytics/routes.js';
 import { assistantRoutes } from './resources/assistant/routes.js';
+import { siteReviewRoutes, vendorReviewRoutes } from './resources/reviews/routes.js';
 
 export interface CreatedApp {
   app: express.Express;
@@ -34,7 +35,7 @@ export interface CreatedApp {
 }
 
 /** Every vendor resource, each a router of its own; a new page adds its router here. */
-export const VENDOR_RESOURCES = [businessRoutes, subscriptionRoutes, dashboardRoutes, vendorOrderRoutes, vendorAppointmentRoutes, analyticsRoutes, assistantRoutes];
+export const VENDOR_RESOURCES = [businessRoutes, subscriptionRoutes, dashboardRoutes, vendorOrderRoutes, vendorAppointmentRoutes, analyticsRoutes, assistantRoutes, vendorReviewRoutes];
 
 /** Builds the whole server without listening. */
 export function createApp({ db, clock, settings }: { db: Db; clock: Clock; settings: Settings }): CreatedApp {
@@ -68,6 +69,7 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
   app.use(customerAppointmentRoutes(ctx));
   app.use(uploadRoutes(ctx));
   app.use(chatRoutes(ctx));
+  app.use(siteReviewRoutes(ctx));
   app.use(DOWNLOADS_PATH, downloadFolder(settings.downloadsDir));
 
   app.use(notFoundHandler);

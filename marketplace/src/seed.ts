@@ -16,6 +16,7 @@ import { writeGlobalSetting } from './resources/global-settings/queries.js';
 import { insertStaff } from './resources/staff/queries.js';
 import { insertService } from './resources/services/queries.js';
 import { seedHistory } from './seed/history.js';
+import { seedReviews } from './seed/reviews.js';
 
 /** Demo accounts: demo only, listed in the README; every one uses this password. */
 export const DEMO_PASSWORD = 'demo1234';
@@ -474,6 +475,8 @@ export async function seedDemo(db: Db, clock: Clock, { history = true }: { histo
       });
 
     if (history) seedHistory(db, now, { restaurant: ids.restaurant, restaurantBranches: [ids.restaurantBranch1, ids.restaurantBranch2], salon: ids.salon, salonBranch: ids.salonBranch });
+
+    seedReviews(db, now, { restaurant: ids.restaurant, salon: ids.salon, cafe: ids.cafe, customer: ids.customer });
 
     // Notifications: a few unread for each vendor.
     const note = (userId: string, businessId: string | null, type: string, title: string, body: string, ago: number, isRead = false) =>

@@ -10,7 +10,7 @@ import { startServer, snapshot, type TestServer } from './helpers.js';
  * appointment) are real records of that business, so a missing check would really change something.
  * A route added without an entry here fails the coverage test below.
  */
-type Req = { query?: Record<string, string>; body?: Record<string, unknown> };
+type Req = { query?: Record<string, string>; body?: Record<string, unknown>; path?: string };
 const FOREIGN: Record<string, (target: string, ids: DemoIds, db: TestServer['db']) => Req> = {
   'GET /api/vendor/businesses': () => ({}), // lists only the caller's own; checked separately below
   'GET /api/vendor/subscription': (b) => ({ query: { businessId: b } }),
@@ -34,6 +34,18 @@ const FOREIGN: Record<string, (target: string, ids: DemoIds, db: TestServer['db'
   }),
   'GET /api/vendor/analytics': (b) => ({ query: { businessId: b, period: 'yearly' } }),
   'POST /api/vendor/assistant': (b) => ({ body: { businessId: b, message: 'bekleyen siparişleri göster' } }),
+  'GET /api/vendor/external-reviews/saved': (b) => ({ query: { businessId: b, source: 'google' } }),
+  // Gathering reads the stand-in only and keeps nothing; it names no business.
+  'POST /api/vendor/external-reviews/scrape': () => ({}),
+  'POST /api/vendor/external-reviews/save': (b) => ({
+    body: { businessId: b, googleUrl: 'https://www.google.com/maps/place/Lezzet+Durağı/@40.99,29.03,17z' },
+  }),
+  'GET /api/vendor/catalog-reviews': (b) => ({ query: { businessId: b } }),
+  // The review names the business: a foreign one is refused by the handler.
+  'PATCH /api/vendor/catalog-reviews/:id/reply': (b, _ids, db) => ({
+    path: `/api/vendor/catalog-reviews/${(db.prepare('SELECT id FROM catalog_reviews WHERE business_id = ? LIMIT 1').get(b) as { id: string } | undefined)?.id ?? 'none'}/reply`,
+    body: { reply: 'Yabancı yanıt' },
+  }),
 };
 
 function vendorRoutes(s: TestServer): string[] {
@@ -49,7 +61,8 @@ function vendorRoutes(s: TestServer): string[] {
 }
 
 async function send(s: TestServer, route: string, req: Req, token: string) {
-  const [method, path] = route.split(' ');
+  const [method, routePath] = route.split(' ');
+  const path = req.path ?? routePath;
   const qs = req.query ? `?${new URLSearchParams(req.query)}` : '';
   return s.api(method, path + qs, { token, body: req.body });
 }

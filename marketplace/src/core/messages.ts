@@ -50,6 +50,8 @@ const EN: Record<string, string> = {
   'Özel aralık için startDate ve endDate gerekli': 'A custom range needs startDate and endDate',
   'Başlangıç tarihi bitiş tarihinden sonra olamaz': 'The start date cannot be after the end date',
   'Bu şubeye erişim yetkiniz yok': 'You have no access to this branch',
+  'Yorum bulunamadı': 'Review not found',
+  'En az bir URL girin.': 'Enter at least one URL.',
 };
 
 const FIELD_PREFIX = 'Eksik veya geçersiz alan: ';
