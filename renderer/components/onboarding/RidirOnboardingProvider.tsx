@@ -1,7 +1,10 @@
 import { Suspense, createContext, lazy, useCallback, useContext, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import { useAppStore } from '@/store/appStore';
-import { WELCOME, seenKey, type AssistantMessage } from './assistant';
-import { offeredTours, resolveRoute, stepsOf, type OfferedTour, type TourStep } from './tours';
+import type { AssistantMessage } from './assistant';
+import { WELCOME, seenKey } from './marks';
+import type { OfferedTour, TourStep } from './tours';
+
+type Tours = typeof import('./tours');
 
 export interface RidirOnboardingProps {
   userKey: string;
@@ -95,8 +98,19 @@ export function RidirOnboardingProvider({ userKey, businessId, branchId, busines
     return () => all.forEach(clearTimeout);
   }, []);
 
-  const availableTours = useMemo(() => offeredTours(routes), [routes]);
-  const currentTourSteps = useMemo(() => stepsOf(activeTourId), [activeTourId]);
+  // The tours' contents load with the workspace's first business, not with the program.
+  const [tours, setTours] = useState<Tours | null>(null);
+  useEffect(() => {
+    if (!businessId || tours) return;
+    let live = true;
+    import('./tours').then((m) => live && setTours(m)).catch(() => undefined);
+    return () => {
+      live = false;
+    };
+  }, [businessId, tours]);
+
+  const availableTours = useMemo(() => tours?.offeredTours(routes) ?? [], [tours, routes]);
+  const currentTourSteps = useMemo(() => tours?.stepsOf(activeTourId) ?? [], [tours, activeTourId]);
   const key = businessId ? seenKey(userKey, businessId) : null;
 
   const open = useCallback((tourId: string) => {
@@ -131,12 +145,12 @@ export function RidirOnboardingProvider({ userKey, businessId, branchId, busines
   }, [key, later, open]);
 
   const openRoute = useCallback((path: string, tab?: string | null) => {
-    const target = resolveRoute(path, tab);
+    const target = tours?.resolveRoute(path, tab);
     if (!target) return;
     const store = useAppStore.getState();
     store.setActivePage(target.page);
     if (target.catalogTab) store.setPendingUrunlerTab(target.catalogTab);
-  }, []);
+  }, [tours]);
 
   const value = useMemo(() => {
     const stepCount = currentTourSteps.length;
@@ -177,7 +191,7 @@ export function RidirOnboardingProvider({ userKey, businessId, branchId, busines
   return (
     <OnboardingContext.Provider value={value}>
       {children}
-      {businessId ? (
+      {businessId && tours ? (
         <Suspense fallback={null}>
           <OnboardingLayer />
         </Suspense>

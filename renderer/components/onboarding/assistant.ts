@@ -16,16 +16,8 @@ export interface AssistantMessage {
 
 export const ASSISTANT_INPUT_ID = 'ridir-assistant-message';
 export const FAB_STORAGE_KEY = `quelto:assistant-fab:${ASSISTANT_INPUT_ID}`;
-export const seenKey = (userKey: string, businessId: string) => `ridir_onboarding_seen:${userKey || 'anonymous'}:${businessId}`;
 
 export const messageId = () => `${Date.now()}-${Math.random().toString(36).slice(2, 10)}`;
-
-export const WELCOME: AssistantMessage = {
-  id: 'welcome',
-  role: 'assistant',
-  text: 'Merhaba, ben esnaf asistanınız. Ürün ekleme, kampanya hazırlama, sipariş/randevu yönlendirme veya panel turu için ne yapmak istediğinizi yazın.',
-  actions: [{ type: 'start_tour', label: 'Panel turunu başlat', requiresConfirmation: false }],
-};
 
 export interface ReadyPrompt {
   label: string;
