@@ -20,38 +20,25 @@ CREATE TABLE order_lines (
 CREATE INDEX order_lines_business ON order_lines(business_id, created_at, cancelled, product_key, quantity, kurus, branch_id, product_name);
 CREATE INDEX order_lines_options ON order_lines(business_id, created_at, cancelled, branch_id, quantity, options) WHERE options IS NOT NULL;
 
+-- Each order's lines as the triggers and the first fill write them.
+CREATE VIEW order_line_source AS
+SELECT o.id AS order_id, j.key AS line, o.business_id, o.branch_id, o.created_at, o.status = 'cancelled' AS cancelled,
+       COALESCE(json_extract(j.value, '$.productId'), json_extract(j.value, '$.productName'), '') AS product_key,
+       COALESCE(json_extract(j.value, '$.productName'), '') AS product_name,
+       COALESCE(json_extract(j.value, '$.quantity'), 0) AS quantity,
+       CAST(ROUND(COALESCE(json_extract(j.value, '$.unitPrice'), 0) * 100) AS INTEGER) * COALESCE(json_extract(j.value, '$.quantity'), 0) AS kurus,
+       CASE WHEN json_type(j.value, '$.options') = 'array' THEN json_extract(j.value, '$.options') END AS options
+  FROM orders o, json_each(CASE WHEN json_valid(o.items) AND json_type(o.items) = 'array' THEN o.items ELSE '[]' END) j
+ WHERE json_type(j.value) = 'object';
+
 CREATE TRIGGER order_lines_insert AFTER INSERT ON orders BEGIN
-  INSERT INTO order_lines (order_id, line, business_id, branch_id, created_at, cancelled, product_key, product_name, quantity, kurus, options)
-  SELECT NEW.id, j.key, NEW.business_id, NEW.branch_id, NEW.created_at, NEW.status = 'cancelled',
-         COALESCE(json_extract(j.value, '$.productId'), json_extract(j.value, '$.productName'), ''),
-         COALESCE(json_extract(j.value, '$.productName'), ''),
-         COALESCE(json_extract(j.value, '$.quantity'), 0),
-         CAST(ROUND(COALESCE(json_extract(j.value, '$.unitPrice'), 0) * 100) AS INTEGER) * COALESCE(json_extract(j.value, '$.quantity'), 0),
-         CASE WHEN json_type(j.value, '$.options') = 'array' THEN json_extract(j.value, '$.options') END
-    FROM json_each(CASE WHEN json_valid(NEW.items) AND json_type(NEW.items) = 'array' THEN NEW.items ELSE '[]' END) j
-   WHERE json_type(j.value) = 'object';
+  INSERT INTO order_lines SELECT * FROM order_line_source WHERE order_id = NEW.id;
 END;
 
 CREATE TRIGGER order_lines_update AFTER UPDATE OF items, status, branch_id, created_at, business_id ON orders BEGIN
   DELETE FROM order_lines WHERE order_id = OLD.id;
-  INSERT INTO order_lines (order_id, line, business_id, branch_id, created_at, cancelled, product_key, product_name, quantity, kurus, options)
-  SELECT NEW.id, j.key, NEW.business_id, NEW.branch_id, NEW.created_at, NEW.status = 'cancelled',
-         COALESCE(json_extract(j.value, '$.productId'), json_extract(j.value, '$.productName'), ''),
-         COALESCE(json_extract(j.value, '$.productName'), ''),
-         COALESCE(json_extract(j.value, '$.quantity'), 0),
-         CAST(ROUND(COALESCE(json_extract(j.value, '$.unitPrice'), 0) * 100) AS INTEGER) * COALESCE(json_extract(j.value, '$.quantity'), 0),
-         CASE WHEN json_type(j.value, '$.options') = 'array' THEN json_extract(j.value, '$.options') END
-    FROM json_each(CASE WHEN json_valid(NEW.items) AND json_type(NEW.items) = 'array' THEN NEW.items ELSE '[]' END) j
-   WHERE json_type(j.value) = 'object';
+  INSERT INTO order_lines SELECT * FROM order_line_source WHERE order_id = NEW.id;
 END;
 
 -- Orders written before this migration.
-INSERT INTO order_lines (order_id, line, business_id, branch_id, created_at, cancelled, product_key, product_name, quantity, kurus, options)
-SELECT o.id, j.key, o.business_id, o.branch_id, o.created_at, o.status = 'cancelled',
-       COALESCE(json_extract(j.value, '$.productId'), json_extract(j.value, '$.productName'), ''),
-       COALESCE(json_extract(j.value, '$.productName'), ''),
-       COALESCE(json_extract(j.value, '$.quantity'), 0),
-       CAST(ROUND(COALESCE(json_extract(j.value, '$.unitPrice'), 0) * 100) AS INTEGER) * COALESCE(json_extract(j.value, '$.quantity'), 0),
-       CASE WHEN json_type(j.value, '$.options') = 'array' THEN json_extract(j.value, '$.options') END
-  FROM orders o, json_each(CASE WHEN json_valid(o.items) AND json_type(o.items) = 'array' THEN o.items ELSE '[]' END) j
- WHERE json_type(j.value) = 'object';
+INSERT INTO order_lines SELECT * FROM order_line_source;

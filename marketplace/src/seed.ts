@@ -15,8 +15,7 @@ import { insertConversation, insertMessage } from './resources/chat/queries.js';
 import { writeGlobalSetting } from './resources/global-settings/queries.js';
 import { insertStaff } from './resources/staff/queries.js';
 import { insertService } from './resources/services/queries.js';
-import { seedHistory } from './seed/history.js';
-import { seedReviews } from './seed/reviews.js';
+import { seedInsight } from './seed/insight.js';
 
 /** Demo accounts: demo only, listed in the README; every one uses this password. */
 export const DEMO_PASSWORD = 'demo1234';
@@ -474,9 +473,7 @@ export async function seedDemo(db: Db, clock: Clock, { history = true }: { histo
         preview: text,
       });
 
-    if (history) seedHistory(db, now, { restaurant: ids.restaurant, restaurantBranches: [ids.restaurantBranch1, ids.restaurantBranch2], salon: ids.salon, salonBranch: ids.salonBranch });
-
-    seedReviews(db, now, { restaurant: ids.restaurant, salon: ids.salon, cafe: ids.cafe, customer: ids.customer });
+    seedInsight(db, now, ids, history);
 
     // Notifications: a few unread for each vendor.
     const note = (userId: string, businessId: string | null, type: string, title: string, body: string, ago: number, isRead = false) =>
