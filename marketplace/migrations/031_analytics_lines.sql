@@ -28,8 +28,8 @@ SELECT o.id AS order_id, j.key AS line, o.business_id, o.branch_id, o.created_at
        COALESCE(json_extract(j.value, '$.quantity'), 0) AS quantity,
        CAST(ROUND(COALESCE(json_extract(j.value, '$.unitPrice'), 0) * 100) AS INTEGER) * COALESCE(json_extract(j.value, '$.quantity'), 0) AS kurus,
        CASE WHEN json_type(j.value, '$.options') = 'array' THEN json_extract(j.value, '$.options') END AS options
-  FROM orders o, json_each(CASE WHEN json_valid(o.items) AND json_type(o.items) = 'array' THEN o.items ELSE '[]' END) j
- WHERE json_type(j.value) = 'object';
+  FROM orders o, json_each(COALESCE(CASE WHEN json_valid(o.items) THEN CASE json_type(o.items) WHEN 'array' THEN o.items END END, '[]')) j
+ WHERE j.type = 'object';
 
 CREATE TRIGGER order_lines_insert AFTER INSERT ON orders BEGIN
   INSERT INTO order_lines SELECT * FROM order_line_source WHERE order_id = NEW.id;

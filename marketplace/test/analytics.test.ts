@@ -225,15 +225,19 @@ describe('analytics', () => {
     for (const p of a.topProducts) assert.equal(p.sold, want.products.get(p.productId)?.sold, p.name);
   });
 
-  test('an order whose lines are unreadable is still stored, and counts without products', () => {
+  test('an order whose lines are unreadable is still stored, and counts without products', async () => {
     const insert = s.db.prepare(
       `INSERT INTO orders (id, business_id, order_number, customer_name, status, items, total_kurus, created_at, updated_at) VALUES (?, ?, ?, '', 'delivered', ?, 100, ?, ?)`,
     );
     const at = '2020-01-01T00:00:00.000Z';
-    for (const [id, items] of [['bad-1', 'not json'], ['bad-2', '{"productName":"x"}'], ['bad-3', '[1, "x", {"productName":"Çay","quantity":2,"unitPrice":10}]']])
+    for (const [id, items] of [['bad-1', 'not json'], ['bad-2', '{"productName":"x"}'], ['bad-3', '[1, "x", {"productName":"Çay","quantity":2,"unitPrice":10,"options":["y", {"optionName":"Limon"}]}]']])
       insert.run(id, s.ids.cafe, id, items, at, at);
     const lines = s.db.prepare("SELECT order_id, product_key, quantity, kurus FROM order_lines WHERE order_id LIKE 'bad-%'").all();
     assert.deepEqual(lines, [{ order_id: 'bad-3', product_key: 'Çay', quantity: 2, kurus: 2000 }]);
+    const vendor2 = (await s.login(DEMO_ACCOUNTS.vendor2)).token;
+    const old = await get(`businessId=${s.ids.cafe}&period=custom&startDate=2020-01-01&endDate=2020-01-01`, vendor2);
+    assert.equal(old.status, 200);
+    assert.deepEqual(old.body.topModifiers.map((m: any) => [m.optionName, m.selectCount]), [['Limon', 2]]);
     s.db.prepare("DELETE FROM orders WHERE id LIKE 'bad-%'").run();
     assert.equal((s.db.prepare("SELECT COUNT(*) AS n FROM order_lines WHERE order_id LIKE 'bad-%'").get() as { n: number }).n, 0);
   });

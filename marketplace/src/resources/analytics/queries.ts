@@ -127,7 +127,7 @@ export const modifierSales = (db: Db, s: Scope) =>
             SUM(CAST(ROUND(COALESCE(json_extract(p.value, '$.priceAdd'), 0) * 100) AS INTEGER) * l.quantity) AS kurus
        FROM (SELECT l.quantity, l.options ${LINES} AND l.created_at >= @start AND l.created_at < @end AND l.options IS NOT NULL) l,
             json_each(l.options) p
-      WHERE json_type(p.value) = 'object'
+      WHERE p.type = 'object'
       GROUP BY optionId ORDER BY selectCount DESC, kurus DESC, optionName`,
   ).all(s) as { optionId: string; optionName: string; groupName: string | null; selectCount: number; kurus: number }[];
 
