@@ -102,7 +102,7 @@ export function answer(ctx: AppContext, a: BusinessAccess, body: z.infer<typeof 
     const def = PAGES[page];
     return { type: 'navigate', label, requiresConfirmation, payload: 'tab' in def ? { path: def.path, tab: def.tab } : { path: def.path } };
   };
-  const reply = (message: string, actions: AssistantAction[] = []) => ({ message, actions, intent: intent.kind });
+  const reply = (message: string, actions: AssistantAction[] = []) => ({ message, actions });
 
   switch (intent.kind) {
     case 'tour':
