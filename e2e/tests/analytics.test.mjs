@@ -64,6 +64,8 @@ describe('analytics page journeys', () => {
     await page.waitForLoadState('networkidle');
     await screenshot(page, 'analytics-light');
     assert.deepEqual(await seriousA11yFindings(page, '[data-testid="analytics-page"]'), [], 'light');
+    await page.locator('[data-testid="analytics-top-products"]').scrollIntoViewIfNeeded();
+    await screenshot(page, 'analytics-light-middle');
     await page.locator('[data-testid="theme-toggle"]').click();
     await page.locator('[data-testid="analytics-payouts"]').scrollIntoViewIfNeeded();
     await screenshot(page, 'analytics-dark-lower');

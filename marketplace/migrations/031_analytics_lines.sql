@@ -2,7 +2,8 @@
 CREATE INDEX orders_analytics ON orders(business_id, created_at, status, total_kurus, branch_id, payment_method, customer_id);
 
 -- The order lines, one row each, kept from orders.items by the triggers below whoever writes the order, so
--- product and option figures need no JSON parsing of a year of orders. `kurus` is the line's total.
+-- product and option figures need no JSON parsing of a year of orders. `kurus` is the line's total. A product
+-- is known by its name (lines written with and without a catalog id are the same product).
 CREATE TABLE order_lines (
   order_id     TEXT NOT NULL REFERENCES orders(id) ON DELETE CASCADE,
   line         INTEGER NOT NULL,
@@ -11,19 +12,21 @@ CREATE TABLE order_lines (
   created_at   TEXT NOT NULL,
   cancelled    INTEGER NOT NULL,
   product_key  TEXT NOT NULL,
+  product_id   TEXT,
   product_name TEXT NOT NULL,
   quantity     INTEGER NOT NULL,
   kurus        INTEGER NOT NULL,
   options      TEXT,
   PRIMARY KEY (order_id, line)
 );
-CREATE INDEX order_lines_business ON order_lines(business_id, created_at, cancelled, product_key, quantity, kurus, branch_id, product_name);
+CREATE INDEX order_lines_business ON order_lines(business_id, created_at, cancelled, product_key, quantity, kurus, branch_id, product_id);
 CREATE INDEX order_lines_options ON order_lines(business_id, created_at, cancelled, branch_id, quantity, options) WHERE options IS NOT NULL;
 
 -- Each order's lines as the triggers and the first fill write them.
 CREATE VIEW order_line_source AS
 SELECT o.id AS order_id, j.key AS line, o.business_id, o.branch_id, o.created_at, o.status = 'cancelled' AS cancelled,
-       COALESCE(json_extract(j.value, '$.productId'), json_extract(j.value, '$.productName'), '') AS product_key,
+       COALESCE(json_extract(j.value, '$.productName'), json_extract(j.value, '$.productId'), '') AS product_key,
+       json_extract(j.value, '$.productId') AS product_id,
        COALESCE(json_extract(j.value, '$.productName'), '') AS product_name,
        COALESCE(json_extract(j.value, '$.quantity'), 0) AS quantity,
        CAST(ROUND(COALESCE(json_extract(j.value, '$.unitPrice'), 0) * 100) AS INTEGER) * COALESCE(json_extract(j.value, '$.quantity'), 0) AS kurus,

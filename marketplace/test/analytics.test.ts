@@ -25,7 +25,7 @@ interface Expected {
   weekdays: Record<string, number>;
   payments: Record<string, { count: number; amount: number }>;
   customers: { totalInPeriod: number; newThisPeriod: number; returning: number };
-  topProduct: string | null;
+  topSold: number | null;
   products: Map<string, { sold: number; kurus: number }>;
   modifierKurus: number;
   staff: Record<string, { appointmentCount: number; revenue: number; completionRate: number }>;
@@ -77,10 +77,11 @@ function expected(s: TestServer, biz: string, from: string, to: string, branch: 
   let modifierKurus = 0;
   for (const o of live(orders))
     for (const i of JSON.parse(o.items)) {
-      const p = products.get(i.productId ?? i.productName) ?? { sold: 0, kurus: 0 };
+      // A product is known by its name, whether or not a line carries its catalog id.
+      const p = products.get(i.productName) ?? { sold: 0, kurus: 0 };
       p.sold += i.quantity;
       p.kurus += kurus(i.unitPrice) * i.quantity;
-      products.set(i.productId ?? i.productName, p);
+      products.set(i.productName, p);
       for (const opt of i.options ?? []) modifierKurus += kurus(opt.priceAdd) * i.quantity;
     }
   const best = [...products].sort((a, b) => b[1].sold - a[1].sold)[0];
@@ -116,7 +117,7 @@ function expected(s: TestServer, biz: string, from: string, to: string, branch: 
     weekdays,
     payments,
     customers: { totalInPeriod: active.size, newThisPeriod: fresh, returning: active.size - fresh },
-    topProduct: best ? best[0] : null,
+    topSold: best ? best[1].sold : null,
     products,
     modifierKurus,
     staff,
@@ -161,9 +162,9 @@ describe('analytics', () => {
         assert.equal(a.weekdayDistribution[0].dayName, 'Pazartesi');
         assert.deepEqual(a.paymentMethods, want.payments, label);
         assert.deepEqual(a.customerStats, want.customers, label);
-        assert.equal(a.topProducts[0]?.productId ?? null, want.topProduct, label);
+        assert.equal(a.topProducts[0]?.sold ?? null, want.topSold, `${label}: the best seller first`);
         for (const p of a.topProducts) {
-          const w = want.products.get(p.productId);
+          const w = want.products.get(p.name);
           assert.deepEqual([p.sold, kurus(p.revenue)], [w?.sold, w?.kurus], `${label} ${p.name}`);
         }
         assert.equal(kurus(a.modifierRevenueTotal), want.modifierKurus, label);
@@ -183,6 +184,9 @@ describe('analytics', () => {
     assert.ok(year.summary.totalOrders > 1000 && year.summary.cancelledCount > 0);
     assert.ok(year.topProducts.length >= 5 && year.slowProducts.length >= 1 && year.topModifiers.length >= 3);
     assert.ok(year.slowProducts.every((p: { sold: number }) => p.sold <= 2));
+    // Today's lines carry no catalog id, the history's do: one product either way, named by its id.
+    assert.equal(year.topProducts.filter((p: { name: string }) => p.name === 'Adana Kebap').length, 1);
+    assert.equal(year.topProducts.find((p: { name: string }) => p.name === 'Adana Kebap').productId, 'p-adana');
     assert.ok(year.modifierRevenueTotal > 0 && year.topCustomers.length >= 5 && year.payouts.length >= 5);
     assert.ok(year.customerStats.newThisPeriod > 0 && year.customerStats.returning > 0);
     // Lunch and dinner are busier than the morning; Saturday busier than Monday.
@@ -222,7 +226,7 @@ describe('analytics', () => {
     const want = expected(s, s.ids.restaurant, '2026-03-10', '2026-03-10');
     assert.deepEqual(a.summary, want.summary);
     assert.ok(!a.topProducts.some((p: any) => p.name === 'Baklava'), 'the struck line is gone');
-    for (const p of a.topProducts) assert.equal(p.sold, want.products.get(p.productId)?.sold, p.name);
+    for (const p of a.topProducts) assert.equal(p.sold, want.products.get(p.name)?.sold, p.name);
   });
 
   test('an order whose lines are unreadable is still stored, and counts without products', async () => {

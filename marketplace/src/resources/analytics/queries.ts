@@ -110,7 +110,7 @@ const LINES = `FROM order_lines l WHERE l.business_id = @biz AND (@branch IS NUL
 export const productSales = (db: Db, s: Scope, known: string) =>
   prep(
     db,
-    `SELECT l.product_key AS productId, MAX(l.product_name) AS name,
+    `SELECT COALESCE(MAX(l.product_id), l.product_key) AS productId, l.product_key AS name,
             SUM(CASE WHEN l.created_at >= @start THEN l.quantity ELSE 0 END) AS sold,
             SUM(CASE WHEN l.created_at >= @start THEN l.kurus ELSE 0 END) AS kurus
        ${LINES} AND l.created_at >= @known AND l.created_at < @end
