@@ -12,8 +12,8 @@ import type { analyticsQuery } from './schema.js';
 export const DEFAULT_COMMISSION_RATE = 10;
 /** A product with this many sales or fewer in the period counts as slow selling. */
 export const SLOW_MAX_SOLD = 2;
-/** How far back the business's product range is taken from its order lines. */
-const PRODUCT_RANGE_DAYS = 365;
+/** How far back the business's product range is taken from its order lines (at least the whole period). */
+const PRODUCT_RANGE_DAYS = 90;
 /** Weeks of payout history shown. */
 const PAYOUT_WEEKS = 12;
 
@@ -79,7 +79,8 @@ export function analytics(ctx: AppContext, a: BusinessAccess, query: z.infer<typ
   const weekdays = new Map(q.weekdayCounts(db, s).map((d) => [d.dow, d.n]));
   const names = WEEKDAY_NAMES[language] ?? WEEKDAY_NAMES.tr;
 
-  const products = q.productSales(db, s, dayStartIso(addDays(r.endDay, -PRODUCT_RANGE_DAYS + 1)));
+  const rangeStart = dayStartIso(addDays(r.endDay, -PRODUCT_RANGE_DAYS + 1));
+  const products = q.productSales(db, s, rangeStart < r.start ? rangeStart : r.start);
   const toProduct = (p: (typeof products)[number]) => ({ productId: String(p.productId), name: p.name, sold: p.sold, revenue: lira(p.kurus) });
   const byName = (x: { name: string }, y: { name: string }) => x.name.localeCompare(y.name, 'tr');
   const top = products
