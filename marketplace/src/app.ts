@@ -27,6 +27,9 @@ import { uploadRoutes } from './resources/upload/routes.js';
 import { chatRoutes } from './resources/chat/routes.js';
 import { catalogRoutes, sharedCatalogBody } from './resources/catalog/routes.js';
 import { catalogPublicRoutes } from './resources/catalog/public-routes.js';
+import { analyticsRoutes } from './resources/analytics/routes.js';
+import { assistantRoutes } from './resources/assistant/routes.js';
+import { siteReviewRoutes, vendorReviewRoutes } from './resources/reviews/routes.js';
 
 export interface CreatedApp {
   app: express.Express;
@@ -48,6 +51,9 @@ export const VENDOR_RESOURCES = [
   vendorAppointmentRoutes,
   vendorStaffRoutes,
   catalogRoutes,
+  analyticsRoutes,
+  assistantRoutes,
+  vendorReviewRoutes,
 ];
 
 /** Builds the whole server without listening. */
@@ -89,6 +95,7 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
   app.use(categoryRoutes(ctx));
   app.use(packageRoutes(ctx));
   app.use(standInRoutes(ctx));
+  app.use(siteReviewRoutes(ctx));
   app.use(DOWNLOADS_PATH, downloadFolder(settings.downloadsDir));
 
   app.use(notFoundHandler);

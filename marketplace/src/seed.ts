@@ -18,6 +18,7 @@ import { insertService } from './resources/services/queries.js';
 import { seedScheduling } from './seed/scheduling.js';
 import { seedCatalog } from './seed/catalog.js';
 import { seedBusinessSetup } from './seed/setup.js';
+import { seedInsight } from './seed/insight.js';
 
 /** Demo accounts: demo only, listed in the README; every one uses this password. */
 export const DEMO_PASSWORD = 'demo1234';
@@ -32,7 +33,7 @@ export const DEMO_ACCOUNTS = {
 export const isEmpty = (db: Db) => countUsers(db) === 0;
 
 /** Fills an empty database with the demo marketplace, relative to the clock's "now". Returns the ids tests use. */
-export async function seedDemo(db: Db, clock: Clock) {
+export async function seedDemo(db: Db, clock: Clock, { history = true }: { history?: boolean } = {}) {
   const now = clock.now();
   const iso = (msFromNow: number) => new Date(now.getTime() + msFromNow * 1).toISOString();
   const H = 3_600_000;
@@ -476,6 +477,7 @@ export async function seedDemo(db: Db, clock: Clock) {
       });
 
     seedCatalog(db, ids, created);
+    seedInsight(db, now, ids, history);
 
     // Notifications: a few unread for each vendor.
     const note = (userId: string, businessId: string | null, type: string, title: string, body: string, ago: number, isRead = false) =>

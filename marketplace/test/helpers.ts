@@ -31,13 +31,16 @@ export interface TestServer {
 }
 
 /** The server in-process on a fresh database file (real SQLite), listening on a free loopback port. */
-export async function startServer(opts: { seed?: boolean; settings?: Partial<Settings>; now?: string } = {}): Promise<TestServer> {
+/** `history` adds the demo's year of past orders and appointments (slower to seed; the analytics tests want it). */
+export async function startServer(
+  opts: { seed?: boolean; history?: boolean; settings?: Partial<Settings>; now?: string } = {},
+): Promise<TestServer> {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'mp-test-'));
   const settings = settingsFor(dir, { seed: opts.seed ?? true, ...opts.settings });
   const db = openDatabase(settings.databaseFile);
   migrate(db);
   const clock = new ManualClock(opts.now ?? FIXED_NOW);
-  const ids = opts.seed === false ? ({} as DemoIds) : await seedDemo(db, clock);
+  const ids = opts.seed === false ? ({} as DemoIds) : await seedDemo(db, clock, { history: opts.history ?? false });
   const app = createApp({ db, clock, settings });
   await new Promise<void>((resolve) => app.server.listen(0, '127.0.0.1', resolve));
   const port = (app.server.address() as AddressInfo).port;

@@ -78,6 +78,20 @@ const FOREIGN: Record<string, (target: string, ids: DemoIds, db: TestServer['db'
     path: `/api/vendor/staff/${first(db, 'staff', b)}/appointments`,
     query: { businessId: b },
   }),
+  'GET /api/vendor/analytics': (b) => ({ query: { businessId: b, period: 'yearly' } }),
+  'POST /api/vendor/assistant': (b) => ({ body: { businessId: b, message: 'bekleyen siparişleri göster' } }),
+  'GET /api/vendor/external-reviews/saved': (b) => ({ query: { businessId: b, source: 'google' } }),
+  // Gathering reads the stand-in only and keeps nothing; it names no business.
+  'POST /api/vendor/external-reviews/scrape': () => ({}),
+  'POST /api/vendor/external-reviews/save': (b) => ({
+    body: { businessId: b, googleUrl: 'https://www.google.com/maps/place/Lezzet+Durağı/@40.99,29.03,17z' },
+  }),
+  'GET /api/vendor/catalog-reviews': (b) => ({ query: { businessId: b } }),
+  // The review names the business: a foreign one is refused by the handler.
+  'PATCH /api/vendor/catalog-reviews/:id/reply': (b, _ids, db) => ({
+    path: `/api/vendor/catalog-reviews/${(db.prepare('SELECT id FROM catalog_reviews WHERE business_id = ? LIMIT 1').get(b) as { id: string } | undefined)?.id ?? 'none'}/reply`,
+    body: { reply: 'Yabancı yanıt' },
+  }),
 };
 
 function vendorRoutes(s: TestServer): string[] {

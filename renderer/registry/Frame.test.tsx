@@ -108,11 +108,11 @@ describe('Frame with the page registry', () => {
 
   it('shows a page of a later issue as not yet available, with its title', async () => {
     signedIn();
-    useAppStore.setState({ activePage: 'raporlar' });
+    useAppStore.setState({ activePage: 'otopark' });
     render(<AppFrame />);
     await settle();
     const view = screen.getByTestId('page-not-available');
-    expect(within(view).getByRole('heading').textContent).toBe('Hesap & Analitik');
+    expect(within(view).getByRole('heading').textContent).toBe('Otopark');
   });
 
   it('switching to a business without branches empties and disables the branch selector', async () => {

@@ -85,6 +85,10 @@ const EN: Record<string, string> = {
   'En az bir kategori seçmelisiniz.': 'Choose at least one category.',
   'En fazla 3 kategori seçebilirsiniz.': 'You can choose at most 3 categories.',
   'Aynı üst kategoriden yalnızca bir alt kategori seçilebilir.': 'Only one category per group can be chosen.',
+  'Özel aralık için startDate ve endDate gerekli': 'A custom range needs startDate and endDate',
+  'Başlangıç tarihi bitiş tarihinden sonra olamaz': 'The start date cannot be after the end date',
+  'Yorum bulunamadı': 'Review not found',
+  'En az bir URL girin.': 'Enter at least one URL.',
 };
 
 const FIELD_PREFIX = 'Eksik veya geçersiz alan: ';

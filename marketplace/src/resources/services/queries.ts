@@ -14,3 +14,10 @@ export function insertService(
     s.createdAt,
   );
 }
+
+export const servicesOf = (db: Db, businessId: string) =>
+  prep(db, 'SELECT name, duration, price FROM services WHERE business_id = ? ORDER BY created_at, name').all(businessId) as {
+    name: string;
+    duration: number;
+    price: number;
+  }[];

@@ -127,3 +127,6 @@ export function insertStaff(
 /** Demo data and tests: a member's role and booking switch after creation. */
 export const setStaffProfile = (db: Db, id: string, p: { role: string; isActive: boolean }) =>
   prep(db, 'UPDATE staff SET role = ?, is_active = ? WHERE id = ?').run(p.role, p.isActive ? 1 : 0, id);
+
+export const staffIdsOf = (db: Db, businessId: string) =>
+  (prep(db, 'SELECT id FROM staff WHERE business_id = ? ORDER BY created_at, name').all(businessId) as { id: string }[]).map((r) => r.id);
