@@ -1,3 +1,4 @@
+import { DownloadNotifier } from '@/components/DownloadNotifier';
 import { Frame } from '@/components/frame/Frame';
 import type { SignedOutScreen } from '@/components/frame/screens';
 import { ChatNotifier } from '@/components/realtime/ChatNotifier';
@@ -13,13 +14,14 @@ export function AppFrame() {
   return <Frame page={<PageArea />} signedOut={signedOut} />;
 }
 
-/** The root of the front end: realtime provider around the update banner, the frame and the chat notifier. */
+/** The root of the front end: realtime provider around the update banner, the frame and the chat and download notices. */
 export function AppRoot() {
   return (
     <RealtimeProvider>
       <AppUpdater />
       <AppFrame />
       <ChatNotifier />
+      <DownloadNotifier />
     </RealtimeProvider>
   );
 }

@@ -1,5 +1,5 @@
 // The panel's own screens driven inside the real program through WebDriver element commands.
-import { copyFileSync, chmodSync, mkdirSync } from 'node:fs';
+import { copyFileSync, chmodSync, mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { Session, config, startDisplay, startDriver, tempHome, waitFor } from './harness.mjs';
 import { DEMO_PASSWORD, startMarketplace } from '../../lib/marketplace.mjs';
@@ -71,9 +71,23 @@ export class Panel {
     }
   }
 
+  // The guided tours' first-visit marks read as set in this document, so the general tour does not cover the
+  // page a journey works on (the tours have their own journey in Chromium).
+  skipFirstVisitTours() {
+    return this.session.execute(`
+      const getItem = Storage.prototype.getItem;
+      if (!getItem.toursSeen) {
+        Storage.prototype.getItem = function (key) {
+          return typeof key === 'string' && key.startsWith('ridir_onboarding_seen:') ? '1' : getItem.call(this, key);
+        };
+        Storage.prototype.getItem.toursSeen = true;
+      }`);
+  }
+
   // Landing → sign-in → the workspace's dashboard of the first business.
   async signIn(email, businessName) {
     await this.until('the landing screen', '[data-screen="landing"]');
+    await this.skipFirstVisitTours();
     // The header's primary button opens the sign-in screen.
     await this.click('[data-screen="landing"] header button.btn-primary');
     await this.until('the sign-in screen', '[data-screen="login"]');
@@ -88,8 +102,13 @@ export class Panel {
 // `app.session` is replaced by restart() (a new start of the same program file); stop() ends everything, also
 // after a failure. Options: `marketplace` (startMarketplace's options), `env` (more settings for the program),
 // `installed` (run a copy of the program inside the home folder, a file an application update may replace).
+// `app.downloads` is the user's download folder of the run.
 export async function startPanelProgram(prefix, { marketplace = {}, env = {}, installed = false } = {}) {
   const app = { market: await startMarketplace(marketplace), home: tempHome(prefix), binary: config.binary };
+  // The user's download folder, as the desktop's user-dirs file names it, inside the test's home.
+  app.downloads = join(app.home.dir, 'İndirilenler');
+  mkdirSync(app.home.env.XDG_CONFIG_HOME, { recursive: true });
+  writeFileSync(join(app.home.env.XDG_CONFIG_HOME, 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${app.downloads}"\n`);
   app.stop = async () => {
     await app.session?.delete();
     await app.driver?.stop();

@@ -6,6 +6,7 @@ import { PageLoader } from '@/components/ui/BrandLoader';
 import { StatCard } from '@/components/ui/StatCard';
 import { useTranslation } from '@/i18n';
 import { cn } from '@/lib/cn';
+import { saveFile } from '@/lib/download';
 import { formatMoney } from '@/lib/format';
 import { useAppStore } from '@/store/appStore';
 import { fetchAnalytics } from './api';
@@ -32,19 +33,6 @@ const trDate = (iso: string) => {
   const d = new Date(`${iso.slice(0, 10)}T00:00:00`);
   return Number.isNaN(d.getTime()) ? iso : d.toLocaleDateString('tr-TR');
 };
-
-/** Hands the text to the user as a downloaded file. */
-function download(text: string, name: string) {
-  const url = URL.createObjectURL(new Blob([text], { type: EXPORT_TYPE }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = name;
-  link.style.display = 'none';
-  document.body.appendChild(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), 1000);
-}
 
 function Card({ title, subtitle, children, className, testId }: { title: ReactNode; subtitle?: ReactNode; children: ReactNode; className?: string; testId?: string }) {
   return (
@@ -149,7 +137,7 @@ export function AnalyticsPage() {
         </div>
         <div className="flex gap-2">
           {data && !loading && !error && !(period === 'custom' && !range) ? (
-            <button type="button" className="btn-secondary" onClick={() => download(exportCsv(period, data), exportFileName(period, new Date()))}>
+            <button type="button" className="btn-secondary" onClick={() => saveFile(exportFileName(period, new Date()), new Blob([exportCsv(period, data)], { type: EXPORT_TYPE }))}>
               <Download className="size-4" aria-hidden="true" /> {ta.exportBtn}
             </button>
           ) : null}
