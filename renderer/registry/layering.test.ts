@@ -21,8 +21,8 @@ describe('layering', () => {
   it.each(['components', 'lib', 'store', 'i18n'])('%s/ imports no view and not the registry', (dir) => {
     const offending = sources(join(root, dir)).flatMap((file) =>
       importsOf(file)
-        .filter((spec) => /^@\/(views|registry)\//.test(spec))
-        .map((spec) => `${relative(root, file)} -> ${spec}`),
+        .filter((source) => /^@\/(views|registry)\//.test(source))
+        .map((source) => `${relative(root, file)} -> ${source}`),
     );
     expect(offending).toEqual([]);
   });
@@ -31,8 +31,8 @@ describe('layering', () => {
     const offending = sources(join(root, 'views')).flatMap((file) => {
       const own = relative(join(root, 'views'), file).split('/')[0];
       return importsOf(file)
-        .filter((spec) => spec.startsWith('@/views/') && spec.split('/')[2] !== own)
-        .map((spec) => `${relative(root, file)} -> ${spec}`);
+        .filter((source) => source.startsWith('@/views/') && source.split('/')[2] !== own)
+        .map((source) => `${relative(root, file)} -> ${source}`);
     });
     expect(offending).toEqual([]);
   });
