@@ -1,8 +1,9 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import { ChevronDown, ChevronUp, LayoutGrid, List, Library, Package, Plus, RefreshCw, Search, X } from 'lucide-react';
+import { LayoutGrid, List, Library, Package, Plus, RefreshCw, Search, X } from 'lucide-react';
 import { EmptyState } from '@/components/ui/EmptyState';
 import { PageLoader } from '@/components/ui/BrandLoader';
 import { useConfirmDialog } from '@/components/ui/useConfirmDialog';
+import { CatalogReviewsPanel } from '@/components/reviews/CatalogReviewsPanel';
 import { useTranslation } from '@/i18n';
 import { cn } from '@/lib/cn';
 import { formatMoney } from '@/lib/format';
@@ -113,26 +114,6 @@ function Stepped<T>({ items, render, className, resetKey }: { items: T[]; render
       <div className={className}>{(hasMore ? items.slice(0, drawn) : items).map(render)}</div>
       {hasMore ? <div ref={sentinel} className="h-8" data-testid="more-items" /> : null}
     </>
-  );
-}
-
-function ReviewsPanel() {
-  const [open, setOpen] = useState(false);
-  return (
-    <section className="card" data-testid="catalog-reviews">
-      <button type="button" className="flex w-full items-center justify-between p-4 text-left" aria-expanded={open} onClick={() => setOpen((o) => !o)}>
-        <span>
-          <span className="block font-semibold">Ürün ve hizmet yorumları</span>
-          <span className="block text-sm text-muted-foreground">Katalog ürün ve hizmetlerinize gelen müşteri yorumları</span>
-        </span>
-        {open ? <ChevronUp className="size-4" /> : <ChevronDown className="size-4" />}
-      </button>
-      {open ? (
-        <div className="px-4 pb-4">
-          <p className="rounded-md border border-dashed border-border p-6 text-center text-sm text-muted-foreground">Henüz ürün veya hizmet yorumu yok.</p>
-        </div>
-      ) : null}
-    </section>
   );
 }
 
@@ -492,7 +473,7 @@ export function CatalogPage() {
             ) : null}
           </>
         )}
-        {businessId ? <ReviewsPanel /> : null}
+        <CatalogReviewsPanel />
       </div>
     );
   };
