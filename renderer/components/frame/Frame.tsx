@@ -111,7 +111,8 @@ export function Frame({ page, signedOut }: FrameProps) {
           <Sidebar />
           <div className="flex min-w-0 flex-1 flex-col">
             <Header />
-            <main className="ridir-panel flex-1 overflow-y-auto p-6" data-onboarding-id="panel-content">
+            {/* Room at the bottom: the assistant's button rests in the bottom-right corner by default. */}
+            <main className="ridir-panel flex-1 overflow-y-auto p-6 pb-24" data-onboarding-id="panel-content">
               {page}
             </main>
           </div>

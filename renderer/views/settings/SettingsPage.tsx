@@ -433,7 +433,8 @@ export function SettingsPage() {
             )}
           </div>
 
-          <div className="sticky bottom-0 z-10 -mx-1 flex flex-wrap items-center justify-between gap-3 rounded-xl border border-border bg-card p-3 shadow-lg" data-testid="save-bar">
+          {/* The right end stays free for the assistant's button, which rests in the bottom-right corner. */}
+          <div className="sticky bottom-0 z-10 -mx-1 flex flex-wrap items-center justify-between gap-3 rounded-xl border border-border bg-card p-3 pr-36 shadow-lg" data-testid="save-bar">
             <span className="text-sm text-muted-foreground" data-testid="save-status" aria-live="polite">
               {p(...STATUS_TEXT[status])}
             </span>
