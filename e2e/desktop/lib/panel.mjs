@@ -134,6 +134,9 @@ export async function startPanelProgram(prefix, { marketplace = {}, env = {}, in
       ...app.home.env,
       NEXT_PUBLIC_API_BASE_URL: app.market.url,
       NEXT_PUBLIC_SOCKET_URL: app.market.url,
+      // The outside services' stand-ins on the local marketplace, as the run command sets them.
+      NEXT_PUBLIC_MAP_TILE_URL: `${app.market.url}/tiles/{z}/{x}/{y}.png`,
+      NEXT_PUBLIC_OPEN_FOOD_FACTS_URL: app.market.url,
       ...env,
     });
     app.session = await Session.create(app.driver, app.binary);
