@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
+import { seriousA11yFindings } from '../lib/a11y.mjs';
 import { launchChromium, watchProblems } from '../lib/browser.mjs';
 import { callApi, DEMO } from '../lib/marketplace.mjs';
 import { openSignIn, outDir, screenshot, signIn, startStack, waitForDashboard } from '../lib/stack.mjs';
@@ -36,10 +37,12 @@ describe('vendor journeys', () => {
     await page.locator('[data-screen="landing"]').waitFor({ timeout: 20000 });
     assert.equal(await page.title(), 'Quelto');
     await screenshot(page, 'landing');
+    assert.deepEqual(await seriousA11yFindings(page), [], 'landing');
 
     await openSignIn(page, stack.site.url);
     assert.equal(await page.title(), 'Quelto — Giriş');
     await screenshot(page, 'sign-in');
+    assert.deepEqual(await seriousA11yFindings(page), [], 'sign-in');
 
     const answer = await signIn(page, stack.site.url, DEMO.vendor);
     assert.equal(answer.user.email, DEMO.vendor);

@@ -91,7 +91,7 @@ export function NotificationBell() {
         className="btn-ghost relative px-2"
         onClick={toggle}
         title={th.notifications}
-        aria-label={th.notifications}
+        aria-label={badge ? `${th.notifications} ${badge}` : th.notifications}
         aria-expanded={open}
         data-testid="notification-bell"
       >
@@ -113,7 +113,7 @@ export function NotificationBell() {
           <div className="flex items-center justify-between border-b border-border px-4 py-3">
             <p className="text-sm font-semibold">{th.notifications}</p>
             {count > 0 ? (
-              <button type="button" className="text-xs font-medium text-primary hover:underline" onClick={markAll}>
+              <button type="button" className="text-xs font-medium text-primary-text hover:underline" onClick={markAll}>
                 {th.markAllRead}
               </button>
             ) : null}

@@ -205,7 +205,7 @@ export function Sidebar() {
                   className={cn(
                     'flex h-9 w-full items-center gap-3 rounded-lg px-3 text-sm font-medium transition-colors',
                     collapsed && 'justify-center px-0',
-                    active ? 'bg-sidebar-accent text-primary' : 'hover:bg-sidebar-accent/60',
+                    active ? 'bg-sidebar-accent text-primary-text' : 'hover:bg-sidebar-accent/60',
                   )}
                 >
                   <Icon size={18} aria-hidden="true" className="shrink-0" />

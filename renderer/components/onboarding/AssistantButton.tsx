@@ -120,7 +120,7 @@ export function AssistantButton({ onOpen, hidden }: { onOpen: () => void; hidden
     <button
       ref={ref}
       type="button"
-      aria-label="Vudur AI asistanını aç"
+      aria-label="Asistan: Vudur AI asistanını aç"
       title="Vudur AI asistanını aç"
       data-onboarding-id="assistant-button"
       data-testid="assistant-button"

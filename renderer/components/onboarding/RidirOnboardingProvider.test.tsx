@@ -35,7 +35,7 @@ function Workspace({ seen = true }: { seen?: boolean }) {
 }
 
 async function openSheet() {
-  fireEvent.click(await screen.findByRole('button', { name: 'Vudur AI asistanını aç' }));
+  fireEvent.click(await screen.findByRole('button', { name: 'Asistan: Vudur AI asistanını aç' }));
   return screen.findByRole('dialog', { name: 'Vudur AI Asistanı' });
 }
 async function type(text: string) {
@@ -132,7 +132,7 @@ describe('assistant', () => {
     await openSheet();
     fireEvent.click(screen.getByRole('button', { name: 'Burası ne?' }));
     expect(screen.queryByTestId('assistant-sheet')).toBeNull();
-    expect(screen.queryByRole('button', { name: 'Vudur AI asistanını aç' })).toBeNull();
+    expect(screen.queryByRole('button', { name: 'Asistan: Vudur AI asistanını aç' })).toBeNull();
     await screen.findByTestId('what-is-this-banner');
     fireEvent.click(screen.getByRole('combobox', { name: 'İşletme' }));
     const messages = await screen.findByTestId('assistant-messages');

@@ -29,7 +29,7 @@ export function LanguageMenu({ className }: { className?: string }) {
         type="button"
         className="btn-ghost gap-1.5 px-2"
         title={tooltip}
-        aria-label={tooltip}
+        aria-label={`${tooltip}: ${String(language).toUpperCase()}`}
         aria-haspopup="listbox"
         aria-expanded={open}
         aria-controls={open ? listId : undefined}

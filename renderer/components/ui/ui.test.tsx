@@ -294,7 +294,7 @@ describe('Logo and LanguageMenu', () => {
 
   it('opens a list box, marks the current language, switches and closes', () => {
     render(<LanguageMenu />);
-    const button = screen.getByRole('button', { name: 'Dil seçin' });
+    const button = screen.getByRole('button', { name: 'Dil seçin: TR' });
     expect(button.getAttribute('aria-haspopup')).toBe('listbox');
     expect(button.getAttribute('aria-expanded')).toBe('false');
     expect(button.textContent).toContain('TR');
@@ -306,7 +306,7 @@ describe('Logo and LanguageMenu', () => {
     fireEvent.click(options[1]);
     expect(useAppStore.getState().language).toBe('en');
     expect(screen.queryByRole('listbox')).toBeNull();
-    expect(screen.getByRole('button', { name: 'Select language' }).textContent).toContain('EN');
+    expect(screen.getByRole('button', { name: 'Select language: EN' }).textContent).toContain('EN');
   });
 
   it('a mouse press outside closes the list', () => {
@@ -316,7 +316,7 @@ describe('Logo and LanguageMenu', () => {
         <LanguageMenu />
       </>,
     );
-    fireEvent.click(screen.getByRole('button', { name: 'Dil seçin' }));
+    fireEvent.click(screen.getByRole('button', { name: 'Dil seçin: TR' }));
     fireEvent.mouseDown(within(screen.getByRole('listbox')).getAllByRole('option')[0]);
     expect(screen.getByRole('listbox')).toBeTruthy();
     fireEvent.mouseDown(screen.getByText('outside'));

@@ -100,7 +100,7 @@ export function LoginScreen({ onBack, onRegister, onForgotPassword }: { onBack: 
               <label htmlFor="login-password" className="text-sm font-medium">
                 {tl.password}
               </label>
-              <button type="button" className="text-xs font-medium text-primary hover:underline" onClick={onForgotPassword}>
+              <button type="button" className="text-xs font-medium text-primary-text hover:underline" onClick={onForgotPassword}>
                 {tl.forgotPassword}
               </button>
             </div>
@@ -158,7 +158,7 @@ export function LoginScreen({ onBack, onRegister, onForgotPassword }: { onBack: 
             {waiting ? (
               <div className="mt-2 flex items-center justify-between text-xs text-muted-foreground">
                 <span>Tarayıcıda giriş yapın, burada otomatik bağlanacak.</span>
-                <button type="button" className="font-medium text-primary hover:underline" onClick={() => endWait('cancel')}>
+                <button type="button" className="font-medium text-primary-text hover:underline" onClick={() => endWait('cancel')}>
                   İptal
                 </button>
               </div>
@@ -168,7 +168,7 @@ export function LoginScreen({ onBack, onRegister, onForgotPassword }: { onBack: 
       </div>
       <p className="mt-4 text-center text-sm text-muted-foreground">
         {tl.noAccount}{' '}
-        <button type="button" className="font-medium text-primary hover:underline" onClick={onRegister}>
+        <button type="button" className="font-medium text-primary-text hover:underline" onClick={onRegister}>
           {tl.register}
         </button>
       </p>

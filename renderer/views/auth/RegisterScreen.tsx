@@ -101,7 +101,7 @@ export function RegisterScreen({ onBack, onLogin }: { onBack: () => void; onLogi
           </form>
           <p className="mt-4 text-center text-sm text-muted-foreground">
             {tr.hasAccount}{' '}
-            <button type="button" className="font-medium text-primary hover:underline" onClick={onLogin}>
+            <button type="button" className="font-medium text-primary-text hover:underline" onClick={onLogin}>
               {tr.login}
             </button>
           </p>

@@ -252,7 +252,7 @@ export function QuickAddPanel({
           })}
         </div>
       )}
-      <button type="button" className="self-start text-sm text-primary hover:underline" onClick={onDefine}>
+      <button type="button" className="self-start text-sm text-primary-text hover:underline" onClick={onDefine}>
         {kind === 'service'
           ? pick(language, 'Ortak hizmet kataloğunu tanımla →', 'Define shared service catalog →')
           : pick(language, 'Ortak ürün kataloğunu tanımla →', 'Define shared product catalog →')}

@@ -38,7 +38,7 @@ function ListSection(props: {
     <section className="card p-5" data-testid={props.testId}>
       <div className="mb-4 flex items-center justify-between">
         <h3 className="font-semibold">{props.title}</h3>
-        <button type="button" className="inline-flex items-center gap-1 text-sm font-medium text-primary hover:underline" onClick={props.onViewAll}>
+        <button type="button" className="inline-flex items-center gap-1 text-sm font-medium text-primary-text hover:underline" onClick={props.onViewAll}>
           {props.viewAll}
           <ArrowRight className="size-4" aria-hidden="true" />
         </button>
@@ -240,7 +240,7 @@ export function DashboardPage() {
                       </button>
                       <button
                         type="button"
-                        className="btn-ghost h-8 px-2 text-destructive"
+                        className="btn-ghost h-8 px-2 text-destructive dark:text-red-400"
                         title={pick(language, 'İptal', 'Cancel')}
                         aria-label={pick(language, 'İptal', 'Cancel')}
                         disabled={busyRow === a._id}

@@ -2,7 +2,7 @@ import { useCallback, useEffect, useRef, useState, type KeyboardEvent } from 're
 import { LoaderCircle, MessageSquare, RefreshCw, Send } from 'lucide-react';
 import { BrandLoader } from '@/components/ui/BrandLoader';
 import { EmptyState } from '@/components/ui/EmptyState';
-import { useTranslation } from '@/i18n';
+import { pick, useTranslation } from '@/i18n';
 import { apiErrorMessage } from '@/lib/api';
 import { cn } from '@/lib/cn';
 import { useAppStore } from '@/store/appStore';
@@ -31,7 +31,7 @@ function withSocket(run: (client: { joinConversation(id: string): void; leaveCon
 }
 
 export function MessagesPage() {
-  const { t } = useTranslation();
+  const { t, language } = useTranslation();
   const businessId = useAppStore((s) => s.businessId);
   const selectBusiness = useAppStore((s) => s.selectBusiness);
   const userId = useAppStore((s) => s.user?._id);
@@ -232,6 +232,7 @@ export function MessagesPage() {
                 setBranchFilter('all');
               }}
               data-testid="business-select"
+              aria-label={pick(language, 'İşletme', 'Business')}
             >
               {businesses.map((b) => (
                 <option key={keyOf(b)} value={keyOf(b)}>
@@ -242,7 +243,7 @@ export function MessagesPage() {
             </select>
           ) : null}
           {branches.length > 0 ? (
-            <select className="input w-auto" value={branchFilter} onChange={(e) => setBranchFilter(e.target.value)} data-testid="branch-select">
+            <select className="input w-auto" value={branchFilter} onChange={(e) => setBranchFilter(e.target.value)} data-testid="branch-select" aria-label={pick(language, 'Şube', 'Branch')}>
               <option value="all">{t.mesajlarPage.allBranches}</option>
               {branches.map((b) => (
                 <option key={keyOf(b)} value={keyOf(b)}>
@@ -335,11 +336,11 @@ export function MessagesPage() {
                       <div
                         className={cn(
                           'max-w-[85%] rounded-2xl px-3 py-2 text-sm break-words whitespace-pre-wrap',
-                          own ? 'bg-primary text-white' : 'border border-border bg-white text-gray-900 dark:bg-card dark:text-card-foreground',
+                          own ? 'bg-primary text-primary-foreground' : 'border border-border bg-white text-gray-900 dark:bg-card dark:text-card-foreground',
                         )}
                       >
                         {m.text}
-                        <span className={cn('mt-1 block text-[10px]', own ? 'text-white/70' : 'text-muted-foreground')}>{defaultTime(m.createdAt)}</span>
+                        <span className={cn('mt-1 block text-[10px]', own ? 'text-primary-foreground' : 'text-muted-foreground')}>{defaultTime(m.createdAt)}</span>
                       </div>
                     </div>
                   );

@@ -34,7 +34,7 @@ const BUTTON_STYLE: Record<OrderAction['kind'], string> = {
   confirmDelivery: 'btn-primary',
   pay: 'btn-secondary',
   paymentLink: 'btn-secondary',
-  cancel: 'btn-secondary text-destructive',
+  cancel: 'btn-secondary text-destructive dark:text-red-400',
   strikeAdded: 'btn-secondary border-orange-300 text-orange-700 dark:text-orange-300',
 };
 
