@@ -1,4 +1,4 @@
-import { memo, type KeyboardEvent, type MouseEvent } from 'react';
+import { memo, type MouseEvent } from 'react';
 import { Bed, Check, Link, LoaderCircle, UtensilsCrossed } from 'lucide-react';
 import type { Dictionary } from '@/i18n';
 import { cn } from '@/lib/cn';
@@ -46,24 +46,16 @@ export const OrderCard = memo(function OrderCard({ order, t, language, busy, lin
   const qr = isQrOrder(order);
 
   const open = () => onOpen(order);
-  const onKey = (event: KeyboardEvent) => {
-    if (event.target !== event.currentTarget) return;
-    if (event.key === 'Enter' || event.key === ' ') {
-      event.preventDefault();
-      open();
-    }
-  };
   const act = (action: OrderAction) => (event: MouseEvent) => {
     event.stopPropagation();
     onAction(order, action);
   };
 
   return (
+    // A click anywhere on the card opens it; from the keyboard the order number is the card's own button (the
+    // card is no button itself, since it holds the action buttons).
     <div
-      role="button"
-      tabIndex={0}
       onClick={open}
-      onKeyDown={onKey}
       className={cn('card relative flex cursor-pointer flex-col gap-3 overflow-hidden p-4 pt-5 text-left', qr && 'ring-2 ring-orange-300/60')}
       data-testid="order-card"
       data-order-id={order._id}
@@ -71,9 +63,9 @@ export const OrderCard = memo(function OrderCard({ order, t, language, busy, lin
     >
       <span className={cn('absolute inset-x-0 top-0 h-1', look.strip)} aria-hidden="true" />
       <div className="flex items-center justify-between gap-2">
-        <span className="text-lg font-bold" data-testid="order-number">
+        <button type="button" className="rounded text-lg font-bold hover:underline" data-testid="order-number">
           #{orderNumberText(order)}
-        </span>
+        </button>
         <span className={cn('badge gap-1', look.chip)} data-testid="stage-chip">
           <StageIcon className="size-3.5" aria-hidden="true" />
           {look.label}

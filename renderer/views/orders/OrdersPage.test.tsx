@@ -190,6 +190,17 @@ describe('orders page', () => {
     expect(screen.queryByTestId('orders-more')).toBeNull();
   });
 
+  it('the card is no button of its own: its order number is, and opens it', async () => {
+    render(<OrdersPage />);
+    await eventually(() => screen.getByText('#1001'));
+    const first = screen.getAllByTestId('order-card')[0];
+    expect(first.getAttribute('role')).toBeNull();
+    const number = within(first).getByRole('button', { name: /^#/ });
+    expect(number.dataset.testid).toBe('order-number');
+    fireEvent.click(number);
+    expect(screen.getByTestId('order-detail')).toBeTruthy();
+  });
+
   it('without a selected business nothing is loaded', async () => {
     useAppStore.setState({ businessId: null });
     const before = server.calls('/api/vendor/orders').length;
