@@ -74,7 +74,8 @@ describe('reviews journey', () => {
   });
 
   it('gathers from both sources, stores them, and shows the newest review and the stored rating', async () => {
-    await tab().getByLabel('Google Maps yorum bağlantısı').fill(GOOGLE_LINK);
+    // The Google link starts as the one the restaurant's Google reviews were stored from.
+    assert.equal(await tab().getByLabel('Google Maps yorum bağlantısı').inputValue(), GOOGLE_LINK);
     await tab().getByLabel('Yandex Haritalar yorum bağlantısı').fill(YANDEX_LINK);
     await tab().getByRole('button', { name: 'Yorumları Çek' }).click();
     const results = tab().locator('[data-testid="gather-result"]');

@@ -141,15 +141,20 @@ describe('reviews tab', () => {
     await openReviews();
     gather = { status: 200, body: { results: [{ source: 'google', count: 5, rating: 4.6, totalReviews: 312, reviews: reviews(5, 'G') }] } };
     fireEvent.click(screen.getByRole('button', { name: 'Yorumları Çek' }));
+    fireEvent.change(screen.getByPlaceholderText(/yandex/), { target: { value: 'https://yandex.com.tr/maps/org/x/1/reviews/' } });
     saveStatus = 400;
     fireEvent.click(await screen.findByRole('button', { name: 'Google Puanını Kaydet' }));
     expect((await screen.findByTestId('settings-error')).textContent).toBe('Google: Geçersiz bağlantı');
+    // A Yandex link whose gathering succeeded is stored along.
+    gather = { status: 200, body: { results: [{ source: 'google', count: 5, reviews: [] }, { source: 'yandex', count: 1, reviews: [] }] } };
+    fireEvent.click(screen.getByRole('button', { name: 'Yorumları Çek' }));
+    await eventually(() => expect(screen.getAllByTestId('gather-result')).toHaveLength(2));
     saveStatus = 200;
     fireEvent.click(screen.getByRole('button', { name: 'Google Puanını Kaydet' }));
     await screen.findByText('Dış kaynak verileri başarıyla kaydedildi.');
     expect(bodies('/api/vendor/external-reviews/save')).toEqual([
       { businessId: 'biz1', googleUrl: GOOGLE },
-      { businessId: 'biz1', googleUrl: GOOGLE },
+      { businessId: 'biz1', googleUrl: GOOGLE, yandexUrl: 'https://yandex.com.tr/maps/org/x/1/reviews/' },
     ]);
     await eventually(() => expect(screen.getByTestId('rating-summary').textContent).toBe('4.6Google · 312 yorum'));
     expect(screen.getByRole('button', { name: /^Google \(/ }).textContent).toBe('Google (5)');
