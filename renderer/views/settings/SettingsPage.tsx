@@ -440,6 +440,7 @@ export function SettingsPage() {
               />
             ) : tab === 'reviews' ? (
               <ReviewsTab
+                key={businessId}
                 language={language}
                 businessId={businessId}
                 businessObjectId={businessObjectId}
