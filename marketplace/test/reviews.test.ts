@@ -79,6 +79,10 @@ describe('reviews', () => {
       s.api('POST', '/api/vendor/external-reviews/save', { token: owner, body: { businessId: s.ids.restaurant, googleUrl: DEMO_REVIEW_LINKS.restaurantGoogle } });
     assert.equal((await save()).status, 200);
     assert.equal((await save()).status, 200);
+    const mapLink = async (id: string) =>
+      (await s.api('GET', `/api/vendor/businesses?businessId=${id}`, { token: owner })).body.businesses[0].googleMapsUrl;
+    assert.equal(await mapLink(s.ids.restaurant), DEMO_REVIEW_LINKS.restaurantGoogle, 'the link its Google reviews were stored from');
+    assert.equal(await mapLink(s.ids.salon), undefined);
     const after = await saved('google');
     assert.equal(after.reviews.length, 5, 'the new review once, however often it is gathered');
     assert.equal(after.google.fetchedAt, s.clock.now().toISOString());

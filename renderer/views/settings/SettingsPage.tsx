@@ -39,6 +39,7 @@ import {
   type TabKey,
 } from './model';
 import { NotificationsTab } from './NotificationsTab';
+import { ReviewsTab } from './ReviewsTab';
 
 const FLASH_MS = 2000;
 
@@ -49,12 +50,13 @@ function featuresOf(business: SettingsBusiness, branch: { features?: Record<stri
   return branch ? { ...(business.features ?? {}), ...(branch.features ?? {}) } : { ...(business.features ?? {}) };
 }
 
-/** Business settings: profile, hours, features, payment, subscription, notifications, gallery. */
+/** Business settings: profile, hours, features, payment, subscription, notifications, gallery, reviews. */
 export function SettingsPage() {
   const { language } = useTranslation();
   const p = useCallback((tr: string, en: string) => pick(language, tr, en), [language]);
   const businessId = useAppStore((s) => s.businessId);
   const branchId = useAppStore((s) => s.selectedBranchId);
+  const businessObjectId = useAppStore((s) => s.businessObjectId);
 
   const [business, setBusiness] = useState<SettingsBusiness | null>(null);
   const [categories, setCategories] = useState<Category[]>([]);
@@ -79,6 +81,7 @@ export function SettingsPage() {
   const [paymentLoading, setPaymentLoading] = useState(true);
   const [photos, setPhotos] = useState<{ src: string; source: 'google' | 'yandex' }[]>([]);
   const [photosLoading, setPhotosLoading] = useState(false);
+  const [reviewLinks, setReviewLinks] = useState({ googleUrl: '', yandexUrl: '' });
 
   const [saving, setSaving] = useState(false);
   const [flashed, setFlashed] = useState<TabKey | null>(null);
@@ -120,6 +123,13 @@ export function SettingsPage() {
   useEffect(() => {
     void load();
   }, [load]);
+
+  // The outside review links are kept while the page is open; the Google one starts as the business's map link.
+  const businessKey = keyOf(business);
+  useEffect(() => {
+    setReviewLinks({ googleUrl: typeof business?.googleMapsUrl === 'string' ? business.googleMapsUrl : '', yandexUrl: '' });
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, [businessKey]);
 
   // The forms and their copies follow the subject: another business or branch, or a reload.
   const subjectKey = `${keyOf(business)}:${keyOf(branch)}`;
@@ -427,6 +437,17 @@ export function SettingsPage() {
                 onRemove={(url) => setGallery((g) => g.filter((u) => u !== url))}
                 photos={photos}
                 photosLoading={photosLoading}
+              />
+            ) : tab === 'reviews' ? (
+              <ReviewsTab
+                key={businessId}
+                language={language}
+                businessId={businessId}
+                businessObjectId={businessObjectId}
+                googleUrl={reviewLinks.googleUrl}
+                yandexUrl={reviewLinks.yandexUrl}
+                onLinks={(links) => setReviewLinks((l) => ({ ...l, ...links }))}
+                onSaveError={setError}
               />
             ) : (
               <EmptyState title={p('Bu bölüm henüz kullanılamıyor.', 'This section is not yet available.')} />

@@ -1,6 +1,7 @@
 import api from '@/lib/api';
 import { readServerTree, type Category } from './categories';
 import type { SettingsBusiness } from './model';
+import type { GatherResult, OutsideSource, SavedOutside, SiteReview } from './reviews';
 
 const q = encodeURIComponent;
 
@@ -41,4 +42,34 @@ export async function uploadPicture(file: File, folder: string): Promise<string>
 export async function fetchReviewPhotos(businessId: string): Promise<unknown> {
   const { data } = await api.get(`/api/vendor/external-reviews/photos?businessId=${q(businessId)}&limit=240`);
   return data?.photos;
+}
+
+/** Site reviews of the business, asked by its database id. */
+export async function fetchSiteReviews(businessObjectId: string): Promise<SiteReview[]> {
+  const { data } = await api.get(`/api/reviews?businessId=${q(businessObjectId)}`);
+  return Array.isArray(data?.reviews) ? data.reviews : [];
+}
+
+export async function replySiteReview(reviewId: string, reply: string): Promise<{ reply?: string; replyDate?: string }> {
+  const { data } = await api.put('/api/reviews', { reviewId, reply });
+  return data?.review ?? {};
+}
+
+export async function fetchSavedOutside(businessId: string, source: OutsideSource): Promise<SavedOutside> {
+  const { data } = await api.get(`/api/vendor/external-reviews/saved?businessId=${q(businessId)}&source=${source}&limit=50`);
+  const meta = data?.[source];
+  return { meta: meta && typeof meta === 'object' ? meta : null, reviews: Array.isArray(data?.reviews) ? data.reviews : [] };
+}
+
+/** Gathers from the links given; blank links are left out. */
+export async function gatherOutside(googleUrl: string, yandexUrl: string): Promise<GatherResult[]> {
+  const body: Record<string, string> = {};
+  if (googleUrl.trim()) body.googleUrl = googleUrl.trim();
+  if (yandexUrl.trim()) body.yandexUrl = yandexUrl.trim();
+  const { data } = await api.post('/api/vendor/external-reviews/scrape', body);
+  return Array.isArray(data?.results) ? data.results : [];
+}
+
+export async function saveOutside(body: { businessId: string; googleUrl: string; yandexUrl?: string }): Promise<void> {
+  await api.post('/api/vendor/external-reviews/save', body);
 }

@@ -19,6 +19,7 @@ export interface Subject extends Branch {
 
 export interface SettingsBusiness extends Business, Omit<Subject, 'id' | '_id' | 'name' | 'features'> {
   website?: string;
+  googleMapsUrl?: string;
   socialMedia?: { instagram?: string; facebook?: string };
   categoryIds?: unknown;
   categoryId?: unknown;

@@ -140,6 +140,12 @@ export const toBranch = (b: BranchRow) => ({
   ...profileOf(b),
 });
 
+/** The business's Google Maps link: the one its Google reviews were last stored from. */
+function googleMapsLink(db: Db, businessId: string) {
+  const row = prep(db, "SELECT url FROM external_review_meta WHERE business_id = ? AND source = 'google'").get(businessId) as { url: string } | undefined;
+  return row ? { googleMapsUrl: row.url } : {};
+}
+
 /** The business as the panel reads it (`Business`); a branch manager sees only their branch. */
 export function toBusiness(db: Db, a: BusinessAccess) {
   const b = a.business;
@@ -159,6 +165,7 @@ export function toBusiness(db: Db, a: BusinessAccess) {
     isActive: b.is_active === 1,
     ...profileOf(b),
     website: b.website,
+    ...googleMapsLink(db, b.id),
     socialMedia: { instagram: b.instagram, facebook: b.facebook },
     gallery: parseJson<string[]>(b.gallery, []),
     rating: b.rating,
