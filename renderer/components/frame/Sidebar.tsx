@@ -24,6 +24,7 @@ export function Sidebar() {
   const modules = useAppStore((s) => s.modules);
   const features = useAppStore((s) => s.businessFeatures);
   const tryAction = useUnsavedChangesStore((s) => s.tryAction);
+  const businessesRevision = useAppStore((s) => s.businessesRevision);
 
   const [businesses, setBusinesses] = useState<Business[]>([]);
   const [loading, setLoading] = useState(true);
@@ -55,7 +56,7 @@ export function Sidebar() {
     return () => {
       live = false;
     };
-  }, []);
+  }, [businessesRevision]);
 
   const selected = findBusiness(businesses, businessId);
   const branches = branchesOf(selected);
