@@ -228,7 +228,7 @@ export function BranchesPage() {
             type="button"
             role="tab"
             aria-selected={tab === key}
-            className={cn('-mb-px border-b-2 px-3 py-2 text-sm font-medium', tab === key ? 'border-primary text-primary' : 'border-transparent text-muted-foreground hover:text-foreground')}
+            className={cn('-mb-px border-b-2 px-3 py-2 text-sm font-medium', tab === key ? 'border-primary text-foreground' : 'border-transparent text-muted-foreground hover:text-foreground')}
             onClick={() => setTab(key)}
             data-testid={`branches-tab-${key}`}
           >
