@@ -26,6 +26,7 @@ import { globalSettingsRoutes } from './resources/global-settings/routes.js';
 import { uploadRoutes } from './resources/upload/routes.js';
 import { chatRoutes } from './resources/chat/routes.js';
 import { catalogRoutes, sharedCatalogBody } from './resources/catalog/routes.js';
+import { branchRoutes } from './resources/branches/routes.js';
 import { catalogPublicRoutes } from './resources/catalog/public-routes.js';
 import { analyticsRoutes } from './resources/analytics/routes.js';
 import { assistantRoutes } from './resources/assistant/routes.js';
@@ -54,6 +55,7 @@ export const VENDOR_RESOURCES = [
   analyticsRoutes,
   assistantRoutes,
   vendorReviewRoutes,
+  branchRoutes,
 ];
 
 /** Builds the whole server without listening. */

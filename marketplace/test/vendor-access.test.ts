@@ -48,6 +48,28 @@ const FOREIGN: Record<string, (target: string, ids: DemoIds, db: TestServer['db'
     query: { businessId: b },
     body: { id: (db.prepare('SELECT id FROM branches WHERE business_id = ? LIMIT 1').get(b) as { id: string } | undefined)?.id ?? 'none', name: 'X' },
   }),
+  'GET /api/vendor/businesses/branches': (b) => ({ query: { businessId: b } }),
+  'DELETE /api/vendor/businesses/branches': (b, _ids, db) => ({
+    query: { businessId: b },
+    body: { id: (db.prepare('SELECT id FROM branches WHERE business_id = ? AND is_main = 0 LIMIT 1').get(b) as { id: string } | undefined)?.id ?? 'none' },
+  }),
+  'GET /api/vendor/businesses/managers': (b) => ({ query: { businessId: b } }),
+  'POST /api/vendor/businesses/managers': (b, _ids, db) => ({
+    query: { businessId: b },
+    body: { email: 'customer@demo.local', branchId: first(db, 'branches', b), role: 'full' },
+  }),
+  'DELETE /api/vendor/businesses/managers': (b, _ids, db) => {
+    const m = db.prepare("SELECT branch_id, user_id FROM business_members WHERE business_id = ? AND role = 'branchAdmin' LIMIT 1").get(b) as
+      | { branch_id: string; user_id: string }
+      | undefined;
+    return { query: { businessId: b }, body: { branchId: m?.branch_id ?? 'none', userId: m?.user_id ?? 'none' } };
+  },
+  'POST /api/vendor/businesses/shared-catalog/add-from-branch': (b, _ids, db) => ({
+    body: { businessId: b, branchId: first(db, 'branches', b), productId: first(db, 'products', b) },
+  }),
+  'POST /api/vendor/businesses/shared-catalog/add-service-from-branch': (b, _ids, db) => ({
+    body: { businessId: b, branchId: first(db, 'branches', b), serviceId: first(db, 'services', b) },
+  }),
   'GET /api/vendor/payment-settings': (b) => ({ query: { businessId: b } }),
   'PUT /api/vendor/payment-settings': (b) => ({
     body: { businessId: b, paymentSettings: { cash: { enabled: false }, online: { enabled: true } } },

@@ -140,6 +140,24 @@ describe('Frame with the page registry', () => {
     expect(document.querySelector('[data-page="siparisler"]')).toBeNull();
   });
 
+  it('a page that changed the branches makes the sidebar read the list again; a deleted selected branch gives way', async () => {
+    signedIn();
+    render(<AppFrame />);
+    await settle();
+    await eventually(() => expect(useAppStore.getState().selectedBranchId).toBe('br1'));
+    const saved = BUSINESSES[0].branches;
+    BUSINESSES[0].branches = [saved[1], { id: 'br3', name: 'Moda' }];
+    try {
+      act(() => useAppStore.getState().businessesChanged());
+      await settle();
+      const branch = screen.getByTestId('branch-select') as HTMLSelectElement;
+      expect([...branch.options].map((o) => o.textContent)).toEqual(['Sahil', 'Moda']);
+      expect(useAppStore.getState().selectedBranchId).toBe('br2');
+    } finally {
+      BUSINESSES[0].branches = saved;
+    }
+  });
+
   it('asks the unsaved-changes guard before switching business or page', async () => {
     signedIn();
     render(<AppFrame />);

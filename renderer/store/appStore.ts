@@ -26,6 +26,8 @@ export interface AppState {
   modules: Record<string, boolean>;
   businessType: string | null;
   pendingUrunlerTab: string | null;
+  /** Bumped when a page changed the business list (its branches, say): the sidebar reads the list again. */
+  businessesRevision: number;
 }
 
 export interface AppActions {
@@ -54,6 +56,7 @@ export interface AppActions {
   setActivePage(page: string): void;
   setPendingUrunlerTab(tab: string | null): void;
   setApiBaseUrl(url: string): void;
+  businessesChanged(): void;
 }
 
 export type AppStore = AppState & AppActions;
@@ -144,6 +147,7 @@ function initialState(): AppState {
     modules: {},
     businessType: null,
     pendingUrunlerTab: null,
+    businessesRevision: 0,
   };
 }
 
@@ -245,6 +249,7 @@ export const useAppStore = create<AppStore>()(
       },
       setPendingUrunlerTab: (pendingUrunlerTab) => set({ pendingUrunlerTab }),
       setApiBaseUrl: (apiBaseUrl) => set({ apiBaseUrl }),
+      businessesChanged: () => set({ businessesRevision: get().businessesRevision + 1 }),
     }),
     {
       name: STORE_KEY,

@@ -24,6 +24,7 @@ export function Sidebar() {
   const modules = useAppStore((s) => s.modules);
   const features = useAppStore((s) => s.businessFeatures);
   const tryAction = useUnsavedChangesStore((s) => s.tryAction);
+  const businessesRevision = useAppStore((s) => s.businessesRevision);
 
   const [businesses, setBusinesses] = useState<Business[]>([]);
   const [loading, setLoading] = useState(true);
@@ -55,7 +56,7 @@ export function Sidebar() {
     return () => {
       live = false;
     };
-  }, []);
+  }, [businessesRevision]);
 
   const selected = findBusiness(businesses, businessId);
   const branches = branchesOf(selected);
@@ -69,8 +70,9 @@ export function Sidebar() {
     } else if (!branches.some((b) => entityKey(b) === store.selectedBranchId)) {
       store.setSelectedBranchId(entityKey(branches[0]));
     }
+    // The keys rather than the count: a list re-read after one branch went and another came keeps its length.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [entityKey(selected), branches.length]);
+  }, [entityKey(selected), branches.map((b) => entityKey(b)).join('|')]);
 
   // Each guarded change carries its own `run`, so a page that asked first can carry it out afterwards.
   const guarded = (target: string, run: () => void) => {

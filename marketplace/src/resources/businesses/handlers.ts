@@ -6,7 +6,9 @@ import type { UserRow } from '../auth/queries.js';
 import { catalogFields, replaceCustomCategories } from '../catalog/handlers.js';
 import { replaceBusinessCategories } from '../categories/queries.js';
 import { checkCategories } from '../categories/rules.js';
-import { findBusinessBySlug, listBusinessesFor, reachesBranch, resolveAccess, toBusiness, type BusinessAccess } from './queries.js';
+import { findBusinessBySlug, insertBranch, listBusinessesFor, reachesBranch, resolveAccess, toBusiness, type BusinessAccess } from './queries.js';
+import { nextBranchPosition, setBranchActive } from '../branches/queries.js';
+import { newId } from '../../core/ids.js';
 import * as q from './profile.js';
 import type * as s from './schema.js';
 
@@ -24,7 +26,7 @@ export function listBusinesses(ctx: AppContext, user: UserRow, named: BusinessAc
 const WHOLE_BUSINESS_ONLY = 'Bu işlem yalnızca işletme sahibine ve yöneticilerine açık';
 
 /** A branch manager runs one branch: business-wide writes are not theirs. */
-function requireWholeBusiness(access: BusinessAccess) {
+export function requireWholeBusiness(access: BusinessAccess) {
   if (access.branchId) throw forbidden(WHOLE_BUSINESS_ONLY);
 }
 
@@ -78,20 +80,38 @@ export function updateBusiness(ctx: AppContext, user: UserRow, access: BusinessA
 }
 
 /** The branch must be one of the business's, and one the caller may run. */
-function branchOf(ctx: AppContext, access: BusinessAccess, branchId: string) {
+export function branchOf(ctx: AppContext, access: BusinessAccess, branchId: string) {
   const branch = q.findBranchOf(ctx.db, access.business.id, branchId);
   if (!branch) throw notFound('Şube bulunamadı');
   if (!reachesBranch(access, branch.id)) throw forbidden('Bu şubeye erişim yetkiniz yok');
   return branch;
 }
 
+/**
+ * Edits the named branch, or adds one when no `id` is given (whole-business callers only). Answers the
+ * branch and the business's whole new list as the caller sees it.
+ */
 export function updateBranch(ctx: AppContext, user: UserRow, access: BusinessAccess, body: z.infer<typeof s.branchUpdate>) {
-  const { id, ...changes } = body;
-  const branch = branchOf(ctx, access, id);
-  if (Object.values(changes).every((v) => v === undefined)) throw badRequest('Eksik veya geçersiz alan: gövde');
-  q.updateBranchProfile(ctx.db, branch.id, profileChanges(changes));
-  const business = toBusiness(ctx.db, resolveAccess(ctx.db, user, access.business.id)!);
-  return { branch: business.branches.find((b) => b.id === branch.id) };
+  const { id, isActive, ...changes } = body;
+  let branchId: string;
+  if (id) {
+    branchId = branchOf(ctx, access, id).id;
+    if (isActive === undefined && Object.values(changes).every((v) => v === undefined)) throw badRequest('Eksik veya geçersiz alan: gövde');
+  } else {
+    requireWholeBusiness(access);
+    if (!changes.name) throw badRequest('Eksik veya geçersiz alan: name');
+    branchId = newId();
+  }
+  ctx.db.transaction(() => {
+    if (!id) {
+      const position = nextBranchPosition(ctx.db, access.business.id);
+      insertBranch(ctx.db, { id: branchId, businessId: access.business.id, name: changes.name!, position, createdAt: ctx.clock.now().toISOString() });
+    }
+    q.updateBranchProfile(ctx.db, branchId, profileChanges(changes));
+    if (isActive !== undefined) setBranchActive(ctx.db, branchId, isActive);
+  })();
+  const { branches } = toBusiness(ctx.db, resolveAccess(ctx.db, user, access.business.id)!);
+  return { branch: branches.find((b) => b.id === branchId), branches };
 }
 
 export const DEFAULT_PAYMENT_SETTINGS = { cash: { enabled: true }, online: { enabled: false } };

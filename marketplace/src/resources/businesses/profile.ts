@@ -62,8 +62,8 @@ export const slugTaken = (db: Db, slug: string, exceptId: string) =>
   !!prep(db, 'SELECT 1 FROM businesses WHERE slug = ? AND id <> ?').get(slug, exceptId);
 
 export const findBranchOf = (db: Db, businessId: string, branchId: string) =>
-  prep(db, 'SELECT id, features, payment_settings FROM branches WHERE id = ? AND business_id = ?').get(branchId, businessId) as
-    { id: string; features: string; payment_settings: string | null } | undefined;
+  prep(db, 'SELECT id, features, payment_settings, is_main FROM branches WHERE id = ? AND business_id = ?').get(branchId, businessId) as
+    { id: string; features: string; payment_settings: string | null; is_main: number } | undefined;
 
 export const setModules = (db: Db, businessId: string, modules: Record<string, boolean>) =>
   prep(db, 'UPDATE businesses SET modules = ? WHERE id = ?').run(JSON.stringify(modules), businessId);

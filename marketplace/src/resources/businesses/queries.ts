@@ -41,6 +41,8 @@ export interface BranchRow extends ProfileColumns {
   position: number;
   phone: string;
   address: string;
+  is_active: number;
+  is_main: number;
 }
 
 /** How the signed-in account relates to a business: what the vendor guard hands to handlers. */
@@ -137,6 +139,8 @@ export const toBranch = (b: BranchRow) => ({
   features: parseJson<Record<string, boolean>>(b.features, {}),
   phone: b.phone,
   address: b.address,
+  isActive: b.is_active === 1,
+  isMain: b.is_main === 1,
   ...profileOf(b),
 });
 
@@ -216,14 +220,12 @@ export function insertBranch(
   db: Db,
   b: { id: string; businessId: string; name: string; features?: object; position: number; createdAt: string },
 ): void {
-  prep(db, 'INSERT INTO branches (id, business_id, name, features, position, created_at) VALUES (?, ?, ?, ?, ?, ?)').run(
-    b.id,
-    b.businessId,
-    b.name,
-    JSON.stringify(b.features ?? {}),
-    b.position,
-    b.createdAt,
-  );
+  // The first branch of a business is its head office.
+  prep(
+    db,
+    `INSERT INTO branches (id, business_id, name, features, position, created_at, is_main)
+     VALUES (?, ?, ?, ?, ?, ?, NOT EXISTS (SELECT 1 FROM branches WHERE business_id = ?))`,
+  ).run(b.id, b.businessId, b.name, JSON.stringify(b.features ?? {}), b.position, b.createdAt, b.businessId);
 }
 
 export function insertMember(

@@ -65,7 +65,10 @@ export const businessUpdate = z
   })
   .partial();
 
-export const branchUpdate = z.object({ id: z.string().min(1).max(64) }).extend(z.object(profile).partial().shape);
+/** With `id` an edit of that branch; without, a new branch (then `name` is required). */
+export const branchUpdate = z
+  .object({ id: z.string().trim().min(1).max(64).optional(), isActive: z.boolean().optional() })
+  .extend(z.object(profile).partial().shape);
 
 export const paymentQuery = z.object({ businessId: z.string(), branchId: z.string().min(1).max(64).optional() });
 

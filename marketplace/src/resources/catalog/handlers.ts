@@ -338,6 +338,26 @@ export function customizeForBranch(ctx: AppContext, a: BusinessAccess, body: z.i
   })();
 }
 
+/**
+ * Makes a branch's own item a shared entry; the branch goes on offering it unchanged. Answers the new shared
+ * list with the branch lists and the branches' shared ties of that kind.
+ */
+export function addFromBranch(ctx: AppContext, a: BusinessAccess, kind: q.Kind, branchIdIn: string, itemId: string) {
+  requireFullAccess(a);
+  const branchId = branchOf(ctx.db, a, branchIdIn)!;
+  ctx.db.transaction(() => {
+    if (kind === 'service') ownService(ctx.db, a, branchId, itemId);
+    else ownProduct(ctx.db, a, branchId, itemId);
+    q.makeItemShared(ctx.db, kind, a.business.id, itemId);
+    const position = q.listTies(ctx.db, a.business.id).filter((t) => t.branch_id === branchId && t.kind === kind).length;
+    q.insertTie(ctx.db, { businessId: a.business.id, branchId, kind, itemId, position });
+  })();
+  const f = catalogFields(ctx.db, a);
+  return kind === 'service'
+    ? { defaultServices: f.defaultServices, branchServices: f.branchServices, branchOrtakServiceIds: f.branchOrtakServiceIds }
+    : { defaultProducts: f.defaultProducts, branchProducts: f.branchProducts, branchOrtakProductIds: f.branchOrtakProductIds };
+}
+
 /** The catalog's own categories, replaced whole (part of the business update); call inside its transaction. */
 export function replaceCustomCategories(db: Db, a: BusinessAccess, customCategories: string[]): string[] {
   requireFullAccess(a);

@@ -346,3 +346,12 @@ export const insertBarcode = (
     JSON.stringify(b.images ?? []),
     b.category ?? '',
   );
+
+/** Turns a branch's own item into a shared entry (same id, so orders and reviews keep pointing at it). */
+export function makeItemShared(db: Db, kind: Kind, businessId: string, id: string) {
+  const table = kind === 'service' ? 'services' : 'products';
+  const { p } = prep(db, `SELECT COALESCE(MAX(position), -1) + 1 AS p FROM ${table} WHERE business_id = ? AND catalog = 'shared'`).get(
+    businessId,
+  ) as { p: number };
+  prep(db, `UPDATE ${table} SET catalog = 'shared', branch_id = NULL, position = ? WHERE business_id = ? AND id = ?`).run(p, businessId, id);
+}

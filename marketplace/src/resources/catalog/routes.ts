@@ -26,6 +26,17 @@ export function catalogRoutes(ctx: AppContext): Router {
   );
 
   r.post(
+    '/businesses/shared-catalog/add-from-branch',
+    endpoint({ body: s.addFromBranchBody }, ({ req, body }) => h.addFromBranch(ctx, requireBusiness(req), 'product', body.branchId, body.productId)),
+  );
+  r.post(
+    '/businesses/shared-catalog/add-service-from-branch',
+    endpoint({ body: s.addServiceFromBranchBody }, ({ req, body }) =>
+      h.addFromBranch(ctx, requireBusiness(req), 'service', body.branchId, body.serviceId),
+    ),
+  );
+
+  r.post(
     '/services',
     endpoint({ body: s.addService, status: 201 }, ({ req, body }) => h.addService(ctx, requireBusiness(req), body)),
   );

@@ -116,3 +116,6 @@ export const customizeBody = z.discriminatedUnion('type', [
 ]);
 
 export const barcodeParams = z.object({ code: z.string().regex(/^[0-9A-Za-z-]{1,64}$/) });
+
+export const addFromBranchBody = z.object({ businessId: id, branchId: id, productId: id });
+export const addServiceFromBranchBody = z.object({ businessId: id, branchId: id, serviceId: id });
