@@ -93,7 +93,8 @@ describe('RealtimeProvider', () => {
     signIn('u1', 'businessAdmin');
     await eventually(() => expect(server.connections).toHaveLength(2));
     await eventually(() => expect(server.received.filter((r) => r.event === 'business:join')).toHaveLength(2));
-    expect(server.connections[0].socket.connected).toBe(false);
+    // The server learns of the old socket's close a moment after the new one is up.
+    await eventually(() => expect(server.connections[0].socket.connected).toBe(false));
   });
 
   it('dispatches nothing once unmounted', async () => {
