@@ -292,7 +292,8 @@ describe('vendor journeys', () => {
     const page = await context.newPage();
     const answer = await signIn(page, stack.site.url, DEMO.vendor);
     await waitForDashboard(page, RESTAURANT);
-    const notice = page.waitForRequest((r) => r.url().endsWith('/api/auth/logout'));
+    // The page does not wait for the server's answer; the test does, before it tries the refresh token.
+    const notice = page.waitForResponse((r) => r.url().endsWith('/api/auth/logout'));
     await page.locator('[data-testid="logout"]').click();
     await notice;
     await page.locator('[data-screen]').first().waitFor();
