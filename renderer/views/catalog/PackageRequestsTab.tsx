@@ -110,7 +110,10 @@ export function PackageRequestsTab() {
                           <ImageIcon className="size-6" aria-hidden />
                         </div>
                       )}
-                      <span className={cn('badge absolute top-1.5 left-1.5', chipOf(b.status))}>{chip}</span>
+                      {/* An opaque backing keeps the chip readable over any picture, light or dark. */}
+                      <span className="absolute top-1.5 left-1.5 rounded-full bg-card">
+                        <span className={cn('badge', chipOf(b.status))}>{chip}</span>
+                      </span>
                     </div>
                     <div className="p-2 text-xs">
                       <p className="truncate font-medium">{snap.title}</p>

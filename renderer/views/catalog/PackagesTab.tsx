@@ -132,8 +132,14 @@ export function PackagesTab() {
                   </div>
                 )}
                 <div className="absolute top-2 left-2 flex gap-1">
-                  {p.isActive === false ? <span className="badge badge-gray">{tp.inactive}</span> : null}
-                  <span className="badge badge-blue">{modeTag(p.fulfillmentMode)}</span>
+                  {p.isActive === false ? (
+                    <span className="rounded-full bg-card">
+                      <span className="badge badge-gray">{tp.inactive}</span>
+                    </span>
+                  ) : null}
+                  <span className="rounded-full bg-card">
+                    <span className="badge badge-blue">{modeTag(p.fulfillmentMode)}</span>
+                  </span>
                 </div>
                 <div className="absolute top-2 right-2 flex gap-1">
                   <button type="button" className="btn-secondary h-8 px-2 text-xs" onClick={() => setForm({ id: p._id, values: formFromPackage(p) })}>
@@ -222,7 +228,7 @@ function PackageFormDialog({
   onClose: () => void;
   onSave: (payload: Record<string, unknown>) => Promise<void>;
 }) {
-  const { t } = useTranslation();
+  const { t, language } = useTranslation();
   const tp = t.servicePackages;
   const [v, setV] = useState(initial);
   const [saving, setSaving] = useState(false);
@@ -279,7 +285,7 @@ function PackageFormDialog({
       <div role="dialog" aria-modal="true" aria-label={title} className="card flex max-h-[90vh] w-full max-w-2xl flex-col" data-testid="package-form">
         <div className="flex items-center justify-between border-b border-border px-5 py-3">
           <h2 className="text-lg font-semibold">{title}</h2>
-          <button type="button" className="btn-ghost h-8 w-8 p-0" aria-label={tp.cancelBtn} onClick={close} disabled={saving}>
+          <button type="button" className="btn-ghost h-8 w-8 p-0" aria-label={language === 'tr' ? 'Kapat' : 'Close'} onClick={close} disabled={saving}>
             ×
           </button>
         </div>
