@@ -111,7 +111,7 @@ export function PackageRequestsTab() {
                         </div>
                       )}
                       {/* An opaque backing keeps the chip readable over any picture, light or dark. */}
-                      <span className="absolute top-1.5 left-1.5 rounded-full bg-card">
+                      <span className="absolute top-1.5 left-1.5 inline-flex rounded-full bg-card">
                         <span className={cn('badge', chipOf(b.status))}>{chip}</span>
                       </span>
                     </div>

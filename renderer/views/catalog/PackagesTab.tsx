@@ -133,11 +133,11 @@ export function PackagesTab() {
                 )}
                 <div className="absolute top-2 left-2 flex gap-1">
                   {p.isActive === false ? (
-                    <span className="rounded-full bg-card">
+                    <span className="inline-flex rounded-full bg-card">
                       <span className="badge badge-gray">{tp.inactive}</span>
                     </span>
                   ) : null}
-                  <span className="rounded-full bg-card">
+                  <span className="inline-flex rounded-full bg-card">
                     <span className="badge badge-blue">{modeTag(p.fulfillmentMode)}</span>
                   </span>
                 </div>
