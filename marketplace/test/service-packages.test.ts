@@ -182,6 +182,40 @@ describe('service packages and bookings over HTTP', () => {
     assert.deepEqual(await got, []);
   });
 
+  test("a branch's booking reaches that branch's manager only; the manager lists and answers only their branch's", async () => {
+    const r = s.ids.restaurant;
+    const make = async (branchId: string) =>
+      (
+        await s.api('POST', `/api/vendor/business-service-packages?businessId=${r}`, {
+          token: vendor,
+          body: { businessId: r, ...form, fulfillmentMode: 'onsite', category: 'organizasyon', title: `Doğum günü ${branchId}`, branchId },
+        })
+      ).body.package._id as string;
+    const own = await make(s.ids.restaurantBranch1);
+    const other = await make(s.ids.restaurantBranch2);
+    const manager = (await s.login(DEMO_ACCOUNTS.branch)).token;
+    const sock = s.socket((await s.api('GET', '/api/socket-token', { token: manager })).body.token);
+    await connected(sock);
+    const heard = collect(sock, 'new-business-service-booking', 500);
+    const bookOf = async (packageId: string) =>
+      (await s.api('POST', '/api/business-service-bookings', { token: customer, body: { packageId } })).body.booking._id as string;
+    const mine = await bookOf(own);
+    const theirs = await bookOf(other);
+    assert.deepEqual((await heard).map((p) => (p as { booking: { _id: string } }).booking._id), [mine]);
+    const listed = (await s.api('GET', `/api/vendor/business-service-bookings?businessId=${r}`, { token: manager })).body.bookings as { _id: string }[];
+    assert.deepEqual(listed.map((b) => b._id), [mine]);
+    assert.equal((await act(theirs, { action: 'confirm' }, manager)).status, 404);
+    assert.equal((await act(mine, { action: 'confirm' }, manager)).status, 200);
+    // A manager's packages are their branch's: another branch is refused, none named means their own.
+    const refused = await s.api('POST', `/api/vendor/business-service-packages?businessId=${r}`, {
+      token: manager,
+      body: { businessId: r, ...form, branchId: s.ids.restaurantBranch2 },
+    });
+    assert.equal(refused.status, 400);
+    const placed = await s.api('POST', `/api/vendor/business-service-packages?businessId=${r}`, { token: manager, body: { businessId: r, ...form } });
+    assert.equal(placed.body.package.branchId, s.ids.restaurantBranch1);
+  });
+
   test('provider status for remote packages', async () => {
     const r = await s.api('GET', `/api/vendor/iyzico-submerchant?businessId=${salon()}`, { token: vendor });
     assert.equal(r.status, 200);
