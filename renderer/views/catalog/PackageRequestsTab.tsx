@@ -30,13 +30,16 @@ export function PackageRequestsTab() {
   const [links, setLinks] = useState('');
   const [note, setNote] = useState('');
   const request = useRef(0);
+  // Read at request time, so a reload after an answer that was sent before a filter change uses the new filter.
+  const filter = useRef(pendingOnly);
+  filter.current = pendingOnly;
 
   const load = useCallback(async () => {
     const mine = ++request.current;
     setLoading(true);
     let next: Booking[] = [];
     try {
-      next = await api.fetchBookings(businessId, pendingOnly);
+      next = await api.fetchBookings(businessId, filter.current);
     } catch {
       next = [];
     }
@@ -44,9 +47,9 @@ export function PackageRequestsTab() {
     if (mine !== request.current) return;
     setList(next);
     setLoading(false);
-  }, [businessId, pendingOnly]);
+  }, [businessId]);
 
-  useEffect(() => void load(), [load]);
+  useEffect(() => void load(), [load, pendingOnly]);
   useEffect(() => {
     const onLive = () => void load();
     window.addEventListener('socket:new-business-service-booking', onLive);
