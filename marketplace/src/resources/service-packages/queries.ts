@@ -83,7 +83,7 @@ export const findPackage = (db: Db, businessId: string, id: string) => {
 };
 
 export const findPackageAnywhere = (db: Db, id: string) => {
-  const r = prep(db, `${SELECT_PACKAGE} WHERE p.id = ?`).get(id) as (PackageRow & { business_id: string }) | undefined;
+  const r = prep(db, `${SELECT_PACKAGE} WHERE p.id = ?`).get(id) as PackageRow | undefined;
   return r ? { businessId: r.business_id, ...toPackage(r) } : undefined;
 };
 
