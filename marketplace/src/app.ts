@@ -31,6 +31,7 @@ import { catalogPublicRoutes } from './resources/catalog/public-routes.js';
 import { analyticsRoutes } from './resources/analytics/routes.js';
 import { assistantRoutes } from './resources/assistant/routes.js';
 import { siteReviewRoutes, vendorReviewRoutes } from './resources/reviews/routes.js';
+import { servicePackageRoutes, vendorServicePackageRoutes } from './resources/service-packages/routes.js';
 
 export interface CreatedApp {
   app: express.Express;
@@ -56,6 +57,7 @@ export const VENDOR_RESOURCES = [
   assistantRoutes,
   vendorReviewRoutes,
   branchRoutes,
+  vendorServicePackageRoutes,
 ];
 
 /** Builds the whole server without listening. */
@@ -98,6 +100,7 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
   app.use(packageRoutes(ctx));
   app.use(standInRoutes(ctx));
   app.use(siteReviewRoutes(ctx));
+  app.use(servicePackageRoutes(ctx));
   app.use(DOWNLOADS_PATH, downloadFolder(settings.downloadsDir));
 
   app.use(notFoundHandler);

@@ -19,6 +19,7 @@ import { seedScheduling } from './seed/scheduling.js';
 import { seedCatalog } from './seed/catalog.js';
 import { seedBusinessSetup } from './seed/setup.js';
 import { seedInsight } from './seed/insight.js';
+import { seedServicePackages } from './seed/packages.js';
 
 /** Demo accounts: demo only, listed in the README; every one uses this password. */
 export const DEMO_PASSWORD = 'demo1234';
@@ -492,6 +493,7 @@ export async function seedDemo(db: Db, clock: Clock, { history = true }: { histo
     seedBusinessSetup(db, clock, ids);
   })();
   seedScheduling(db, clock, ids);
+  seedServicePackages(db, clock, ids);
   return ids;
 }
 

@@ -109,6 +109,22 @@ const FOREIGN: Record<string, (target: string, ids: DemoIds, db: TestServer['db'
     body: { businessId: b, googleUrl: 'https://www.google.com/maps/place/Lezzet+Durağı/@40.99,29.03,17z' },
   }),
   'GET /api/vendor/catalog-reviews': (b) => ({ query: { businessId: b } }),
+  'GET /api/vendor/business-service-packages': (b) => ({ query: { businessId: b } }),
+  'POST /api/vendor/business-service-packages': (b) => ({
+    query: { businessId: b },
+    body: { businessId: b, category: 'grafik', title: 'X', fixedPrice: 10, fulfillmentMode: 'remote' },
+  }),
+  'PATCH /api/vendor/business-service-packages/:id': (b, _ids, db) => ({
+    path: `/api/vendor/business-service-packages/${first(db, 'service_packages', b)}`,
+    query: { businessId: b },
+    body: { businessId: b, isActive: false },
+  }),
+  'DELETE /api/vendor/business-service-packages/:id': (b, _ids, db) => ({
+    path: `/api/vendor/business-service-packages/${first(db, 'service_packages', b)}`,
+    query: { businessId: b },
+  }),
+  'GET /api/vendor/business-service-bookings': (b) => ({ query: { businessId: b, status: 'pending' } }),
+  'GET /api/vendor/iyzico-submerchant': (b) => ({ query: { businessId: b } }),
   // The review names the business: a foreign one is refused by the handler.
   'PATCH /api/vendor/catalog-reviews/:id/reply': (b, _ids, db) => ({
     path: `/api/vendor/catalog-reviews/${(db.prepare('SELECT id FROM catalog_reviews WHERE business_id = ? LIMIT 1').get(b) as { id: string } | undefined)?.id ?? 'none'}/reply`,

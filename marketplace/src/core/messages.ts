@@ -95,6 +95,20 @@ const EN: Record<string, string> = {
   'Başlangıç tarihi bitiş tarihinden sonra olamaz': 'The start date cannot be after the end date',
   'Yorum bulunamadı': 'Review not found',
   'En az bir URL girin.': 'Enter at least one URL.',
+  'Paket bulunamadı': 'Package not found',
+  'Bilinmeyen kategori': 'Unknown category',
+  'Yalnızca kendi şubeniz için paket oluşturabilirsiniz': 'You can only create packages for your own branch',
+  'Çalışan bu işletmeye ait değil': 'This staff member does not belong to the business',
+  'Başlık zorunludur': 'Title is required',
+  'Geçerli bir fiyat girin (min. 1 ₺)': 'Enter a valid price (min. 1 ₺)',
+  'Teslim linkleri http veya https adresi olmalı': 'Delivery links must be http or https addresses',
+  'Paket talebi bulunamadı': 'Package request not found',
+  'Talep bu arada değişti; listeyi yenileyin': 'The request changed meanwhile; refresh the list',
+  'Yalnızca bekleyen talepler kabul edilebilir': 'Only pending requests can be accepted',
+  'Yalnızca bekleyen talepler reddedilebilir': 'Only pending requests can be rejected',
+  'Yalnızca onaylanmış uzaktan işler teslim edilebilir': 'Only confirmed remote work can be delivered',
+  'Bu iş şu anda teslim edilemez': 'This work cannot be delivered now',
+  'Yalnızca onaylanmış yerinde işler tamamlanabilir': 'Only confirmed on-site work can be marked complete',
 };
 
 const FIELD_PREFIX = 'Eksik veya geçersiz alan: ';

@@ -196,7 +196,7 @@ describe('catalog page', () => {
     });
     await eventually(() => expect(server.calls('/api/vendor/businesses').length).toBe(loads + 1), 5000);
 
-    await eventually(() => card('p1'));
+    await eventually(() => expect(card('p1')).toBeTruthy());
     fireEvent.click(within(card('p1')).getByLabelText('Ortak Kataloga Taşı'));
     await eventually(() => expect(sent('PUT', '/api/vendor/businesses/shared-catalog')).toHaveLength(1));
     const put = sent('PUT', '/api/vendor/businesses/shared-catalog')[0];

@@ -12,6 +12,8 @@ import * as api from './api';
 import { ProductForm, ServiceForm } from './Forms';
 import { ItemRow, ProductCard, ServiceCard, type CardText, type ItemActions } from './ItemViews';
 import { OptionGroupDialog } from './OptionGroups';
+import { PackageRequestsTab } from './PackageRequestsTab';
+import { PackagesTab } from './PackagesTab';
 import { QuickAddPanel, ScopeChoice, SharedPicker, SharedTab, emptyPicker, type PickerState } from './SharedParts';
 import {
   DEFAULT_CATEGORIES,
@@ -683,13 +685,9 @@ export function CatalogPage() {
           </div>
         </section>
       ) : tab === 'packages' ? (
-        <EmptyState
-          icon={Package}
-          title={pick(language, 'Henüz paket yok', 'No packages yet')}
-          description={pick(language, 'Müşterilerinize sunacağınız sabit fiyatlı paketler oluşturun.', 'Create fixed-price packages for your customers.')}
-        />
+        <PackagesTab />
       ) : (
-        <EmptyState icon={Package} title={pick(language, 'Paket talebi bulunamadı.', 'No package requests found.')} />
+        <PackageRequestsTab />
       )}
 
       {form?.kind === 'service' && form.serviceValues ? (
