@@ -6,18 +6,11 @@
 // Needs renderer/out (npm run build in renderer) and the e2e and marketplace node modules.
 //
 //   node bench/analytics-bench.mjs [--requests 20] [--renders 10] [--orders 100000]
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { launchChromium } from '../e2e/lib/browser.mjs';
-import { serveExport } from '../e2e/lib/exportServer.mjs';
-import { callApi, DEMO, DEMO_PASSWORD, startMarketplace } from '../e2e/lib/marketplace.mjs';
+import { callApi, DEMO, DEMO_PASSWORD } from '../e2e/lib/marketplace.mjs';
 import { arg, ms, pct } from './lib/stats.mjs';
+import { withBenchStack } from './lib/stack.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, '..');
 const REQUESTS = arg('requests', 20, 1_000_000);
 const RENDERS = arg('renders', 10, 1_000_000);
 const ORDERS = arg('orders', 100_000, 1_000_000);
@@ -37,19 +30,7 @@ async function timeRequests(base, token, pathName) {
 }
 
 async function scenario(name, seedLarge, browser) {
-  const dataDir = mkdtempSync(path.join(os.tmpdir(), `quelto-bench-${name}-`));
-  const site = await serveExport(path.join(root, 'renderer', 'out'));
-  let market;
-  try {
-    if (seedLarge) {
-      execFileSync(process.execPath, ['--import', 'tsx', path.join(here, 'analytics-seed.mts'), dataDir, String(ORDERS)], {
-        cwd: path.join(root, 'marketplace'),
-        stdio: 'inherit',
-      });
-    }
-    market = await startMarketplace({ origins: [site.url], dataDir });
-    site.setEnv({ NEXT_PUBLIC_API_BASE_URL: market.url });
-    const token = (await callApi(market.url, 'POST', '/api/auth/login', { body: { email: DEMO.vendor, password: DEMO_PASSWORD } })).data.token;
+  return withBenchStack(`analytics-${name}`, seedLarge ? ['analytics-seed.mts', String(ORDERS)] : null, async ({ site, market, token }) => {
     const businessId = (await callApi(market.url, 'GET', '/api/vendor/businesses', { token })).data.businesses[0].id;
     const year = await callApi(market.url, 'GET', `/api/vendor/analytics?businessId=${businessId}&period=yearly`, { token });
     const custom = await callApi(market.url, 'GET', `/api/vendor/analytics?businessId=${businessId}&period=custom&startDate=2000-01-01&endDate=2100-12-31`, { token });
@@ -94,11 +75,7 @@ async function scenario(name, seedLarge, browser) {
     }
     await context.close();
     return { name, orders: year.data.summary.totalOrders, allOrders: custom.data.summary.totalOrders, requests, renders, draws };
-  } finally {
-    await market?.stop();
-    await site.close();
-    rmSync(dataDir, { recursive: true, force: true });
-  }
+  });
 }
 
 const browser = await launchChromium();

@@ -7,33 +7,17 @@
 // Needs renderer/out (npm run build in renderer) and the e2e and marketplace node modules.
 //
 //   node bench/catalog-bench.mjs [--requests 20] [--rounds 8]
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { launchChromium } from '../e2e/lib/browser.mjs';
-import { serveExport } from '../e2e/lib/exportServer.mjs';
-import { callApi, DEMO, DEMO_PASSWORD, startMarketplace } from '../e2e/lib/marketplace.mjs';
+import { callApi, DEMO, DEMO_PASSWORD } from '../e2e/lib/marketplace.mjs';
 import { arg, ms, pct } from './lib/stats.mjs';
+import { withBenchStack } from './lib/stack.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, '..');
 const REQUESTS = arg('requests', 20);
 const ROUNDS = arg('rounds', 8);
 const nextFrame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
 
 async function scenario(name, seedLarge, browser) {
-  const dataDir = mkdtempSync(path.join(os.tmpdir(), `quelto-catalog-bench-${name}-`));
-  const site = await serveExport(path.join(root, 'renderer', 'out'));
-  let market;
-  try {
-    if (seedLarge) {
-      execFileSync(process.execPath, ['--import', 'tsx', path.join(here, 'catalog-seed.mts'), dataDir], { cwd: path.join(root, 'marketplace'), stdio: 'inherit' });
-    }
-    market = await startMarketplace({ origins: [site.url], dataDir });
-    site.setEnv({ NEXT_PUBLIC_API_BASE_URL: market.url });
-    const token = (await callApi(market.url, 'POST', '/api/auth/login', { body: { email: DEMO.vendor, password: DEMO_PASSWORD } })).data.token;
+  return withBenchStack(`catalog-${name}`, seedLarge ? ['catalog-seed.mts'] : null, async ({ site, market, token }) => {
     const business = (await callApi(market.url, 'GET', '/api/vendor/businesses', { token })).data.businesses[0];
     const recordPath = `/api/vendor/businesses?businessId=${encodeURIComponent(business.id)}`;
     const server = [];
@@ -96,11 +80,7 @@ async function scenario(name, seedLarge, browser) {
     }
     await context.close();
     return { name, items, bytes, server, open, filter, branch, drawn };
-  } finally {
-    await market?.stop();
-    await site.close();
-    rmSync(dataDir, { recursive: true, force: true });
-  }
+  });
 }
 
 const browser = await launchChromium();

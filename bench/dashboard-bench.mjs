@@ -6,18 +6,11 @@
 // Needs renderer/out (npm run build in renderer) and the e2e and marketplace node modules.
 //
 //   node bench/dashboard-bench.mjs [--requests 60] [--renders 15]
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { launchChromium } from '../e2e/lib/browser.mjs';
-import { serveExport } from '../e2e/lib/exportServer.mjs';
-import { callApi, DEMO, DEMO_PASSWORD, startMarketplace } from '../e2e/lib/marketplace.mjs';
+import { callApi, DEMO, DEMO_PASSWORD } from '../e2e/lib/marketplace.mjs';
 import { arg, ms, pct } from './lib/stats.mjs';
+import { withBenchStack } from './lib/stack.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, '..');
 const REQUESTS = arg('requests', 60);
 const RENDERS = arg('renders', 15);
 
@@ -35,21 +28,8 @@ async function timeRequests(base, token, pathName) {
 }
 
 async function scenario(name, seedLarge, browser) {
-  const dataDir = mkdtempSync(path.join(os.tmpdir(), `quelto-bench-${name}-`));
-  const site = await serveExport(path.join(root, 'renderer', 'out'));
-  let market;
-  try {
-    if (seedLarge) {
-      execFileSync(process.execPath, ['--import', 'tsx', path.join(here, 'dashboard-seed.mts'), dataDir], {
-        cwd: path.join(root, 'marketplace'),
-        stdio: 'inherit',
-      });
-    }
-    market = await startMarketplace({ origins: [site.url], dataDir });
-    site.setEnv({ NEXT_PUBLIC_API_BASE_URL: market.url });
+  return withBenchStack(`dashboard-${name}`, seedLarge ? ['dashboard-seed.mts'] : null, async ({ site, market, token }) => {
 
-    const login = await callApi(market.url, 'POST', '/api/auth/login', { body: { email: DEMO.vendor, password: DEMO_PASSWORD } });
-    const token = login.data.token;
     const { data } = await callApi(market.url, 'GET', '/api/vendor/businesses', { token });
     const businessId = data.businesses[0].id;
     const summary = await callApi(market.url, 'GET', `/api/vendor/dashboard?businessId=${businessId}`, { token });
@@ -92,11 +72,7 @@ async function scenario(name, seedLarge, browser) {
       firstDraw,
       renders,
     };
-  } finally {
-    await market?.stop();
-    await site.close();
-    rmSync(dataDir, { recursive: true, force: true });
-  }
+  });
 }
 
 const browser = await launchChromium();

@@ -6,36 +6,17 @@
 // Needs renderer/out (npm run build in renderer) and the e2e and marketplace node modules.
 //
 //   node bench/orders-bench.mjs [--requests 30] [--rounds 10]
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import os from 'node:os';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 import { launchChromium } from '../e2e/lib/browser.mjs';
-import { serveExport } from '../e2e/lib/exportServer.mjs';
-import { callApi, DEMO, DEMO_PASSWORD, startMarketplace } from '../e2e/lib/marketplace.mjs';
+import { callApi, DEMO, DEMO_PASSWORD } from '../e2e/lib/marketplace.mjs';
 import { arg, ms, pct } from './lib/stats.mjs';
+import { withBenchStack } from './lib/stack.mjs';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, '..');
 const REQUESTS = arg('requests', 30);
 const ROUNDS = arg('rounds', 10);
 const nextFrame = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
 
 async function scenario(name, seedLarge, browser) {
-  const dataDir = mkdtempSync(path.join(os.tmpdir(), `quelto-orders-bench-${name}-`));
-  const site = await serveExport(path.join(root, 'renderer', 'out'));
-  let market;
-  try {
-    if (seedLarge) {
-      execFileSync(process.execPath, ['--import', 'tsx', path.join(here, 'orders-seed.mts'), dataDir], {
-        cwd: path.join(root, 'marketplace'),
-        stdio: 'inherit',
-      });
-    }
-    market = await startMarketplace({ origins: [site.url], dataDir });
-    site.setEnv({ NEXT_PUBLIC_API_BASE_URL: market.url });
-    const token = (await callApi(market.url, 'POST', '/api/auth/login', { body: { email: DEMO.vendor, password: DEMO_PASSWORD } })).data.token;
+  return withBenchStack(`orders-${name}`, seedLarge ? ['orders-seed.mts'] : null, async ({ site, market, token }) => {
     const businessId = (await callApi(market.url, 'GET', '/api/vendor/businesses', { token })).data.businesses[0].id;
     const listPath = `/api/vendor/orders?businessId=${encodeURIComponent(businessId)}`;
     const orderCount = (await callApi(market.url, 'GET', listPath, { token })).data.orders.length;
@@ -87,11 +68,7 @@ async function scenario(name, seedLarge, browser) {
     }
     await context.close();
     return { name, orderCount, server, open, afterAnswer, switches, shown };
-  } finally {
-    await market?.stop();
-    await site.close();
-    rmSync(dataDir, { recursive: true, force: true });
-  }
+  });
 }
 
 const browser = await launchChromium();
