@@ -56,8 +56,8 @@ describe('keyboard-only journeys', () => {
   let problems;
 
   const restingAssistant = () => page.locator('[data-testid="assistant-button"][data-idle="true"]').waitFor({ timeout: 10_000 });
-  const a11y = async (what) => {
-    await restingAssistant();
+  const a11y = async (what, { signedIn = true } = {}) => {
+    if (signedIn) await restingAssistant();
     // Colours change with a short transition after a theme switch; judge contrast on the settled colours.
     await page.waitForFunction(() => document.getAnimations().every((a) => !(a instanceof CSSTransition)));
     assert.deepEqual(await seriousA11yFindings(page), [], what);
@@ -94,9 +94,15 @@ describe('keyboard-only journeys', () => {
   it('signs in, switches business and branch, and opens every page from the sidebar', async () => {
     await page.goto(`${stack.site.url}/index.html`);
     await page.locator('[data-screen="landing"]').waitFor({ timeout: 20_000 });
+    // The signed-out screens in the dark theme (the light ones are checked by the sign-in journey).
+    await tabTo(page, '[data-testid="theme-toggle"]');
+    await page.keyboard.press('Enter');
+    await page.locator('html.dark').waitFor();
+    await a11y('landing, dark', { signedIn: false });
     await tabTo(page, (el) => !!el.closest('header') && el.textContent.trim() === 'Giriş Yap');
     await page.keyboard.press('Enter');
     await page.locator('[data-screen="login"]').waitFor();
+    await a11y('sign-in, dark', { signedIn: false });
     await tabTo(page, '#login-email');
     await page.keyboard.type(DEMO.vendor);
     await tabTo(page, '#login-password');
@@ -104,6 +110,9 @@ describe('keyboard-only journeys', () => {
     await page.keyboard.press('Enter');
     await page.locator('[data-testid="dashboard-title"]', { hasText: 'Lezzet Durağı' }).waitFor({ timeout: 20_000 });
     await page.waitForLoadState('networkidle');
+    await tabTo(page, '[data-testid="theme-toggle"]');
+    await page.keyboard.press('Enter');
+    await page.locator('html:not(.dark)').waitFor();
     await themeBoth('dashboard');
 
     // The notifications panel opens from the keyboard and Escape puts focus back on the bell.
