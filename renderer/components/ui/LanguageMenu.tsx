@@ -1,6 +1,6 @@
 import { useEffect, useId, useRef, type KeyboardEvent } from 'react';
 import { Check, Languages } from 'lucide-react';
-import { LANGUAGES } from '@/i18n';
+import { LANGUAGES, loadDictionary } from '@/i18n';
 import { cn } from '@/lib/cn';
 import { useAppStore } from '@/store/appStore';
 import type { Language } from '@/store/types';
@@ -29,9 +29,12 @@ export function LanguageMenu({ className }: { className?: string }) {
   };
 
   const choose = (code: Language) => {
-    setLanguage(code);
     setOpen(false);
     trigger.current?.focus();
+    // Switch once the dictionary is there, so the texts change in one go.
+    void loadDictionary(code)
+      .catch(() => undefined)
+      .finally(() => setLanguage(code));
   };
 
   const tooltip = language === 'en' ? 'Select language' : 'Dil seçin';

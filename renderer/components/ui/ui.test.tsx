@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { act, cleanup, fireEvent, render, renderHook, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, renderHook, screen, waitFor, within } from '@testing-library/react';
 import { useState } from 'react';
 import { BrandLoader, FullScreenLoader, PageLoader, tintMatrix } from './BrandLoader';
 import { EmptyState } from './EmptyState';
@@ -347,7 +347,7 @@ describe('Logo and LanguageMenu', () => {
     expect(screen.getByAltText('Quelto').getAttribute('src')).toBe('./logo-white.png');
   });
 
-  it('opens a list box, marks the current language, switches and closes', () => {
+  it('opens a list box, marks the current language, switches and closes', async () => {
     render(<LanguageMenu />);
     const button = screen.getByRole('button', { name: 'Dil seçin: TR' });
     expect(button.getAttribute('aria-haspopup')).toBe('listbox');
@@ -359,8 +359,8 @@ describe('Logo and LanguageMenu', () => {
     expect(options.map((o) => o.textContent)).toEqual(['TRTürkçe', 'ENEnglish', 'AZAzərbaycanca']);
     expect(options.map((o) => o.getAttribute('aria-selected'))).toEqual(['true', 'false', 'false']);
     fireEvent.click(options[1]);
-    expect(useAppStore.getState().language).toBe('en');
     expect(screen.queryByRole('listbox')).toBeNull();
+    await waitFor(() => expect(useAppStore.getState().language).toBe('en'));
     expect(screen.getByRole('button', { name: 'Select language: EN' }).textContent).toContain('EN');
   });
 
