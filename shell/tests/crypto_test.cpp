@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "quelto/crypto.h"
 #include "quelto/minisign.h"
 #include "signing_support.h"
@@ -33,6 +35,32 @@ TEST(Base64, DecodesOnlyCanonicalPaddedText) {
     long_text[150000] = '!';
     EXPECT_EQ(base64_decode(long_text, 1000).error().kind, Base64Failure::invalid);
     EXPECT_EQ(base64_decode(base64_encode(std::string(200000, 'y'))).value(), std::string(200000, 'y'));
+}
+
+// Piece boundaries fall inside groups, on the padded last group and past the end; the pieces join to the
+// whole, and a digest fed piece by piece equals the one-shot digest.
+TEST(Base64, DecodesInPiecesAcrossEveryBoundary) {
+    std::string bytes;
+    for (int i = 0; i < 3000; ++i) bytes.push_back(static_cast<char>(i * 131 + 7));
+    for (std::size_t length : {0u, 1u, 2u, 3u, 4u, 5u, 767u, 768u, 769u, 2999u, 3000u}) {
+        const std::string text = base64_encode(bytes.substr(0, length));
+        ASSERT_EQ(base64_check(text).value(), length);
+        for (std::size_t piece : {1u, 2u, 3u, 4u, 768u, 1u << 22}) {
+            std::string joined;
+            Sha256 digest;
+            ASSERT_TRUE(base64_decode_pieces(text, piece, [&](std::string_view part) {
+                EXPECT_LE(part.size(), std::max<std::size_t>(3, piece / 3 * 3));
+                joined.append(part);
+                digest.update(part);
+                return true;
+            }));
+            EXPECT_EQ(joined, bytes.substr(0, length)) << length << " in pieces of " << piece;
+            EXPECT_EQ(to_hex(digest.finish()), sha256_hex(joined));
+        }
+    }
+    int calls = 0;
+    EXPECT_FALSE(base64_decode_pieces(base64_encode(bytes), 3, [&](std::string_view) { return ++calls < 2; }));
+    EXPECT_EQ(calls, 2) << "a refusing sink stops the decoding";
 }
 
 class SignedText : public ::testing::Test {

@@ -28,5 +28,46 @@ TEST(JsonParse, AgreesWithTheLibraryParser) {
     }
 }
 
+// Long strings take a faster road (lifted out before the parser reads the rest); the value and every error
+// must be the same as the library parser's, also for the overload that takes over the text's buffer.
+TEST(JsonParse, LongStringsGiveTheSameValuesAndErrors) {
+    const std::string a(70000, 'A');
+    const std::string b(90000, 'b');
+    const std::string cases[] = {
+        R"({"sha256":"x","data":")" + a + R"("})",
+        "[\"" + a + "\",\"" + b + "\",{\"k\":\"" + a + "\"}]",
+        R"({"data":")" + a + R"(","data":")" + b + R"("})",                       // the last of two equal keys wins
+        R"({")" + a + R"(":")" + b + "\"}",                                          // a long key stays with the parser
+        R"({")" + a + "\" \n\t:1}",
+        "\"" + a + "\\n" + b + "\"",                                                 // escapes: the parser's road
+        "\"" + a + "\xc3\xa7\"",                                                      // UTF-8: the parser's road
+        "\"\\u0001lift-0000000000000000:0\"",                                       // looks like the marker
+        "[\"" + a + "\" : 1]",                                                         // errors after a long string
+        "[\"" + a + "\",]",
+        "[\"" + a + "\x01\"]",
+        "[\"" + a,
+    };
+    for (const std::string& text : cases) {
+        const std::string label = text.substr(0, 20) + "… (" + std::to_string(text.size()) + ")";
+        tl::expected<Json, std::string> theirs;
+        try {
+            theirs = Json::parse(text);
+        } catch (const Json::exception& e) {
+            theirs = tl::unexpected(std::string(e.what()));
+        }
+        for (bool owned : {false, true}) {
+            auto ours = owned ? parse_json_consuming(std::string(text)) : parse_json(text);
+            ASSERT_EQ(ours.has_value(), theirs.has_value()) << label << (owned ? " owned" : "");
+            if (ours) {
+                EXPECT_EQ(*ours, *theirs) << label;
+                EXPECT_EQ(dump_json(*ours), dump_json(*theirs)) << label << ": member order";
+            } else {
+                EXPECT_EQ(ours.error(), theirs.error()) << label;
+            }
+        }
+    }
+    EXPECT_EQ(parse_json(std::string(130, '[') + "\"" + a + "\"" + std::string(130, ']')).error(), "recursion limit exceeded");
+}
+
 }  // namespace
 }  // namespace quelto

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "quelto/assets.h"
 #include "quelto/content_policy.h"
@@ -66,17 +67,17 @@ quelto::Json gate(const quelto::Json& question, quelto::Shell& shell) {
 
 quelto::Json handle(std::string& line, const quelto::Dispatcher& dispatcher, quelto::Shell& shell,
                     const quelto::AssetStore& assets) {
-    auto parsed = quelto::parse_json(line);
-    // An upload line can be tens of megabytes: keep only the parsed copy.
+    // An upload line can be tens of megabytes: the parsed value takes over its buffer, and nothing else keeps it.
+    auto parsed = quelto::parse_json_consuming(std::move(line));
     std::string().swap(line);
     if (!parsed) return error_line("malformed line: " + parsed.error());
-    const quelto::Json& request = *parsed;
+    quelto::Json& request = *parsed;
     if (!request.is_object()) return error_line("malformed line: expected a JSON object");
 
     if (auto it = request.find("invoke"); it != request.end()) {
         if (!it->is_string()) return error_line("malformed line: \"invoke\" must be a string");
         quelto::Json args = quelto::Json::object();
-        if (auto a = request.find("args"); a != request.end()) args = *a;
+        if (auto a = request.find("args"); a != request.end()) args = std::move(*a);
         auto result = dispatcher.invoke_now(it->get<std::string>(), args);
         if (!result) return error_line(result.error());
         return quelto::Json{{"ok", *result}};

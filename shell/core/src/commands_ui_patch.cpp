@@ -1,4 +1,5 @@
 // The seven commands through which the front end drives its own patches.
+#include <optional>
 #include <system_error>
 
 #include "quelto/build_config.h"
@@ -15,6 +16,9 @@ namespace fs = std::filesystem;
 namespace {
 
 using Reason = tl::unexpected<std::string>;
+
+// Decoded bytes per step of an upload: large enough for fast block calls, small enough to stay in the cache.
+constexpr std::size_t kUploadPieceBytes = 3 << 18;
 
 // The first `count` Unicode scalar values of a UTF-8 text.
 std::string first_chars(const std::string& text, std::size_t count) {
@@ -88,17 +92,14 @@ CommandResult prepare(Shell& shell, const std::string& manifest_text, const std:
                 {"reused", reused}};
 }
 
+// The object is decoded, hashed and written piece by piece: an upload never holds its decoded bytes in one piece
+// next to its text, and the bytes are touched once while still in the cache.
 CommandResult put_object(Shell& shell, const std::string& sha256, const std::string& data) {
     if (!is_hex_digest(sha256)) return Reason(std::string("geçersiz sha256"));
-    auto bytes = base64_decode(data, kMaxObjectBytes);
-    if (!bytes) {
-        if (bytes.error().kind == Base64Failure::too_large) return Reason(std::string("parça çok büyük"));
-        return Reason("base64 çözülemedi: " + bytes.error().message);
-    }
-    if (sha256_hex(*bytes) != sha256) {
-        const std::string message = "sha256 uyuşmadı: " + sha256;
-        append_error_log(shell, "put_object", message);
-        return Reason(message);
+    auto size = base64_check(data, kMaxObjectBytes);
+    if (!size) {
+        if (size.error().kind == Base64Failure::too_large) return Reason(std::string("parça çok büyük"));
+        return Reason("base64 çözülemedi: " + size.error().message);
     }
     auto root = patch_root(shell);
     if (!root) return Reason(root.error());
@@ -107,11 +108,27 @@ CommandResult put_object(Shell& shell, const std::string& sha256, const std::str
     // A part name of this upload's own: another instance uploading the same object writes its own part,
     // and the last rename wins with identical bytes.
     const fs::path part = unique_temporary_name(target, ".part");
-    if (auto written = write_new_file_synced(part, *bytes); !written) {
+    auto writer = SyncedFileWriter::open(part, true);
+    if (!writer) return Reason("geçici dosya açılamadı: " + writer.error().message);
+    Sha256 digest;
+    std::optional<WriteError> failed;
+    base64_decode_pieces(data, kUploadPieceBytes, [&](std::string_view piece) {
+        digest.update(piece);
+        if (auto written = writer->write(piece); !written) failed = written.error();
+        return !failed;
+    });
+    if (!failed) {
+        if (auto finished = writer->finish(); !finished) failed = finished.error();
+    }
+    if (failed) {
         remove_file(part);
-        const char* prefix = written.error().step == WriteStep::open ? "geçici dosya açılamadı: "
-                                                                     : "geçici dosya yazılamadı: ";
-        return Reason(prefix + written.error().message);
+        return Reason("geçici dosya yazılamadı: " + failed->message);
+    }
+    if (to_hex(digest.finish()) != sha256) {
+        remove_file(part);
+        const std::string message = "sha256 uyuşmadı: " + sha256;
+        append_error_log(shell, "put_object", message);
+        return Reason(message);
     }
     std::error_code ec;
     fs::rename(part, target, ec);

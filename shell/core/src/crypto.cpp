@@ -5,6 +5,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace quelto {
 
@@ -14,15 +15,28 @@ Sha256Digest sha256(std::string_view bytes) {
     return digest;
 }
 
-std::string sha256_hex(std::string_view bytes) {
+std::string sha256_hex(std::string_view bytes) { return to_hex(sha256(bytes)); }
+
+std::string to_hex(const Sha256Digest& digest) {
     static constexpr char kHex[] = "0123456789abcdef";
-    Sha256Digest digest = sha256(bytes);
     std::string out(64, '0');
     for (std::size_t i = 0; i < digest.size(); ++i) {
         out[2 * i] = kHex[digest[i] >> 4];
         out[2 * i + 1] = kHex[digest[i] & 0x0f];
     }
     return out;
+}
+
+Sha256::Sha256() : state_(EVP_MD_CTX_new()) {
+    if (state_ == nullptr || EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(state_), EVP_sha256(), nullptr) != 1) std::abort();
+}
+Sha256::~Sha256() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(state_)); }
+void Sha256::update(std::string_view bytes) { EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(state_), bytes.data(), bytes.size()); }
+Sha256Digest Sha256::finish() {
+    Sha256Digest digest{};
+    unsigned int size = 0;
+    EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(state_), digest.data(), &size);
+    return digest;
 }
 
 bool is_hex_digest(std::string_view text) {
@@ -58,8 +72,8 @@ Base64Error invalid(std::string message) { return {Base64Failure::invalid, std::
 }  // namespace
 
 // The text is checked in full first (alphabet, padding only at the end, unused bits zero), so the
-// decoder below only ever sees canonical input and the size is known before anything is allocated.
-tl::expected<std::string, Base64Error> base64_decode(std::string_view text, std::size_t max_bytes) {
+// decoder only ever sees canonical input and the size is known before anything is allocated.
+tl::expected<std::size_t, Base64Error> base64_check(std::string_view text, std::size_t max_bytes) {
     if (text.size() % 4 != 0) {
         return tl::unexpected(invalid("invalid length " + std::to_string(text.size()) + " (not a multiple of 4)"));
     }
@@ -86,18 +100,40 @@ tl::expected<std::string, Base64Error> base64_decode(std::string_view text, std:
     if (decoded_size > max_bytes) {
         return tl::unexpected(Base64Error{Base64Failure::too_large, "decoded length " + std::to_string(decoded_size)});
     }
-    std::string out(text.size() / 4 * 3, '\0');
+    return decoded_size;
+}
+
+bool base64_decode_pieces(std::string_view text, std::size_t piece_bytes,
+                          const std::function<bool(std::string_view)>& sink) {
     // OpenSSL's block decoder is several times faster than a byte loop; pieces keep its int sizes small.
-    constexpr std::size_t kPiece = 1 << 20;
-    std::size_t at = 0;
-    for (std::size_t offset = 0; offset < text.size(); offset += kPiece) {
-        const std::size_t n = std::min(kPiece, text.size() - offset);
-        int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()) + at,
-                                      reinterpret_cast<const unsigned char*>(text.data()) + offset, static_cast<int>(n));
-        if (written < 0) return tl::unexpected(invalid("undecodable text at offset " + std::to_string(offset)));
-        at += static_cast<std::size_t>(written);
+    const std::size_t piece_text = std::max<std::size_t>(1, std::min<std::size_t>(piece_bytes, 1 << 20) / 3) * 4;
+    std::string buffer(piece_text / 4 * 3, '\0');
+    for (std::size_t offset = 0; offset < text.size(); offset += piece_text) {
+        const std::size_t n = std::min(piece_text, text.size() - offset);
+        const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(buffer.data()),
+                                            reinterpret_cast<const unsigned char*>(text.data()) + offset, static_cast<int>(n));
+        if (written < 0) return false;
+        std::size_t size = static_cast<std::size_t>(written);
+        // The block decoder counts padding as zero bytes; the last piece drops them.
+        if (offset + n == text.size()) {
+            if (n >= 1 && text[offset + n - 1] == '=') --size;
+            if (n >= 2 && text[offset + n - 2] == '=') --size;
+        }
+        if (!sink(std::string_view(buffer.data(), size))) return false;
     }
-    out.resize(decoded_size);
+    return true;
+}
+
+tl::expected<std::string, Base64Error> base64_decode(std::string_view text, std::size_t max_bytes) {
+    auto size = base64_check(text, max_bytes);
+    if (!size) return tl::unexpected(size.error());
+    std::string out;
+    out.reserve(*size);
+    const bool decoded = base64_decode_pieces(text, 3 << 18, [&](std::string_view piece) {
+        out.append(piece);
+        return true;
+    });
+    if (!decoded) return tl::unexpected(invalid("undecodable text"));
     return out;
 }
 

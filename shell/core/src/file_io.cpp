@@ -6,6 +6,7 @@
 #include <random>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -82,35 +83,36 @@ tl::expected<std::string, std::string> read_regular_file(const fs::path& path, s
     return out;
 }
 
-namespace {
-
-tl::expected<void, WriteError> write_synced(const fs::path& path, std::string_view data, int create_flags) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | create_flags, 0644);
+tl::expected<SyncedFileWriter, WriteError> SyncedFileWriter::open(const fs::path& path, bool must_be_new) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (must_be_new ? O_EXCL : O_TRUNC), 0644);
     if (fd < 0) return tl::unexpected(WriteError{WriteStep::open, errno_text(errno)});
+    return SyncedFileWriter(fd);
+}
+
+tl::expected<void, WriteError> SyncedFileWriter::write(std::string_view data) {
     std::size_t at = 0;
     while (at < data.size()) {
-        ssize_t n = ::write(fd, data.data() + at, data.size() - at);
+        ssize_t n = ::write(fd_, data.data() + at, data.size() - at);
         if (n < 0) {
             if (errno == EINTR) continue;
-            int e = errno;
-            ::close(fd);
-            return tl::unexpected(WriteError{WriteStep::write, errno_text(e)});
+            return tl::unexpected(WriteError{WriteStep::write, errno_text(errno)});
         }
         at += static_cast<std::size_t>(n);
     }
-    ::fsync(fd);  // best effort: the rename that follows is what makes the file appear
+    return {};
+}
+
+tl::expected<void, WriteError> SyncedFileWriter::finish() {
+    ::fsync(fd_);  // best effort: the rename that follows is what makes the file appear
+    const int fd = std::exchange(fd_, -1);
     if (::close(fd) != 0) return tl::unexpected(WriteError{WriteStep::write, errno_text(errno)});
     return {};
 }
 
-}  // namespace
+SyncedFileWriter::SyncedFileWriter(SyncedFileWriter&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
-tl::expected<void, WriteError> write_file_synced(const fs::path& path, std::string_view data) {
-    return write_synced(path, data, O_TRUNC);
-}
-
-tl::expected<void, WriteError> write_new_file_synced(const fs::path& path, std::string_view data) {
-    return write_synced(path, data, O_EXCL);
+SyncedFileWriter::~SyncedFileWriter() {
+    if (fd_ >= 0) ::close(fd_);
 }
 
 std::optional<FileLock> FileLock::try_acquire(const fs::path& path) {
@@ -188,28 +190,31 @@ tl::expected<std::string, std::string> read_regular_file(const fs::path& path, s
     return out;
 }
 
-namespace {
-
-tl::expected<void, WriteError> write_synced(const fs::path& path, std::string_view data, const wchar_t* mode) {
-    std::FILE* f = _wfopen(path.c_str(), mode);
+tl::expected<SyncedFileWriter, WriteError> SyncedFileWriter::open(const fs::path& path, bool must_be_new) {
+    std::FILE* f = _wfopen(path.c_str(), must_be_new ? L"wbx" : L"wb");  // "x": fails when the file exists
     if (!f) return tl::unexpected(WriteError{WriteStep::open, errno_text(errno)});
-    if (std::fwrite(data.data(), 1, data.size(), f) != data.size() || std::fflush(f) != 0) {
-        int e = errno;
-        std::fclose(f);
-        return tl::unexpected(WriteError{WriteStep::write, errno_text(e)});
+    return SyncedFileWriter(f);
+}
+
+tl::expected<void, WriteError> SyncedFileWriter::write(std::string_view data) {
+    if (std::fwrite(data.data(), 1, data.size(), file_) != data.size()) {
+        return tl::unexpected(WriteError{WriteStep::write, errno_text(errno)});
     }
-    if (std::fclose(f) != 0) return tl::unexpected(WriteError{WriteStep::write, errno_text(errno)});
     return {};
 }
 
-}  // namespace
-
-tl::expected<void, WriteError> write_file_synced(const fs::path& path, std::string_view data) {
-    return write_synced(path, data, L"wb");
+tl::expected<void, WriteError> SyncedFileWriter::finish() {
+    std::FILE* f = std::exchange(file_, nullptr);
+    const bool flushed = std::fflush(f) == 0;
+    const int e = errno;
+    if (std::fclose(f) != 0 || !flushed) return tl::unexpected(WriteError{WriteStep::write, errno_text(flushed ? errno : e)});
+    return {};
 }
 
-tl::expected<void, WriteError> write_new_file_synced(const fs::path& path, std::string_view data) {
-    return write_synced(path, data, L"wbx");  // "x": fails when the file exists
+SyncedFileWriter::SyncedFileWriter(SyncedFileWriter&& other) noexcept : file_(std::exchange(other.file_, nullptr)) {}
+
+SyncedFileWriter::~SyncedFileWriter() {
+    if (file_) std::fclose(file_);
 }
 
 // Windows: a file opened with no sharing is the lock; the system closes it when the process ends.
@@ -235,6 +240,25 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 }
 
 #endif
+
+namespace {
+
+tl::expected<void, WriteError> write_synced(const fs::path& path, std::string_view data, bool must_be_new) {
+    auto writer = SyncedFileWriter::open(path, must_be_new);
+    if (!writer) return tl::unexpected(writer.error());
+    if (auto written = writer->write(data); !written) return written;
+    return writer->finish();
+}
+
+}  // namespace
+
+tl::expected<void, WriteError> write_file_synced(const fs::path& path, std::string_view data) {
+    return write_synced(path, data, false);
+}
+
+tl::expected<void, WriteError> write_new_file_synced(const fs::path& path, std::string_view data) {
+    return write_synced(path, data, true);
+}
 
 fs::path unique_temporary_name(const fs::path& path, std::string_view suffix) {
     static std::atomic<unsigned long> counter{0};

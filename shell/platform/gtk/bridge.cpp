@@ -86,7 +86,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMe
         pending->answer(tl::unexpected(std::string("malformed bridge message")));
         return TRUE;
     }
-    auto args = parse_json(args_text);
+    auto args = parse_json_consuming(std::move(args_text));
     if (!args) {
         pending->answer(tl::unexpected("invalid args JSON for command `" + name + "`: " + args.error()));
         return TRUE;

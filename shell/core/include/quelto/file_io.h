@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,6 +27,31 @@ struct WriteError {
     std::string message;
 };
 tl::expected<void, WriteError> write_file_synced(const std::filesystem::path& path, std::string_view data);
+
+// A file written piece by piece and flushed to disk by finish(); dropped unfinished, it is just closed.
+class SyncedFileWriter {
+public:
+    // Creates or truncates `path`; with `must_be_new` the file must not exist yet (O_EXCL). A link in its
+    // place is not followed.
+    static tl::expected<SyncedFileWriter, WriteError> open(const std::filesystem::path& path, bool must_be_new);
+    tl::expected<void, WriteError> write(std::string_view data);
+    tl::expected<void, WriteError> finish();
+
+    SyncedFileWriter(SyncedFileWriter&& other) noexcept;
+    SyncedFileWriter& operator=(SyncedFileWriter&&) = delete;
+    SyncedFileWriter(const SyncedFileWriter&) = delete;
+    SyncedFileWriter& operator=(const SyncedFileWriter&) = delete;
+    ~SyncedFileWriter();
+
+private:
+#ifdef _WIN32
+    explicit SyncedFileWriter(std::FILE* file) : file_(file) {}
+    std::FILE* file_ = nullptr;
+#else
+    explicit SyncedFileWriter(int fd) : fd_(fd) {}
+    int fd_ = -1;
+#endif
+};
 
 // A name beside `path` that no other writer uses: "<name>.<pid>.<counter>.<random><suffix>".
 std::filesystem::path unique_temporary_name(const std::filesystem::path& path, std::string_view suffix);

@@ -15,6 +15,9 @@ inline constexpr int kMaxJsonDepth = 128;
 
 // Parses one JSON text; the error is the parser's message.
 tl::expected<Json, std::string> parse_json(std::string_view text, int max_depth = kMaxJsonDepth);
+// The same for a text the caller gives up: its buffer may become the value's longest string (an upload's
+// tens of megabytes are then held once, not twice). The text is left unspecified.
+tl::expected<Json, std::string> parse_json_consuming(std::string&& text, int max_depth = kMaxJsonDepth);
 
 // Compact JSON text. Invalid UTF-8 in strings becomes U+FFFD instead of throwing.
 std::string dump_json(const Json& value);
