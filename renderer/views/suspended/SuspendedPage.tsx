@@ -71,7 +71,7 @@ export function SuspendedPage() {
   const [note, setNote] = useState('');
   const [photo, setPhoto] = useState('');
   const [sending, setSending] = useState(false);
-  const [handedOut, showHandedOut] = useFlash();
+  const [handedOut, showHandedOut, hideHandedOut] = useFlash();
   const [handoutError, setHandoutError] = useState('');
   const [history, setHistory] = useState<HistoryState>({ view: 'donations', page: 1, loading: false, error: '', donations: [], dispenses: [], hasMore: false });
 
@@ -182,6 +182,7 @@ export function SuspendedPage() {
     setLines((list) => list.map((l) => (l.productId === productId ? { ...l, quantity: clampQuantity(text, l.available) } : l)));
   const handOut = async () => {
     if (!slug) return;
+    hideHandedOut();
     const problem = handoutProblem(lines, note);
     if (problem) {
       setHandoutError(problem);
