@@ -3,12 +3,14 @@ import { fireEvent, render, screen, within } from '@testing-library/react';
 import { useAppStore } from '@/store/appStore';
 import { eventually, sendJson, startServer, type TestServer } from '@/test/httpServer';
 import { SuspendedPage } from './SuspendedPage';
+import { PRODUCTS_PER_STEP } from './SuspendedTabs';
 
 let server: TestServer;
 let features: Record<string, boolean>;
 let available: number;
 let fundStatus: number;
 let history: { donations: unknown[]; dispenses: unknown[]; hasMore: boolean };
+let products: { id: string; name: string; price?: number; suspendable?: boolean }[];
 
 beforeAll(async () => {
   server = await startServer((req, res) => {
@@ -20,10 +22,7 @@ beforeAll(async () => {
             id: 'biz-1',
             slug: 'lezzet duragi',
             features,
-            defaultProducts: [
-              { id: 'd1', name: 'Lahmacun', price: 1100, suspendable: true },
-              { id: 'd2', name: 'Su', suspendable: false },
-            ],
+            defaultProducts: products,
             products: [{ id: 'p1', name: 'Kendi', price: 5 }],
           },
         ],
@@ -62,6 +61,10 @@ afterAll(() => server.close());
 beforeEach(() => {
   features = { order: true, suspendedProduct: true };
   available = 8;
+  products = [
+    { id: 'd1', name: 'Lahmacun', price: 1100, suspendable: true },
+    { id: 'd2', name: 'Su', suspendable: false },
+  ];
   fundStatus = 200;
   history = {
     donations: [{ _id: 'x1', donorName: null, productName: 'Lahmacun', quantity: 2, createdAt: '2025-03-05T11:30:00.000Z' }],
@@ -141,6 +144,17 @@ describe('suspended products page', () => {
       ['d2', true],
     ]);
     expect(screen.getByRole('button', { name: 'Kaydet' })).toHaveProperty('disabled', true);
+  });
+
+  it('a long product list is drawn in steps', async () => {
+    products = Array.from({ length: PRODUCTS_PER_STEP + 30 }, (_, i) => ({ id: `p${i}`, name: `Ürün ${i}` }));
+    render(<SuspendedPage />);
+    await screen.findByTestId('suspended-fund');
+    tab('Ürünler');
+    expect(screen.getAllByTestId('suspendable-row')).toHaveLength(PRODUCTS_PER_STEP);
+    fireEvent.click(screen.getByTestId('suspendable-more'));
+    expect(screen.getAllByTestId('suspendable-row')).toHaveLength(PRODUCTS_PER_STEP + 30);
+    expect(screen.queryByTestId('suspendable-more')).toBeNull();
   });
 
   it('history: an unnamed donor is "Hayırsever"; "Sonraki" stays disabled without more pages in both views', async () => {

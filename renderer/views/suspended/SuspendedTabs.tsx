@@ -1,11 +1,14 @@
 import { PageLoader } from '@/components/ui/BrandLoader';
 import { cn } from '@/lib/cn';
+import { useDrawnInSteps } from '@/lib/useDrawnInSteps';
 import { NOTE_LIMIT, historyDate, priceText, totalAvailable, type Dispense, type Donation, type Fund, type HandoutLine, type SuspendableProduct } from './model';
 
 const errorBox = 'rounded-lg border border-red-300 bg-red-50 p-3 text-sm text-red-800 dark:border-red-800 dark:bg-red-950/40 dark:text-red-200';
 const flashBox = 'rounded-lg border border-green-300 bg-green-50 p-3 text-sm text-green-800 dark:border-green-800 dark:bg-green-950/40 dark:text-green-200';
 const th = 'px-3 py-2 text-left font-medium text-muted-foreground';
 const td = 'px-3 py-2';
+/** Product rows drawn at first and added as the list is scrolled. */
+export const PRODUCTS_PER_STEP = 100;
 
 function Messages({ error, saved, savedText = 'Kaydedildi.' }: { error: string; saved: boolean; savedText?: string }) {
   return (
@@ -81,6 +84,7 @@ export function ProductsTab(props: {
   onToggle: (id: string, value: boolean) => void;
   onSave: () => void;
 }) {
+  const { drawn, hasMore, sentinel, more } = useDrawnInSteps(props.products.length, PRODUCTS_PER_STEP);
   return (
     <section className="card flex flex-col gap-3 p-4" data-testid="suspended-products">
       <div className="flex flex-wrap items-start justify-between gap-2">
@@ -97,7 +101,7 @@ export function ProductsTab(props: {
         <p className="text-sm text-muted-foreground">Henüz ürün bulunamadı.</p>
       ) : (
         <ul className="flex flex-col divide-y divide-border">
-          {props.products.map((p) => (
+          {props.products.slice(0, drawn).map((p) => (
             <li key={p.id} className="flex items-center justify-between gap-3 py-2" data-testid="suspendable-row">
               <div>
                 <div className="font-medium">{p.name}</div>
@@ -117,6 +121,18 @@ export function ProductsTab(props: {
           ))}
         </ul>
       )}
+      {hasMore ? (
+        <button
+          type="button"
+          ref={(el) => void (sentinel.current = el)}
+          className="btn-ghost self-center text-sm"
+          aria-label="Daha fazla ürün"
+          data-testid="suspendable-more"
+          onClick={more}
+        >
+          …
+        </button>
+      ) : null}
     </section>
   );
 }
