@@ -3,7 +3,7 @@ import { fireEvent, render, screen, within } from '@testing-library/react';
 import { useAppStore } from '@/store/appStore';
 import { eventually, sendJson, startServer, type TestServer } from '@/test/httpServer';
 import { SuspendedPage } from './SuspendedPage';
-import { PRODUCTS_PER_STEP } from './SuspendedTabs';
+import { ROWS_PER_STEP } from './SuspendedTabs';
 
 let server: TestServer;
 let features: Record<string, boolean>;
@@ -147,13 +147,13 @@ describe('suspended products page', () => {
   });
 
   it('a long product list is drawn in steps', async () => {
-    products = Array.from({ length: PRODUCTS_PER_STEP + 30 }, (_, i) => ({ id: `p${i}`, name: `Ürün ${i}` }));
+    products = Array.from({ length: ROWS_PER_STEP + 30 }, (_, i) => ({ id: `p${i}`, name: `Ürün ${i}` }));
     render(<SuspendedPage />);
     await screen.findByTestId('suspended-fund');
     tab('Ürünler');
-    expect(screen.getAllByTestId('suspendable-row')).toHaveLength(PRODUCTS_PER_STEP);
+    expect(screen.getAllByTestId('suspendable-row')).toHaveLength(ROWS_PER_STEP);
     fireEvent.click(screen.getByTestId('suspendable-more'));
-    expect(screen.getAllByTestId('suspendable-row')).toHaveLength(PRODUCTS_PER_STEP + 30);
+    expect(screen.getAllByTestId('suspendable-row')).toHaveLength(ROWS_PER_STEP + 30);
     expect(screen.queryByTestId('suspendable-more')).toBeNull();
   });
 
@@ -171,10 +171,18 @@ describe('suspended products page', () => {
     expect(screen.getByRole('button', { name: 'Sonraki' })).toHaveProperty('disabled', true);
   });
 
+  it('without a business only says so', async () => {
+    useAppStore.setState({ businessId: null });
+    render(<SuspendedPage />);
+    expect(screen.getByTestId('suspended-page').textContent).toBe('İşletme seçilmedi.');
+    expect(server.calls()).toEqual([]);
+  });
+
   it('a fund that cannot be read replaces the page by the error view', async () => {
     fundStatus = 500;
     render(<SuspendedPage />);
     expect((await screen.findByRole('alert')).textContent).toBe('Kumbara okunamadı');
     expect(screen.queryByRole('tab')).toBeNull();
+    expect(screen.getByText(/Bu ekran web’deki gibi/)).toBeTruthy();
   });
 });

@@ -213,10 +213,9 @@ export function SuspendedPage() {
 
   if (!businessId) {
     return (
-      <div className="flex flex-col gap-4" data-testid="suspended-page">
-        {title}
-        <p className="card p-8 text-center text-sm text-muted-foreground">İşletme seçilmedi.</p>
-      </div>
+      <p className="card p-8 text-center text-sm text-muted-foreground" data-testid="suspended-page">
+        İşletme seçilmedi.
+      </p>
     );
   }
   if (loading) return <PageLoader label={t.header.loading} size={100} />;

@@ -7,8 +7,25 @@ const errorBox = 'rounded-lg border border-red-300 bg-red-50 p-3 text-sm text-re
 const flashBox = 'rounded-lg border border-green-300 bg-green-50 p-3 text-sm text-green-800 dark:border-green-800 dark:bg-green-950/40 dark:text-green-200';
 const th = 'px-3 py-2 text-left font-medium text-muted-foreground';
 const td = 'px-3 py-2';
-/** Product rows drawn at first and added as the list is scrolled. */
-export const PRODUCTS_PER_STEP = 100;
+/** Rows of the long lists (products, fund, hand-out lines) drawn at first and added as the list is scrolled. */
+export const ROWS_PER_STEP = 100;
+
+/** The sentinel after a list drawn in steps; also a button for the keyboard. */
+function MoreRows({ steps, label, testId }: { steps: ReturnType<typeof useDrawnInSteps>; label: string; testId: string }) {
+  if (!steps.hasMore) return null;
+  return (
+    <button
+      type="button"
+      ref={(el) => void (steps.sentinel.current = el)}
+      className="btn-ghost self-center text-sm"
+      aria-label={label}
+      data-testid={testId}
+      onClick={steps.more}
+    >
+      …
+    </button>
+  );
+}
 
 function Messages({ error, saved, savedText = 'Kaydedildi.' }: { error: string; saved: boolean; savedText?: string }) {
   return (
@@ -28,6 +45,7 @@ function Messages({ error, saved, savedText = 'Kaydedildi.' }: { error: string; 
 }
 
 export function FundTab({ fund }: { fund: Fund | null }) {
+  const steps = useDrawnInSteps(fund?.items.length ?? 0, ROWS_PER_STEP);
   if (!fund) return <p className="card p-8 text-center text-sm text-muted-foreground">Kumbara verisi yok.</p>;
   const figures: [string, number][] = [
     ['Toplam Bağış', fund.totalDonations],
@@ -58,7 +76,7 @@ export function FundTab({ fund }: { fund: Fund | null }) {
             </tr>
           </thead>
           <tbody>
-            {fund.items.map((i) => (
+            {fund.items.slice(0, steps.drawn).map((i) => (
               <tr key={i.productId} className="border-b border-border last:border-0" data-testid="fund-row">
                 <td className={td}>{i.productName}</td>
                 <td className={td}>{i.donated}</td>
@@ -71,6 +89,7 @@ export function FundTab({ fund }: { fund: Fund | null }) {
           </tbody>
         </table>
       </div>
+      <MoreRows steps={steps} label="Daha fazla ürün" testId="fund-more" />
     </section>
   );
 }
@@ -84,7 +103,7 @@ export function ProductsTab(props: {
   onToggle: (id: string, value: boolean) => void;
   onSave: () => void;
 }) {
-  const { drawn, hasMore, sentinel, more } = useDrawnInSteps(props.products.length, PRODUCTS_PER_STEP);
+  const steps = useDrawnInSteps(props.products.length, ROWS_PER_STEP);
   return (
     <section className="card flex flex-col gap-3 p-4" data-testid="suspended-products">
       <div className="flex flex-wrap items-start justify-between gap-2">
@@ -101,7 +120,7 @@ export function ProductsTab(props: {
         <p className="text-sm text-muted-foreground">Henüz ürün bulunamadı.</p>
       ) : (
         <ul className="flex flex-col divide-y divide-border">
-          {props.products.slice(0, drawn).map((p) => (
+          {props.products.slice(0, steps.drawn).map((p) => (
             <li key={p.id} className="flex items-center justify-between gap-3 py-2" data-testid="suspendable-row">
               <div>
                 <div className="font-medium">{p.name}</div>
@@ -121,18 +140,7 @@ export function ProductsTab(props: {
           ))}
         </ul>
       )}
-      {hasMore ? (
-        <button
-          type="button"
-          ref={(el) => void (sentinel.current = el)}
-          className="btn-ghost self-center text-sm"
-          aria-label="Daha fazla ürün"
-          data-testid="suspendable-more"
-          onClick={more}
-        >
-          …
-        </button>
-      ) : null}
+      <MoreRows steps={steps} label="Daha fazla ürün" testId="suspendable-more" />
     </section>
   );
 }
@@ -152,6 +160,7 @@ export function DispenseTab(props: {
   onPhoto: (text: string) => void;
   onSend: () => void;
 }) {
+  const steps = useDrawnInSteps(props.lines.length, ROWS_PER_STEP);
   return (
     <section className="card flex flex-col gap-3 p-4" data-testid="suspended-dispense">
       <div>
@@ -172,7 +181,7 @@ export function DispenseTab(props: {
                 </tr>
               </thead>
               <tbody>
-                {props.lines.map((l) => (
+                {props.lines.slice(0, steps.drawn).map((l) => (
                   <tr key={l.productId} className="border-b border-border last:border-0">
                     <td className={td}>{l.productName}</td>
                     <td className={td}>{l.available}</td>
@@ -192,6 +201,7 @@ export function DispenseTab(props: {
               </tbody>
             </table>
           </div>
+          <MoreRows steps={steps} label="Daha fazla ürün" testId="handout-more" />
           <label className="flex flex-col gap-1 text-sm font-medium">
             Not (zorunlu)
             <textarea
