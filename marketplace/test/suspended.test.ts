@@ -43,6 +43,16 @@ describe('suspended products', () => {
     );
     assert.deepEqual([f.totalDonations, f.totalDispensed], [34, 6]);
     assert.equal((await s.api('GET', '/api/businesses/yok/suspended-fund')).status, 404);
+    // A renamed product shows its new name; a deleted one keeps the name it was donated with.
+    s.db.prepare("UPDATE products SET name = 'Çıtır Lahmacun' WHERE id = ?").run(LAHMACUN);
+    assert.equal((await fund()).items[0].productName, 'Çıtır Lahmacun');
+    s.db.prepare("UPDATE products SET name = 'Lahmacun' WHERE id = ?").run(LAHMACUN);
+    const kunefe = 'ortak_1700000000004';
+    const row = s.db.prepare('SELECT * FROM products WHERE id = ?').get(kunefe) as Record<string, unknown>;
+    s.db.prepare('DELETE FROM products WHERE id = ?').run(kunefe);
+    assert.deepEqual((await fund()).items.find((i) => i.productId === kunefe)?.productName, 'Künefe');
+    const cols = Object.keys(row);
+    s.db.prepare(`INSERT INTO products (${cols.join(', ')}) VALUES (${cols.map(() => '?').join(', ')})`).run(...Object.values(row));
   });
 
   test('a hand-out takes units from the fund; a bad one is refused with its reason and changes nothing', async () => {

@@ -10,21 +10,22 @@ export interface FundItem {
 }
 
 /**
- * The fund per product: units donated and handed out, newest name first. Products that were deleted stay in
- * the fund under the name they were donated with.
+ * The fund per product, in the order of their first donation: units donated and handed out. Products that were
+ * deleted stay in the fund under the name they were last donated with.
  */
 export function fundItems(db: Db, businessId: string): FundItem[] {
   const rows = prep(
     db,
-    `WITH d AS (SELECT product_id, SUM(quantity) AS n, MIN(created_at) AS first_at FROM suspended_donations WHERE business_id = ? GROUP BY product_id),
+    `WITH d AS (SELECT product_id, SUM(quantity) AS n, MIN(created_at) AS first_at, MAX(rowid) AS last_row
+                  FROM suspended_donations WHERE business_id = ? GROUP BY product_id),
           x AS (SELECT i.product_id, SUM(i.quantity) AS n FROM suspended_dispense_items i
                   JOIN suspended_dispenses s ON s.id = i.dispense_id WHERE s.business_id = ? GROUP BY i.product_id)
-     SELECT d.product_id, d.n AS donated, COALESCE(x.n, 0) AS dispensed,
-            COALESCE((SELECT p.name FROM products p WHERE p.id = d.product_id AND p.business_id = ?),
-                     (SELECT product_name FROM suspended_donations WHERE business_id = ? AND product_id = d.product_id ORDER BY created_at DESC LIMIT 1)) AS name
+     SELECT d.product_id, d.n AS donated, COALESCE(x.n, 0) AS dispensed, COALESCE(p.name, last.product_name) AS name
        FROM d LEFT JOIN x ON x.product_id = d.product_id
+              LEFT JOIN products p ON p.id = d.product_id AND p.business_id = ?
+              JOIN suspended_donations last ON last.rowid = d.last_row
       ORDER BY d.first_at, d.product_id`,
-  ).all(businessId, businessId, businessId, businessId) as { product_id: string; donated: number; dispensed: number; name: string }[];
+  ).all(businessId, businessId, businessId) as { product_id: string; donated: number; dispensed: number; name: string }[];
   return rows.map((r) => ({
     productId: r.product_id,
     productName: r.name,
