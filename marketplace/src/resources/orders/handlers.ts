@@ -154,8 +154,10 @@ export function place(ctx: AppContext, user: UserRow, body: z.infer<typeof place
   const branches = listBranches(ctx.db, business.id);
   if (body.branchId && !branches.some((b) => b.id === body.branchId)) throw badRequest('Şube bu işletmeye ait değil');
   const branchId = body.branchId ?? branches[0]?.id ?? null;
-  const table = body.orderSource === 'qr' && body.tableId ? (branchId ? findTable(ctx.db, branchId, body.tableId) : null) : null;
-  if (body.orderSource === 'qr' && body.tableId && !table) throw badRequest('Masa bu şubede bulunamadı');
+  const qr = body.orderSource === 'qr';
+  // A QR order names the table it was scanned at; other orders have none.
+  const table = qr && body.tableId ? (branchId ? findTable(ctx.db, branchId, body.tableId) : null) : null;
+  if (qr && body.tableId && !table) throw badRequest('Masa bu şubede bulunamadı');
   const now = ctx.clock.now().toISOString();
   let seated = false;
   const id = newId();
@@ -174,7 +176,7 @@ export function place(ctx: AppContext, user: UserRow, body: z.infer<typeof place
       totalKurus,
       deliveryType: body.deliveryType,
       orderSource: body.orderSource,
-      tableName: table ? table.name || body.tableName || null : body.orderSource === 'qr' ? (body.tableName ?? null) : null,
+      tableName: qr ? table?.name || body.tableName || null : null,
       tableId: table?.id ?? null,
       createdAt: now,
     });
