@@ -85,6 +85,7 @@ export function SuspendedPage() {
     setPageError('');
     setBusiness(null);
     setFund(null);
+    setHistory((h) => ({ ...h, page: 1, donations: [], dispenses: [], hasMore: false }));
     void (async () => {
       let found: SuspendedBusiness | null = null;
       if (businessId) {
