@@ -32,6 +32,8 @@ import { analyticsRoutes } from './resources/analytics/routes.js';
 import { assistantRoutes } from './resources/assistant/routes.js';
 import { siteReviewRoutes, vendorReviewRoutes } from './resources/reviews/routes.js';
 import { servicePackageRoutes, vendorServicePackageRoutes } from './resources/service-packages/routes.js';
+import { releaseTables } from './resources/qr-menu/handlers.js';
+import { suspendedFundRoutes, vendorSuspendedRoutes } from './resources/suspended/routes.js';
 
 export interface CreatedApp {
   app: express.Express;
@@ -58,7 +60,10 @@ export const VENDOR_RESOURCES = [
   vendorReviewRoutes,
   branchRoutes,
   vendorServicePackageRoutes,
+  vendorSuspendedRoutes,
 ];
+
+const TABLE_SWEEP_MS = 30_000;
 
 /** Builds the whole server without listening. */
 export function createApp({ db, clock, settings }: { db: Db; clock: Clock; settings: Settings }): CreatedApp {
@@ -101,6 +106,7 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
   app.use(standInRoutes(ctx));
   app.use(siteReviewRoutes(ctx));
   app.use(servicePackageRoutes(ctx));
+  app.use(suspendedFundRoutes(ctx));
   app.use(DOWNLOADS_PATH, downloadFolder(settings.downloadsDir));
 
   app.use(notFoundHandler);
@@ -109,6 +115,9 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
   const server = http.createServer(app);
   const rt = attachRealtime(server, ctx);
   sink = rt.sink;
+  // Occupied tables are freed once their branch's release minutes have passed.
+  const tableSweep = setInterval(() => releaseTables(ctx), TABLE_SWEEP_MS);
+  tableSweep.unref();
 
   return {
     app,
@@ -118,6 +127,7 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
     recheckSockets: rt.recheck,
     close: () =>
       new Promise<void>((resolve) => {
+        clearInterval(tableSweep);
         rt.stop();
         rt.io.close(() => resolve());
         server.closeAllConnections?.();

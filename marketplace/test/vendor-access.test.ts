@@ -125,6 +125,9 @@ const FOREIGN: Record<string, (target: string, ids: DemoIds, db: TestServer['db'
   }),
   'GET /api/vendor/business-service-bookings': (b) => ({ query: { businessId: b, status: 'pending' } }),
   'GET /api/vendor/iyzico-submerchant': (b) => ({ query: { businessId: b } }),
+  'PUT /api/vendor/businesses/update': (b, _ids, db) => ({
+    body: { businessId: b, features: { suspendedProduct: false }, defaultProducts: [{ id: first(db, 'products', b), suspendable: true }] },
+  }),
   // The review names the business: a foreign one is refused by the handler.
   'PATCH /api/vendor/catalog-reviews/:id/reply': (b, _ids, db) => ({
     path: `/api/vendor/catalog-reviews/${(db.prepare('SELECT id FROM catalog_reviews WHERE business_id = ? LIMIT 1').get(b) as { id: string } | undefined)?.id ?? 'none'}/reply`,

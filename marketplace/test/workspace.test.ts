@@ -68,10 +68,12 @@ describe('frame and dashboard data', () => {
       'todayAppointments',
       'totalCustomers',
     ]);
-    assert.equal(st.pendingOrders, 1);
+    // The pending delivery order and two guests' QR orders waiting at their tables.
+    assert.equal(st.pendingOrders, 3);
     assert.equal(st.totalCustomers, 4);
-    // Today's orders except the cancelled one: 360 (lahmacun, scheduled) + 710 + 110 + 540 + 420 + 780 + 480 + 780 (table).
-    assert.equal(st.dailyRevenue, 360 + 710 + 110 + 540 + 420 + 780 + 480 + 780);
+    // Today's orders except the cancelled one: 360 (lahmacun, scheduled) + 710 + 110 + 540 + 420 + 780 + 480 + 780 (table),
+    // and the waiting QR orders of "Masa 2" (300) and "Bahçe 1" (270).
+    assert.equal(st.dailyRevenue, 360 + 710 + 110 + 540 + 420 + 780 + 480 + 780 + 300 + 270);
     assert.equal(st.recentOrders.length, 10);
     const first = st.recentOrders[0];
     assert.deepEqual(Object.keys(first).sort(), ['_id', 'createdAt', 'customerName', 'itemCount', 'orderNumber', 'status', 'total']);
@@ -213,7 +215,8 @@ test("a branch manager's dashboard covers their branch only", async () => {
     // The only order of the other branch today is the preparing İskender and Künefe (540 ₺).
     assert.equal(mine.dailyRevenue, all.dailyRevenue - 540);
     assert.ok(!mine.recentOrders.some((o: { _id: string }) => o._id === s.ids.orders.preparing));
-    assert.equal(mine.pendingOrders, 1);
+    // The pending delivery order and the two QR orders waiting at Kadıköy's tables.
+    assert.equal(mine.pendingOrders, 3);
   } finally {
     await s.close();
   }

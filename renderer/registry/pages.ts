@@ -26,5 +26,10 @@ export const PAGES: Partial<Record<PageKey, PageEntry>> = {
   subeler: { load: () => import('@/views/branches/BranchesPage').then((m) => m.BranchesPage) },
   moduller: { load: () => import('@/views/modules/ModulesPage').then((m) => m.ModulesPage) },
   'hesap-analitik': { load: () => import('@/views/analytics/AnalyticsPage').then((m) => m.AnalyticsPage), anchors: ['analytics-overview', 'analytics-charts'] },
+  'qr-menu': { load: () => import('@/views/qr-menu/QrMenuPage').then((m) => m.QrMenuPage), anchors: ['qr-menu-code-list'] },
+  'askida-urun': {
+    load: () => import('@/views/suspended/SuspendedPage').then((m) => m.SuspendedPage),
+    anchors: ['suspended-product-summary', 'suspended-product-list'],
+  },
   raporlar: { load: () => import('@/views/analytics/AnalyticsPage').then((m) => m.AnalyticsPage), anchors: ['reports-date-filter'] },
 };

@@ -10,6 +10,9 @@ import { findBusinessBySlug, insertBranch, listBusinessesFor, reachesBranch, res
 import { nextBranchPosition, setBranchActive } from '../branches/queries.js';
 import { newId } from '../../core/ids.js';
 import * as q from './profile.js';
+import { replaceBranchTables, setAutoReleaseMinutes } from '../qr-menu/queries.js';
+import { normaliseTable } from '../qr-menu/rules.js';
+import { announceTables, releaseTables } from '../qr-menu/handlers.js';
 import type * as s from './schema.js';
 
 /**
@@ -17,6 +20,8 @@ import type * as s from './schema.js';
  * carries its catalog, so the list read at every sign-in stays light.
  */
 export function listBusinesses(ctx: AppContext, user: UserRow, named: BusinessAccess | undefined) {
+  // Tables whose time ran out since the last sweep are shown free.
+  releaseTables(ctx);
   const all = listBusinessesFor(ctx.db, user);
   if (!named) return { businesses: all.map((a) => toBusiness(ctx.db, a)) };
   const first = { ...toBusiness(ctx.db, named), ...catalogFields(ctx.db, named) };
@@ -92,11 +97,12 @@ export function branchOf(ctx: AppContext, access: BusinessAccess, branchId: stri
  * branch and the business's whole new list as the caller sees it.
  */
 export function updateBranch(ctx: AppContext, user: UserRow, access: BusinessAccess, body: z.infer<typeof s.branchUpdate>) {
-  const { id, isActive, ...changes } = body;
+  const { id, isActive, qrTables, qrAutoReleaseMinutes, ...changes } = body;
   let branchId: string;
   if (id) {
     branchId = branchOf(ctx, access, id).id;
-    if (isActive === undefined && Object.values(changes).every((v) => v === undefined)) throw badRequest('Eksik veya geçersiz alan: gövde');
+    if ([isActive, qrTables, qrAutoReleaseMinutes, ...Object.values(changes)].every((v) => v === undefined))
+      throw badRequest('Eksik veya geçersiz alan: gövde');
   } else {
     requireWholeBusiness(access);
     if (!changes.name) throw badRequest('Eksik veya geçersiz alan: name');
@@ -109,7 +115,13 @@ export function updateBranch(ctx: AppContext, user: UserRow, access: BusinessAcc
     }
     q.updateBranchProfile(ctx.db, branchId, profileChanges(changes));
     if (isActive !== undefined) setBranchActive(ctx.db, branchId, isActive);
+    if (qrAutoReleaseMinutes !== undefined) setAutoReleaseMinutes(ctx.db, branchId, qrAutoReleaseMinutes);
+    if (qrTables !== undefined) {
+      const now = ctx.clock.now().toISOString();
+      replaceBranchTables(ctx.db, branchId, qrTables.map((t) => normaliseTable(t, now)));
+    }
   })();
+  if (qrTables !== undefined) announceTables(ctx, access.business.id, branchId);
   const { branches } = toBusiness(ctx.db, resolveAccess(ctx.db, user, access.business.id)!);
   return { branch: branches.find((b) => b.id === branchId), branches };
 }

@@ -2,6 +2,8 @@ import type { Db } from '../../core/db.js';
 import { parseJson, prep } from '../../core/db.js';
 import type { UserRow } from '../auth/queries.js';
 import { businessCategories } from '../categories/queries.js';
+import { tablesByBranch } from '../qr-menu/queries.js';
+import type { QrTable } from '../qr-menu/rules.js';
 
 export interface BusinessRow extends BusinessProfileRow {
   id: string;
@@ -43,6 +45,7 @@ export interface BranchRow extends ProfileColumns {
   address: string;
   is_active: number;
   is_main: number;
+  qr_auto_release_minutes: number;
 }
 
 /** How the signed-in account relates to a business: what the vendor guard hands to handlers. */
@@ -132,7 +135,7 @@ const profileOf = (r: ProfileColumns) => ({
   workingHours: parseJson<unknown[]>(r.working_hours, []),
 });
 
-export const toBranch = (b: BranchRow) => ({
+export const toBranch = (b: BranchRow, qrTables: QrTable[] = []) => ({
   _id: b.id,
   id: b.id,
   name: b.name,
@@ -142,6 +145,8 @@ export const toBranch = (b: BranchRow) => ({
   isActive: b.is_active === 1,
   isMain: b.is_main === 1,
   ...profileOf(b),
+  qrTables,
+  qrAutoReleaseMinutes: b.qr_auto_release_minutes,
 });
 
 /** The business's Google Maps link: the one its Google reviews were last stored from. */
@@ -155,6 +160,7 @@ export function toBusiness(db: Db, a: BusinessAccess) {
   const b = a.business;
   const picks = businessCategories(db, b.id);
   const branches = listBranches(db, b.id).filter((br) => !a.branchId || br.id === a.branchId);
+  const tables = tablesByBranch(db, b.id);
   return {
     _id: b.id,
     id: b.id,
@@ -176,7 +182,7 @@ export function toBusiness(db: Db, a: BusinessAccess) {
     categoryIds: picks.categoryIds,
     ...(picks.primaryCategoryId ? { categoryId: picks.primaryCategoryId, primaryCategoryId: picks.primaryCategoryId } : {}),
     role: a.role,
-    branches: branches.map(toBranch),
+    branches: branches.map((br) => toBranch(br, tables.get(br.id))),
     createdAt: b.created_at,
   };
 }

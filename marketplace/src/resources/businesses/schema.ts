@@ -65,9 +65,26 @@ export const businessUpdate = z
   })
   .partial();
 
+/** A table as the panel sends it; the status and time are normalised by the handler. */
+const qrTable = z.object({
+  id: z.string().trim().min(1).max(80),
+  name: z.string().trim().max(100).nullish(),
+  status: z.string().max(20).nullish(),
+  occupiedAt: z.string().max(40).nullish(),
+});
+
 /** With `id` an edit of that branch; without, a new branch (then `name` is required). */
 export const branchUpdate = z
-  .object({ id: z.string().trim().min(1).max(64).optional(), isActive: z.boolean().optional() })
+  .object({
+    id: z.string().trim().min(1).max(64).optional(),
+    isActive: z.boolean().optional(),
+    qrTables: z
+      .array(qrTable)
+      .max(300)
+      .refine((list) => new Set(list.map((t) => t.id)).size === list.length, { message: 'Aynı masa kimliği birden fazla kez gönderildi', params: { clear: true } })
+      .optional(),
+    qrAutoReleaseMinutes: z.number().int().min(1).max(1440).optional(),
+  })
   .extend(z.object(profile).partial().shape);
 
 export const paymentQuery = z.object({ businessId: z.string(), branchId: z.string().min(1).max(64).optional() });

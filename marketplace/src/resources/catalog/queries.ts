@@ -31,6 +31,7 @@ interface ServiceRow {
 
 interface ProductRow {
   id: string;
+  suspendable: number;
   business_id: string;
   branch_id: string | null;
   catalog: string;
@@ -73,7 +74,7 @@ const toService = (r: ServiceRow): ServiceRecord & { branchId: string | null } =
   branchId: r.branch_id,
 });
 
-const toProduct = (r: ProductRow): ProductRecord & { branchId: string | null } => ({
+const toProduct = (r: ProductRow): ProductRecord & { branchId: string | null; suspendable: boolean } => ({
   id: r.id,
   name: r.name,
   description: r.description,
@@ -92,6 +93,7 @@ const toProduct = (r: ProductRow): ProductRecord & { branchId: string | null } =
   rating: r.rating,
   reviewCount: r.review_count,
   branchId: r.branch_id,
+  suspendable: r.suspendable === 1,
 });
 
 export type StoredService = ReturnType<typeof toService>;

@@ -11,6 +11,8 @@ import type { OrderItem } from './queries.js';
 import { customerFor } from '../customers/queries.js';
 import { notify } from '../notifications/handlers.js';
 import * as q from './queries.js';
+import { findTable, occupyTable } from '../qr-menu/queries.js';
+import { announceTables } from '../qr-menu/handlers.js';
 import type { paymentLinkBody, placeBody, updateBody } from './schema.js';
 
 /** Finished orders the page lists as history; open ones are always all listed, so none is ever out of sight. */
@@ -151,7 +153,13 @@ export function place(ctx: AppContext, user: UserRow, body: z.infer<typeof place
   if (!business || business.is_active !== 1) throw notFound('İşletme bulunamadı');
   const branches = listBranches(ctx.db, business.id);
   if (body.branchId && !branches.some((b) => b.id === body.branchId)) throw badRequest('Şube bu işletmeye ait değil');
+  const branchId = body.branchId ?? branches[0]?.id ?? null;
+  const qr = body.orderSource === 'qr';
+  // A QR order names the table it was scanned at; other orders have none.
+  const table = qr && body.tableId ? (branchId ? findTable(ctx.db, branchId, body.tableId) : null) : null;
+  if (qr && body.tableId && !table) throw badRequest('Masa bu şubede bulunamadı');
   const now = ctx.clock.now().toISOString();
+  let seated = false;
   const id = newId();
   const totalKurus = body.items.reduce((s, i) => s + Math.round(i.unitPrice * 100) * i.quantity, 0);
   ctx.db.transaction(() => {
@@ -159,7 +167,7 @@ export function place(ctx: AppContext, user: UserRow, body: z.infer<typeof place
     q.insertOrder(ctx.db, {
       id,
       businessId: business.id,
-      branchId: body.branchId ?? branches[0]?.id ?? null,
+      branchId,
       orderNumber: q.nextOrderNumber(ctx.db, business.id),
       customerId,
       customerName: user.name,
@@ -168,11 +176,15 @@ export function place(ctx: AppContext, user: UserRow, body: z.infer<typeof place
       totalKurus,
       deliveryType: body.deliveryType,
       orderSource: body.orderSource,
-      tableName: body.orderSource === 'qr' ? (body.tableName ?? null) : null,
+      tableName: qr ? table?.name || body.tableName || null : null,
+      tableId: table?.id ?? null,
       createdAt: now,
     });
+    // A guest ordering at a free table takes it.
+    if (table && branchId) seated = occupyTable(ctx.db, branchId, table.id, now);
   })();
   const order = q.findOrder(ctx.db, business.id, id)!;
+  if (seated && branchId) announceTables(ctx, business.id, branchId);
   ctx.events.toBusiness(business.id, order.branchId ?? null, 'new-order', { businessId: business.id, order });
   notify(ctx, {
     userId: business.owner_id,

@@ -23,6 +23,7 @@ interface OrderRow {
   payment_method: string | null;
   order_source: string | null;
   table_name: string | null;
+  table_id: string | null;
   context_type: string | null;
   is_scheduled: number;
   scheduled_for: string | null;
@@ -56,6 +57,7 @@ export function toOrder(o: OrderRow) {
     paymentMethod: opt(o.payment_method),
     orderSource: opt(o.order_source),
     tableName: opt(o.table_name),
+    tableId: opt(o.table_id),
     contextType: opt(o.context_type),
     isScheduled: o.is_scheduled === 1,
     scheduledFor: opt(o.scheduled_for),
@@ -138,6 +140,7 @@ export function insertOrder(
     paymentMethod?: string | null;
     orderSource?: string | null;
     tableName?: string | null;
+    tableId?: string | null;
     contextType?: string | null;
     isScheduled?: boolean;
     scheduledFor?: string | null;
@@ -151,9 +154,9 @@ export function insertOrder(
   prep(
     db,
     `INSERT INTO orders (id, business_id, branch_id, order_number, customer_id, customer_name, status, items, total_kurus,
-       delivery_type, payment_status, payment_method, order_source, table_name, context_type, is_scheduled, scheduled_for,
+       delivery_type, payment_status, payment_method, order_source, table_name, table_id, context_type, is_scheduled, scheduled_for,
        last_confirmed_at, cargo_tracking_code, cargo_carrier, cancel_reason, created_at, updated_at)
-     VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
+     VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
   ).run(
     o.id,
     o.businessId,
@@ -169,6 +172,7 @@ export function insertOrder(
     o.paymentMethod ?? null,
     o.orderSource ?? null,
     o.tableName ?? null,
+    o.tableId ?? null,
     o.contextType ?? null,
     o.isScheduled ? 1 : 0,
     o.scheduledFor ?? null,

@@ -54,4 +54,6 @@ export const placeBody = z.object({
   deliveryType: z.enum(DELIVERY_TYPES).default('takeaway'),
   orderSource: z.enum(['app', 'qr', 'web']).default('app'),
   tableName: z.string().trim().min(1).max(50).optional(),
+  // A QR order names the table it was scanned at; the table must be one of the branch's.
+  tableId: z.string().trim().min(1).max(80).optional(),
 });
