@@ -58,8 +58,6 @@ describe('keyboard-only journeys', () => {
   const restingAssistant = () => page.locator('[data-testid="assistant-button"][data-idle="true"]').waitFor({ timeout: 10_000 });
   const a11y = async (what, { signedIn = true } = {}) => {
     if (signedIn) await restingAssistant();
-    // Colours change with a short transition after a theme switch; judge contrast on the settled colours.
-    await page.waitForFunction(() => document.getAnimations().every((a) => !(a instanceof CSSTransition)));
     assert.deepEqual(await seriousA11yFindings(page), [], what);
   };
   const openPage = async (key, title) => {
