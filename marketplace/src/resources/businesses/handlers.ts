@@ -10,6 +10,7 @@ import { findBusinessBySlug, insertBranch, listBusinessesFor, reachesBranch, res
 import { nextBranchPosition, setBranchActive } from '../branches/queries.js';
 import { newId } from '../../core/ids.js';
 import * as q from './profile.js';
+import { replaceDeliveryZones } from '../delivery-zones/queries.js';
 import type * as s from './schema.js';
 
 /**
@@ -74,6 +75,7 @@ export function updateBusiness(ctx: AppContext, user: UserRow, access: BusinessA
       gallery: json(body.gallery),
     });
     if (picks) replaceBusinessCategories(ctx.db, id, picks.ids, picks.primary);
+    if (body.deliveryNeighborhoods !== undefined) replaceDeliveryZones(ctx.db, id, body.deliveryNeighborhoods, body.deliveryZoneSettings ?? []);
   })();
   const business = toBusiness(ctx.db, resolveAccess(ctx.db, user, id)!);
   return customCategories ? { business, success: true, customCategories } : { business };

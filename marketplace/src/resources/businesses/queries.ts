@@ -2,6 +2,7 @@ import type { Db } from '../../core/db.js';
 import { parseJson, prep } from '../../core/db.js';
 import type { UserRow } from '../auth/queries.js';
 import { businessCategories } from '../categories/queries.js';
+import { deliveryZoneFields } from '../delivery-zones/queries.js';
 
 export interface BusinessRow extends BusinessProfileRow {
   id: string;
@@ -177,6 +178,7 @@ export function toBusiness(db: Db, a: BusinessAccess) {
     ...(picks.primaryCategoryId ? { categoryId: picks.primaryCategoryId, primaryCategoryId: picks.primaryCategoryId } : {}),
     role: a.role,
     branches: branches.map(toBranch),
+    ...deliveryZoneFields(db, b.id),
     createdAt: b.created_at,
   };
 }
