@@ -26,5 +26,13 @@ export const PAGES: Partial<Record<PageKey, PageEntry>> = {
   subeler: { load: () => import('@/views/branches/BranchesPage').then((m) => m.BranchesPage) },
   moduller: { load: () => import('@/views/modules/ModulesPage').then((m) => m.ModulesPage) },
   'hesap-analitik': { load: () => import('@/views/analytics/AnalyticsPage').then((m) => m.AnalyticsPage), anchors: ['analytics-overview', 'analytics-charts'] },
+  'servis-takip': {
+    load: () => import('@/views/service-tracking/ServiceTrackingPage').then((m) => m.ServiceTrackingPage),
+    anchors: ['service-tracking-status-tabs', 'service-tracking-list'],
+  },
+  'teslimat-bolgeleri': {
+    load: () => import('@/views/delivery-zones/DeliveryZonesPage').then((m) => m.DeliveryZonesPage),
+    anchors: ['delivery-zones-list', 'delivery-zones-map'],
+  },
   raporlar: { load: () => import('@/views/analytics/AnalyticsPage').then((m) => m.AnalyticsPage), anchors: ['reports-date-filter'] },
 };

@@ -7,6 +7,8 @@ import { replaceDeliveryZones } from '../resources/delivery-zones/queries.js';
 import { layoutCity } from '../resources/geo/layout.js';
 import { ISTANBUL } from '../resources/geo/istanbul.js';
 import { replaceCity } from '../resources/geo/queries.js';
+import { insertCatalogProduct, insertCatalogService } from '../resources/catalog/queries.js';
+import { blankProduct, blankService } from '../resources/catalog/rules.js';
 
 const STAGES = ['pending', 'confirmed', 'in-progress', 'ready', 'completed'];
 
@@ -17,6 +19,15 @@ function seedServiceJobs(db: Db, clock: Clock, salon: string, branch: string) {
   if (sub) prep(db, 'INSERT INTO subscription_addons (subscription_id, addon_id, start_date, end_date) VALUES (?, ?, NULL, NULL)').run(sub.id, 'serviceTracking');
 
   const now = clock.now().getTime();
+  // The desk composes jobs from the business's own repair services and spare parts.
+  const created = clock.now().toISOString();
+  const site = { catalog: 'own' as const, branchId: null };
+  ([['Saç kurutma makinesi tamiri', 650], ['Saç düzleştirici tamiri', 480], ['Peruk bakımı', 450]] as const).forEach(([name, price], i) =>
+    insertCatalogService(db, salon, site, blankService(newId(), { name, price, duration: 60, category: 'Teknik Servis' }), created, 100 + i),
+  );
+  ([['Fön makinesi başlığı', 120], ['Düzleştirici plakası', 260]] as const).forEach(([name, price], i) =>
+    insertCatalogProduct(db, salon, site, blankProduct(newId(), { name, price, category: 'Yedek Parça', stock: 10 }), created, 100 + i),
+  );
   const at = (hoursAgo: number) => new Date(now - hoursAgo * 3_600_000).toISOString();
   const regulars = prep(db, 'SELECT id, name, phone FROM customers WHERE business_id = ? ORDER BY created_at, id LIMIT 2').all(salon) as {
     id: string;
@@ -45,7 +56,7 @@ function seedServiceJobs(db: Db, clock: Clock, salon: string, branch: string) {
   ];
   jobs.forEach((j, i) => {
     const id = newId();
-    const created = j.hoursAgo;
+    const ago = j.hoursAgo;
     const due = j.due !== undefined ? new Date(now + j.due * 86_400_000).toISOString().slice(0, 10) : null;
     insertServiceOrder(db, {
       id,
@@ -61,12 +72,12 @@ function seedServiceJobs(db: Db, clock: Clock, salon: string, branch: string) {
       note: j.note ?? null,
       vendorNote: j.vendorNote ?? null,
       estimatedCompletionDate: due,
-      createdAt: at(created),
+      createdAt: at(ago),
     });
     // The stages the job went through, spread between its creation and now.
     const path = j.status === 'waiting-parts' ? ['pending', 'confirmed', 'in-progress', 'waiting-parts'] : j.status === 'cancelled' ? ['pending', 'cancelled'] : STAGES.slice(0, STAGES.indexOf(j.status) + 1);
     path.forEach((status, k) =>
-      insertHistory(db, { id: newId(), orderId: id, status, note: j.notes?.[status] ?? null, at: at(created - (k * created) / (path.length + 1) - i * 0.001) }),
+      insertHistory(db, { id: newId(), orderId: id, status, note: j.notes?.[status] ?? null, at: at(ago - (k * ago) / (path.length + 1) - i * 0.001) }),
     );
   });
 }
