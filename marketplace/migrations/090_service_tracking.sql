@@ -9,3 +9,7 @@ CREATE TABLE service_order_history (
   updated_at       TEXT NOT NULL
 );
 CREATE INDEX service_order_history_order ON service_order_history(service_order_id, updated_at);
+
+-- The add-on that opens the service tracking page.
+INSERT INTO packages (slug, type, name, description, monthly_price, position) VALUES
+  ('serviceTracking', 'addon', '{"tr":"Servis Takip","en":"Service Tracking"}', '{"tr":"Tamir ve servis işlerinin aşama aşama takibi","en":"Repair and service jobs tracked stage by stage"}', 49, 10);
