@@ -70,7 +70,8 @@ describe('service tracking and delivery zone journeys', () => {
     const rows = page.locator('[data-testid="service-row"]');
     await rows.first().waitFor({ timeout: 20_000 });
     const before = await jobs();
-    assert.equal(await rows.count(), before.length);
+    // The demo's year of history is there too: the table draws its first step of rows.
+    assert.equal(await rows.count(), Math.min(before.length, 100));
     await lightAndDark('service-tracking', '[data-testid="service-tracking-page"]');
 
     // One click moves a pending job on.
@@ -123,6 +124,7 @@ describe('service tracking and delivery zone journeys', () => {
   });
 
   it('delivery zones: a neighbourhood and a whole district picked on the map, bulk fee, one save', async () => {
+    await nav('dashboard').click();
     await page.locator('[data-testid="business-select"]').selectOption({ label: RESTAURANT });
     await waitForDashboard(page, RESTAURANT);
     await nav('teslimat-bolgeleri').click();
@@ -137,6 +139,16 @@ describe('service tracking and delivery zone journeys', () => {
     assert.equal(await bostanci.getAttribute('fill'), '#94a3b8');
     await lightAndDark('delivery-zones', '[data-testid="delivery-zones-page"]');
 
+    // The map fits the whole city; zoom in on Kadıköy (around its label) until its neighbourhoods are big enough to click.
+    await page.getByTestId('delivery-map').evaluate((el) => el.scrollIntoView({ block: 'center' }));
+    const kadikoy = await page.locator('.dz-label[title="Kadıköy"]').boundingBox();
+    await page.mouse.move(kadikoy.x + kadikoy.width / 2, kadikoy.y + kadikoy.height / 2);
+    await page.mouse.wheel(0, -120);
+    await page.waitForFunction(() => {
+      const r = document.querySelector('path.dz-hood-kadikoy-bostanci')?.getBoundingClientRect();
+      return !!r && r.width > 25;
+    }, null, { timeout: 10_000 });
+    await page.waitForTimeout(400);
     // A neighbourhood's shape toggles it.
     await bostanci.click();
     await page.locator('[data-testid="neighborhood-count"]', { hasText: '9 / 21 seçili' }).waitFor();
@@ -145,8 +157,12 @@ describe('service tracking and delivery zone journeys', () => {
 
     // Another district from the list; its label on the map selects all of it.
     await page.getByTestId('district-list').getByLabel('Beşiktaş').check();
+    await page.getByTestId('delivery-map').evaluate((el) => el.scrollIntoView({ block: 'center' }));
+    await page.locator('.leaflet-control-zoom-out').click();
+    await page.waitForTimeout(400);
+    await page.locator('.leaflet-control-zoom-out').click();
+    await page.waitForTimeout(400);
     const label = page.locator('.dz-label[title="Beşiktaş"]');
-    await label.waitFor();
     await label.click();
     await page.locator('[data-testid="neighborhood-count"]', { hasText: '32 / 44 seçili' }).waitFor();
 

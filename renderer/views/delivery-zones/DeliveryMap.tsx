@@ -16,7 +16,8 @@ const escapeHtml = (s: string) => s.replace(/[&<>"']/g, (c) => `&#${c.charCodeAt
 
 export interface DeliveryMapProps {
   label: string;
-  /** Every district of the city (the map fits them when they arrive). */
+  /** The city's district collection: the map fits it when it arrives (a new collection fits again). */
+  boundaries: object | null;
   allDistricts: Feature[];
   /** The selected districts' shapes. */
   districts: Feature[];
@@ -40,7 +41,7 @@ export function DeliveryMap(props: DeliveryMapProps) {
   const layers = useRef<{ districts: LayerGroup; hoods: LayerGroup; labels: LayerGroup } | null>(null);
   const latest = useRef(props);
   latest.current = props;
-  const fitted = useRef<Feature[] | null>(null);
+  const fitted = useRef<object | null>(null);
 
   useEffect(() => {
     let live = true;
@@ -75,8 +76,8 @@ export function DeliveryMap(props: DeliveryMapProps) {
     const g = layers.current;
     if (!Lf || !m || !g) return;
     const p = latest.current;
-    if (p.allDistricts.length > 0 && fitted.current !== p.allDistricts) {
-      fitted.current = p.allDistricts;
+    if (p.boundaries && p.allDistricts.length > 0 && fitted.current !== p.boundaries) {
+      fitted.current = p.boundaries;
       const bounds = Lf.geoJSON({ type: 'FeatureCollection', features: p.allDistricts } as never).getBounds();
       if (bounds.isValid()) m.fitBounds(bounds, { padding: [20, 20] });
     }
@@ -131,5 +132,5 @@ export function DeliveryMap(props: DeliveryMapProps) {
 
   useEffect(draw); // eslint-disable-line react-hooks/exhaustive-deps
 
-  return <div ref={box} className="h-[400px] w-full overflow-hidden rounded-lg border border-border" role="application" aria-label={props.label} data-testid="delivery-map" />;
+  return <div ref={box} className="relative z-0 h-[400px] w-full overflow-hidden rounded-lg border border-border" role="application" aria-label={props.label} data-testid="delivery-map" />;
 }

@@ -293,6 +293,7 @@ export function DeliveryZonesPage() {
                 <>
                   <DeliveryMap
                     label={tz.mapTitle}
+                    boundaries={districtShapes}
                     allDistricts={neighborhoodFeatures(districtShapes)}
                     districts={districtFeatures(districtShapes, districts)}
                     neighborhoodShapes={neighborhoodFeatures(hoodShapes)}

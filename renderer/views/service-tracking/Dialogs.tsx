@@ -262,7 +262,7 @@ function Composer({
             <span>{totalLabel}</span>
             <span data-testid="selection-total">{money(selectionTotal(selection))}</span>
           </p>
-          <button type="button" className="mt-1 text-xs text-primary underline" onClick={() => setSelection([])}>
+          <button type="button" className="mt-1 text-xs font-medium text-foreground underline" onClick={() => setSelection([])}>
             {t.clearSelection}
           </button>
         </div>

@@ -204,7 +204,7 @@ export function ServiceTrackingPage() {
         </div>
       </div>
 
-      <div className="grid grid-cols-2 gap-3 md:grid-cols-3 xl:grid-cols-6" data-testid="service-figures">
+      <div className="grid grid-cols-2 gap-3 md:grid-cols-3 2xl:grid-cols-6" data-testid="service-figures">
         {stats.map(([title, value, Icon, color]) => (
           <StatCard key={title} title={title} value={value} icon={<Icon />} color={color} />
         ))}
@@ -237,7 +237,7 @@ export function ServiceTrackingPage() {
             <thead className="border-b border-border text-left text-xs uppercase text-muted-foreground">
               <tr>
                 {[ts.orderNo, ts.customerCol, ts.serviceCol, ts.priceCol, ts.statusCol, ts.dateCol, ts.actionsCol].map((h) => (
-                  <th key={h} className="px-4 py-3 font-medium">
+                  <th key={h} className="px-3 py-3 font-medium whitespace-nowrap">
                     {h}
                   </th>
                 ))}
@@ -250,26 +250,26 @@ export function ServiceTrackingPage() {
                 const Advance = ADVANCE_ICON[o.status] ?? ArrowRight;
                 return (
                   <tr key={orderId(o)} className="border-b border-border/60 last:border-0" data-testid="service-row" data-order-id={orderId(o)} data-status={o.status}>
-                    <td className="px-4 py-3 font-mono text-xs">{o.orderNumber}</td>
-                    <td className="px-4 py-3">
-                      <div className="flex items-center gap-2 font-medium">
+                    <td className="px-3 py-3 font-mono text-xs">{o.orderNumber}</td>
+                    <td className="px-3 py-3">
+                      <div className="flex items-center gap-2 font-medium whitespace-nowrap">
                         {o.customerName}
                         {o.isGuest ? <span className="badge badge-gray">{ts.guest}</span> : null}
                       </div>
                       {o.customerPhone ? <div className="text-xs text-muted-foreground">{o.customerPhone}</div> : null}
                     </td>
-                    <td className="max-w-64 truncate px-4 py-3" title={o.serviceName}>
+                    <td className="max-w-44 truncate px-3 py-3" title={o.serviceName}>
                       {o.serviceName}
                     </td>
-                    <td className="px-4 py-3 whitespace-nowrap tabular-nums">{`${formatMoney(o.servicePrice ?? 0, 'tr', { showSymbol: false })} ₺`}</td>
-                    <td className="px-4 py-3">
+                    <td className="px-3 py-3 whitespace-nowrap tabular-nums">{`${formatMoney(o.servicePrice ?? 0, 'tr', { showSymbol: false })} ₺`}</td>
+                    <td className="px-3 py-3">
                       <span className={cn('badge', color ? BADGE[color] : '')} data-testid="service-status">
                         {statusLabel(ts, o.status)}
                       </span>
                     </td>
-                    <td className="px-4 py-3 whitespace-nowrap">{o.createdAt ? new Date(o.createdAt).toLocaleDateString('tr-TR') : ''}</td>
-                    <td className="px-4 py-3">
-                      <div className="flex items-center gap-1">
+                    <td className="px-3 py-3 whitespace-nowrap">{o.createdAt ? new Date(o.createdAt).toLocaleDateString('tr-TR') : ''}</td>
+                    <td className="px-3 py-3">
+                      <div className="flex items-center gap-0.5">
                         {step ? (
                           <button type="button" className="btn-ghost h-8 px-2 text-primary" title={ts[step.action]} aria-label={ts[step.action]} onClick={() => void advance(o)} data-testid="quick-advance">
                             <Advance className="size-4" aria-hidden />

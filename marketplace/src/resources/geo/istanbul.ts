@@ -71,10 +71,10 @@ export const ISTANBUL: DistrictPlan[] = [
     // Islands: one rectangle each; Büyükada holds two neighbourhoods.
     name: 'Adalar',
     parts: [
-      { west: 29.04, east: 29.055, north: 40.915, south: 40.905 },
-      { west: 29.065, east: 29.08, north: 40.88, south: 40.868 },
-      { west: 29.085, east: 29.105, north: 40.88, south: 40.866 },
-      { west: 29.11, east: 29.135, north: 40.878, south: 40.852 },
+      { west: 29.05, east: 29.065, north: 40.972, south: 40.962 },
+      { west: 29.07, east: 29.085, north: 40.958, south: 40.946 },
+      { west: 29.09, east: 29.11, north: 40.958, south: 40.944 },
+      { west: 29.115, east: 29.14, north: 40.962, south: 40.936 },
     ],
     neighborhoods: ['Kınalıada', 'Burgazada', 'Heybeliada', 'Maden', 'Nizam'],
     partOf: [0, 1, 2, 3, 3],
