@@ -71,7 +71,7 @@ async function scenario(name, seed, slug, browser) {
       const cls = await target.getAttribute('class');
       const id = cls.split(/\s+/).find((c) => c.startsWith('dz-hood-'));
       const t1 = performance.now();
-      await target.click({ force: true });
+      await target.dispatchEvent('click');
       await page.locator(`path.${id}[fill="#22c55e"]`).waitFor({ timeout: 60000 });
       await nextFrame(page);
       toggle.push(performance.now() - t1);

@@ -2,7 +2,7 @@ import { useEffect, useRef } from 'react';
 import type { GeoJSON as GeoJsonLayer, LayerGroup, Map as LeafletMap } from 'leaflet';
 import { mapTileUrlSetting } from '@/lib/env';
 import { linkLeafletStyle } from '@/lib/leafletStyle';
-import { coverage, featureName, findShape, labelPoint, type Coverage, type Feature, type Group } from './model';
+import { coverage, featureName, indexShapes, labelPoint, type Coverage, type Feature, type Group } from './model';
 
 type L = typeof import('leaflet');
 
@@ -13,6 +13,16 @@ const DISTRICT_STYLE: Record<Coverage, { color: string; fillOpacity: number; das
 };
 
 const escapeHtml = (s: string) => s.replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);
+
+const HOOD_ON = { color: '#16a34a', fillColor: '#22c55e', fillOpacity: 0.35, weight: 2 };
+const HOOD_OFF = { color: '#64748b', fillColor: '#94a3b8', fillOpacity: 0.05, weight: 0.8 };
+const hoodTip = (name: string, district: string, on: boolean) => `<b>${escapeHtml(name)}</b><br/>${escapeHtml(district)} · ${on ? 'Seçili ✓' : 'Tıkla seç'}`;
+
+interface HoodLayer {
+  layer: GeoJsonLayer;
+  feature: Feature;
+  on: boolean;
+}
 
 export interface DeliveryMapProps {
   label: string;
@@ -42,6 +52,10 @@ export function DeliveryMap(props: DeliveryMapProps) {
   const latest = useRef(props);
   latest.current = props;
   const fitted = useRef<object | null>(null);
+  // Neighbourhood layers live across redraws: a change of selection restyles the ones it touches, a change of the
+  // listed groups adds and removes only the difference.
+  const hoodLayers = useRef(new Map<string, HoodLayer>());
+  const shapes = useRef<{ of: Feature[]; find: ReturnType<typeof indexShapes> } | null>(null);
 
   useEffect(() => {
     let live = true;
@@ -65,6 +79,7 @@ export function DeliveryMap(props: DeliveryMapProps) {
       map.current = null;
       layers.current = null;
       fitted.current = null;
+      hoodLayers.current.clear();
     };
     // Built once per showing; the effect below redraws.
     // eslint-disable-next-line react-hooks/exhaustive-deps
@@ -82,7 +97,6 @@ export function DeliveryMap(props: DeliveryMapProps) {
       if (bounds.isValid()) m.fitBounds(bounds, { padding: [20, 20] });
     }
     g.districts.clearLayers();
-    g.hoods.clearLayers();
     g.labels.clearLayers();
 
     const counts = new Map(p.groups.map((gr) => [gr.district, { selected: gr.all.filter((n) => p.selected.has(n.id)).length, total: gr.all.length }]));
@@ -97,6 +111,8 @@ export function DeliveryMap(props: DeliveryMapProps) {
       });
       shape.on('click', click);
       g.districts.addLayer(shape);
+      // All shapes share one drawing surface: the district goes under the neighbourhoods kept from earlier draws.
+      shape.bringToBack();
       const at = labelPoint(f.geometry);
       if (at) {
         const icon = Lf.divIcon({
@@ -113,19 +129,34 @@ export function DeliveryMap(props: DeliveryMapProps) {
       }
     }
 
+    if (shapes.current?.of !== p.neighborhoodShapes) shapes.current = { of: p.neighborhoodShapes, find: indexShapes(p.neighborhoodShapes) };
+    const find = shapes.current.find;
+    const wanted = new Map<string, { name: string; district: string; feature: Feature }>();
     for (const gr of p.groups) {
       for (const n of gr.shown) {
-        const f = findShape(p.neighborhoodShapes, gr.district, n.name);
-        if (!f) continue;
-        const on = p.selected.has(n.id);
-        const shape = Lf.geoJSON(f as never, {
-          style: on
-            ? { color: '#16a34a', fillColor: '#22c55e', fillOpacity: 0.35, weight: 2, className: `dz-hood dz-hood-${n.id}` }
-            : { color: '#64748b', fillColor: '#94a3b8', fillOpacity: 0.05, weight: 0.8, className: `dz-hood dz-hood-${n.id}` },
-        });
-        shape.bindTooltip(`<b>${escapeHtml(n.name)}</b><br/>${escapeHtml(gr.district)} · ${on ? 'Seçili ✓' : 'Tıkla seç'}`, { sticky: true });
-        shape.on('click', () => latest.current.onNeighborhood(n.id));
-        g.hoods.addLayer(shape);
+        const f = find(gr.district, n.name);
+        if (f) wanted.set(n.id, { name: n.name, district: gr.district, feature: f });
+      }
+    }
+    const cache = hoodLayers.current;
+    for (const [id, entry] of cache) {
+      if (wanted.get(id)?.feature === entry.feature) continue;
+      g.hoods.removeLayer(entry.layer);
+      cache.delete(id);
+    }
+    for (const [id, w] of wanted) {
+      const on = p.selected.has(id);
+      const entry = cache.get(id);
+      if (!entry) {
+        const layer = Lf.geoJSON(w.feature as never, { style: { ...(on ? HOOD_ON : HOOD_OFF), className: `dz-hood dz-hood-${id}` } });
+        layer.bindTooltip(hoodTip(w.name, w.district, on), { sticky: true });
+        layer.on('click', () => latest.current.onNeighborhood(id));
+        g.hoods.addLayer(layer);
+        cache.set(id, { layer, feature: w.feature, on });
+      } else if (entry.on !== on) {
+        entry.layer.setStyle(on ? HOOD_ON : HOOD_OFF);
+        entry.layer.setTooltipContent(hoodTip(w.name, w.district, on));
+        entry.on = on;
       }
     }
   }

@@ -16,7 +16,7 @@ import {
   districtNames,
   groupNeighborhoods,
   hasUnsavedChanges,
-  neighborhoodFeatures,
+  collectionFeatures,
   pricesFrom,
   removeIds,
   selectAllIds,
@@ -149,6 +149,9 @@ export function DeliveryZonesPage() {
       });
   }, [slug]);
 
+  const allDistrictShapes = useMemo(() => collectionFeatures(districtShapes), [districtShapes]);
+  const chosenDistrictShapes = useMemo(() => districtFeatures(districtShapes, districts), [districtShapes, districts]);
+  const allHoodShapes = useMemo(() => collectionFeatures(hoodShapes), [hoodShapes]);
   const { groups, total } = useMemo(() => groupNeighborhoods(hoods, districts, hoodSearch), [hoods, districts, hoodSearch]);
   const selectedSet = useMemo(() => new Set(selected), [selected]);
   const dirty = useMemo(() => hasUnsavedChanges(selected, savedIds, prices, savedPrices), [selected, savedIds, prices, savedPrices]);
@@ -294,9 +297,9 @@ export function DeliveryZonesPage() {
                   <DeliveryMap
                     label={tz.mapTitle}
                     boundaries={districtShapes}
-                    allDistricts={neighborhoodFeatures(districtShapes)}
-                    districts={districtFeatures(districtShapes, districts)}
-                    neighborhoodShapes={neighborhoodFeatures(hoodShapes)}
+                    allDistricts={allDistrictShapes}
+                    districts={chosenDistrictShapes}
+                    neighborhoodShapes={allHoodShapes}
                     groups={groups}
                     selected={selectedSet}
                     onDistrict={onMapDistrict}

@@ -186,20 +186,31 @@ export const coverage = (selectedCount: number, total: number): Coverage =>
 export const fold = (s: string) =>
   s.replace(/[İı]/g, 'i').replace(/ö/g, 'o').replace(/ü/g, 'u').replace(/ş/g, 's').replace(/ğ/g, 'g').replace(/ç/g, 'c').toLowerCase();
 
-/** The shape of a neighbourhood: the exact name in the district, else the first whose name contains it or is contained in it. */
-export function findShape(features: Feature[], district: string, name: string): Feature | null {
-  const d = fold(district);
-  const n = fold(name);
-  const inDistrict = features.filter((f) => fold(prop(f, 'district')) === d);
-  return (
-    inDistrict.find((f) => fold(prop(f, 'cleanName')) === n) ??
-    inDistrict.find((f) => {
-      const c = fold(prop(f, 'cleanName'));
-      return c.includes(n) || n.includes(c);
-    }) ??
-    null
-  );
+/**
+ * Finds neighbourhood shapes: the exact folded name in the folded district, else the first (in feature order) whose
+ * folded name contains the name or is contained in it. Built once per boundaries answer, so a city of a thousand
+ * neighbourhoods is not searched from the start for each of them.
+ */
+export function indexShapes(features: Feature[]): (district: string, name: string) => Feature | null {
+  const exact = new Map<string, Feature>();
+  const byDistrict = new Map<string, { clean: string; feature: Feature }[]>();
+  for (const f of features) {
+    const d = fold(prop(f, 'district'));
+    const clean = fold(prop(f, 'cleanName'));
+    const key = `${d}\u0000${clean}`;
+    if (!exact.has(key)) exact.set(key, f);
+    let list = byDistrict.get(d);
+    if (!list) byDistrict.set(d, (list = []));
+    list.push({ clean, feature: f });
+  }
+  return (district, name) => {
+    const d = fold(district);
+    const n = fold(name);
+    return exact.get(`${d}\u0000${n}`) ?? byDistrict.get(d)?.find((e) => e.clean.includes(n) || n.includes(e.clean))?.feature ?? null;
+  };
 }
+
+export const findShape = (features: Feature[], district: string, name: string) => indexShapes(features)(district, name);
 
 /** Where a district's label goes: the average of the vertices of its first ring (the first polygon's, for several). */
 export function labelPoint(g: Geometry | null | undefined): Position | null {
@@ -215,5 +226,5 @@ export const districtFeatures = (c: FeatureCollection | null | undefined, names:
   const set = new Set(names);
   return featuresOf(c).filter((f) => set.has(prop(f, 'name')));
 };
-export const neighborhoodFeatures = featuresOf;
+export const collectionFeatures = featuresOf;
 export const featureName = (f: Feature) => prop(f, 'name');
