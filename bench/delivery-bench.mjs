@@ -1,9 +1,9 @@
 #!/usr/bin/env node
 // Delivery zones with a city of 1,000 neighbourhoods (bench/delivery-seed.mts: 20 districts of 50) against the
-// demo's İstanbul (7 districts, 122 neighbourhoods) as baseline. Measures the boundaries answer on the server,
+// demo's İstanbul (7 districts, 142 neighbourhoods) as baseline. Measures the boundaries answer on the server,
 // and in Chromium (the export served as the journeys serve it): opening the page to the first district's shapes
 // drawn, choosing every district to all their shapes drawn, and one neighbourhood clicked on the map to its
-// shape redrawn as selected (every change redraws the map's layers). Prints medians, p95 and the ratios.
+// shape redrawn as selected. Prints medians, p95 and the ratios.
 // Needs renderer/out (npm run build in renderer) and the e2e and marketplace node modules.
 //
 //   node bench/delivery-bench.mjs [--requests 20] [--rounds 5]
