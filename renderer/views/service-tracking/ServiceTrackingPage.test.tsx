@@ -73,6 +73,7 @@ const figure = (title: string) => within(within(screen.getByTestId('service-figu
 describe('service tracking page', () => {
   it('lists the jobs with figures, advances one in a click, filters by status and searches without trimming', async () => {
     render(<ServiceTrackingPage />);
+    expect(screen.queryByTestId('service-empty')).toBeNull();
     await eventually(() => expect(screen.getAllByTestId('service-row')).toHaveLength(3));
     expect(server.calls('/api/vendor/service-orders')[0].url).toBe('/api/vendor/service-orders?businessId=biz-1');
     expect([figure('Toplam'), figure('Bekleyen'), figure('Malzeme Bekleyen'), figure('Hazır')]).toEqual(['3', '1', '1', '1']);

@@ -52,7 +52,8 @@ export function ServiceTrackingPage() {
   const businessId = useAppStore((s) => s.businessId);
 
   const [orders, setOrders] = useState<ServiceOrder[]>([]);
-  const [loading, setLoading] = useState(false);
+  // The loader shows until the first answer, never the empty text before it.
+  const [loading, setLoading] = useState(!!businessId);
   const [filter, setFilter] = useState('all');
   const [search, setSearch] = useState('');
   const [drawn, setDrawn] = useState(ROWS_PER_STEP);
