@@ -34,6 +34,8 @@ import { siteReviewRoutes, vendorReviewRoutes } from './resources/reviews/routes
 import { servicePackageRoutes, vendorServicePackageRoutes } from './resources/service-packages/routes.js';
 import { releaseTables } from './resources/qr-menu/handlers.js';
 import { suspendedFundRoutes, vendorSuspendedRoutes } from './resources/suspended/routes.js';
+import { serviceOrderRoutes } from './resources/service-orders/routes.js';
+import { geoRoutes } from './resources/geo/routes.js';
 
 export interface CreatedApp {
   app: express.Express;
@@ -61,6 +63,7 @@ export const VENDOR_RESOURCES = [
   branchRoutes,
   vendorServicePackageRoutes,
   vendorSuspendedRoutes,
+  serviceOrderRoutes,
 ];
 
 const TABLE_SWEEP_MS = 30_000;
@@ -107,6 +110,7 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
   app.use(siteReviewRoutes(ctx));
   app.use(servicePackageRoutes(ctx));
   app.use(suspendedFundRoutes(ctx));
+  app.use(geoRoutes(ctx));
   app.use(DOWNLOADS_PATH, downloadFolder(settings.downloadsDir));
 
   app.use(notFoundHandler);

@@ -21,6 +21,7 @@ import { seedBusinessSetup } from './seed/setup.js';
 import { seedInsight } from './seed/insight.js';
 import { seedServicePackages } from './seed/packages.js';
 import { seedQrAndSuspended } from './seed/qr-suspended.js';
+import { seedServiceDelivery } from './seed/service-delivery.js';
 
 /** Demo accounts: demo only, listed in the README; every one uses this password. */
 export const DEMO_PASSWORD = 'demo1234';
@@ -496,6 +497,7 @@ export async function seedDemo(db: Db, clock: Clock, { history = true }: { histo
   seedScheduling(db, clock, ids);
   seedServicePackages(db, clock, ids);
   seedQrAndSuspended(db, clock, ids);
+  seedServiceDelivery(db, clock, ids);
   return ids;
 }
 

@@ -128,6 +128,14 @@ const FOREIGN: Record<string, (target: string, ids: DemoIds, db: TestServer['db'
   'PUT /api/vendor/businesses/update': (b, _ids, db) => ({
     body: { businessId: b, features: { suspendedProduct: false }, defaultProducts: [{ id: first(db, 'products', b), suspendable: true }] },
   }),
+  'GET /api/vendor/service-orders': (b) => ({ query: { businessId: b } }),
+  'PATCH /api/vendor/service-orders': (b, _ids, db) => ({
+    body: { businessId: b, orderId: first(db, 'service_orders', b), status: 'cancelled', vendorNote: 'Yabancı not' },
+  }),
+  'POST /api/vendor/service-orders': (b) => ({
+    query: { businessId: b },
+    body: { businessId: b, customerType: 'guest', guestCustomerName: 'X', serviceName: 'Y', servicePrice: 1, initialStatus: 'pending' },
+  }),
   // The review names the business: a foreign one is refused by the handler.
   'PATCH /api/vendor/catalog-reviews/:id/reply': (b, _ids, db) => ({
     path: `/api/vendor/catalog-reviews/${(db.prepare('SELECT id FROM catalog_reviews WHERE business_id = ? LIMIT 1').get(b) as { id: string } | undefined)?.id ?? 'none'}/reply`,

@@ -31,5 +31,13 @@ export const PAGES: Partial<Record<PageKey, PageEntry>> = {
     load: () => import('@/views/suspended/SuspendedPage').then((m) => m.SuspendedPage),
     anchors: ['suspended-product-summary', 'suspended-product-list'],
   },
+  'servis-takip': {
+    load: () => import('@/views/service-tracking/ServiceTrackingPage').then((m) => m.ServiceTrackingPage),
+    anchors: ['service-tracking-status-tabs', 'service-tracking-list'],
+  },
+  'teslimat-bolgeleri': {
+    load: () => import('@/views/delivery-zones/DeliveryZonesPage').then((m) => m.DeliveryZonesPage),
+    anchors: ['delivery-zones-list', 'delivery-zones-map'],
+  },
   raporlar: { load: () => import('@/views/analytics/AnalyticsPage').then((m) => m.AnalyticsPage), anchors: ['reports-date-filter'] },
 };

@@ -120,6 +120,16 @@ const EN: Record<string, string> = {
   'Yalnızca onaylanmış uzaktan işler teslim edilebilir': 'Only confirmed remote work can be delivered',
   'Bu iş şu anda teslim edilemez': 'This work cannot be delivered now',
   'Yalnızca onaylanmış yerinde işler tamamlanabilir': 'Only confirmed on-site work can be marked complete',
+  // Service tracking, delivery zones, area boundaries.
+  'Servis talebi bulunamadı': 'Service request not found',
+  'Kayıtlı müşteri için e-posta veya telefon girin': 'Enter an e-mail or phone for the registered customer',
+  'Kayıtlı müşteri bulunamadı': 'Registered customer not found',
+  'Misafir müşterinin adı gerekli': "The guest's name is required",
+  'Bu şehir için sınır verisi yok': 'No boundary data for this city',
+  'Aynı mahalle birden fazla seçilmiş': 'The same neighbourhood is chosen more than once',
+  'Teslimat ücretleri seçili mahallelerle birlikte gönderilmeli': 'Delivery prices must be sent with the chosen neighbourhoods',
+  'Teslimat ücreti seçili olmayan bir mahalle için gönderilmiş': 'A delivery price was sent for a neighbourhood that is not chosen',
+  'Bir mahallenin ücreti birden fazla gönderilmiş': "A neighbourhood's price was sent more than once",
 };
 
 const FIELD_PREFIX = 'Eksik veya geçersiz alan: ';

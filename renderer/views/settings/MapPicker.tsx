@@ -1,19 +1,8 @@
 import { useEffect, useRef } from 'react';
 import type { Map as LeafletMap, Marker } from 'leaflet';
 import { mapTileUrlSetting } from '@/lib/env';
+import { linkLeafletStyle } from '@/lib/leafletStyle';
 import { DEFAULT_POSITION } from './model';
-
-const STYLE_ID = 'leaflet-style';
-
-/** The map library's stylesheet, linked once (it ships as a static file beside the export). */
-function linkStyle() {
-  if (document.getElementById(STYLE_ID)) return;
-  const link = document.createElement('link');
-  link.id = STYLE_ID;
-  link.rel = 'stylesheet';
-  link.href = '/leaflet/leaflet.css';
-  document.head.appendChild(link);
-}
 
 /**
  * A tile map with a draggable marker. Leaflet touches `window` when it loads, so it is imported inside the
@@ -30,7 +19,7 @@ export function MapPicker({ lat, lng, onChange, label }: { lat: number | null; l
   useEffect(() => {
     let live = true;
     let sizeTimer: ReturnType<typeof setTimeout> | undefined;
-    linkStyle();
+    linkLeafletStyle();
     void import('leaflet').then((mod) => {
       const L = (mod as unknown as { default?: typeof import('leaflet') }).default ?? mod;
       if (!live || !box.current) return;

@@ -13,6 +13,7 @@ import * as q from './profile.js';
 import { replaceBranchTables, setAutoReleaseMinutes } from '../qr-menu/queries.js';
 import { normaliseTable } from '../qr-menu/rules.js';
 import { announceTables, releaseTables } from '../qr-menu/handlers.js';
+import { replaceDeliveryZones } from '../delivery-zones/queries.js';
 import type * as s from './schema.js';
 
 /**
@@ -79,6 +80,7 @@ export function updateBusiness(ctx: AppContext, user: UserRow, access: BusinessA
       gallery: json(body.gallery),
     });
     if (picks) replaceBusinessCategories(ctx.db, id, picks.ids, picks.primary);
+    if (body.deliveryNeighborhoods !== undefined) replaceDeliveryZones(ctx.db, id, body.deliveryNeighborhoods, body.deliveryZoneSettings ?? []);
   })();
   const business = toBusiness(ctx.db, resolveAccess(ctx.db, user, id)!);
   return customCategories ? { business, success: true, customCategories } : { business };

@@ -4,6 +4,7 @@ import type { UserRow } from '../auth/queries.js';
 import { businessCategories } from '../categories/queries.js';
 import { tablesByBranch } from '../qr-menu/queries.js';
 import type { QrTable } from '../qr-menu/rules.js';
+import { deliveryZoneFields } from '../delivery-zones/queries.js';
 
 export interface BusinessRow extends BusinessProfileRow {
   id: string;
@@ -183,6 +184,7 @@ export function toBusiness(db: Db, a: BusinessAccess) {
     ...(picks.primaryCategoryId ? { categoryId: picks.primaryCategoryId, primaryCategoryId: picks.primaryCategoryId } : {}),
     role: a.role,
     branches: branches.map((br) => toBranch(br, tables.get(br.id))),
+    ...deliveryZoneFields(db, b.id),
     createdAt: b.created_at,
   };
 }

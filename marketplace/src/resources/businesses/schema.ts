@@ -1,4 +1,5 @@
 import { z } from 'zod';
+import { checkDeliveryZones, deliveryZoneFields } from '../delivery-zones/schema.js';
 
 /** `businessId` names the business to answer first; the vendor guard checks it. */
 export const businessesQuery = z.object({ businessId: z.string().optional() });
@@ -62,8 +63,10 @@ export const businessUpdate = z
     primaryCategoryId: z.string().max(64),
     gallery: z.array(picture.min(1)).max(60),
     customCategories: z.array(text(100).min(1)).max(200),
+    ...deliveryZoneFields,
   })
-  .partial();
+  .partial()
+  .superRefine(checkDeliveryZones);
 
 /** A table as the panel sends it; the status and time are normalised by the handler. */
 const qrTable = z.object({
