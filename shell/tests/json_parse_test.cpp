@@ -41,7 +41,7 @@ TEST(JsonParse, LongStringsGiveTheSameValuesAndErrors) {
         R"({")" + a + "\" \n\t:1}",
         "\"" + a + "\\n" + b + "\"",                                                 // escapes: the parser's road
         "\"" + a + "\xc3\xa7\"",                                                      // UTF-8: the parser's road
-        "\"\\u0001lift-0000000000000000:0\"",                                       // looks like the marker
+        "\"~lift~0000000000000000~0\"",                                              // looks like a marker
         "[\"" + a + "\" : 1]",                                                         // errors after a long string
         "[\"" + a + "\",]",
         "[\"" + a + "\x01\"]",
@@ -67,6 +67,14 @@ TEST(JsonParse, LongStringsGiveTheSameValuesAndErrors) {
         }
     }
     EXPECT_EQ(parse_json(std::string(130, '[') + "\"" + a + "\"" + std::string(130, ']')).error(), "recursion limit exceeded");
+
+    // The upload's own shape takes the fast road: the text's buffer becomes the data string, nothing is copied.
+    std::string line = R"({"sha256":"x","data":")" + a + R"("})";
+    const char* buffer = line.data();
+    auto upload = parse_json_consuming(std::move(line));
+    ASSERT_TRUE(upload);
+    EXPECT_EQ(upload->at("data").get_ref<const std::string&>(), a);
+    EXPECT_EQ(upload->at("data").get_ref<const std::string&>().data(), buffer);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <iostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "quelto/assets.h"
 #include "quelto/content_policy.h"
@@ -90,6 +91,32 @@ quelto::Json handle(std::string& line, const quelto::Dispatcher& dispatcher, que
     return error_line("malformed line: expected \"invoke\", \"request\" or \"update_gate\"");
 }
 
+// Reads one line without the doubling a growing string does: the pieces are joined once the line's length is
+// known, so an upload line is held about once while it is read, not up to twice.
+bool read_line(std::streambuf& in, std::string& line) {
+    constexpr std::size_t kPiece = 1 << 20;
+    std::vector<std::string> pieces;
+    bool any = false;
+    for (int c; (c = in.sbumpc()) != std::char_traits<char>::eof();) {
+        any = true;
+        if (c == '\n') break;
+        if (pieces.empty() || pieces.back().size() == kPiece) {
+            pieces.emplace_back();
+            pieces.back().reserve(kPiece);
+        }
+        pieces.back().push_back(static_cast<char>(c));
+    }
+    std::size_t size = 0;
+    for (const auto& piece : pieces) size += piece.size();
+    std::string().swap(line);
+    line.reserve(size);
+    for (auto& piece : pieces) {
+        line.append(piece);
+        std::string().swap(piece);
+    }
+    return any;
+}
+
 }  // namespace
 
 int main() {
@@ -112,7 +139,7 @@ int main() {
     quelto::install_bucket_startup(shell);
 
     std::string line;
-    while (std::getline(std::cin, line)) {
+    while (read_line(*std::cin.rdbuf(), line)) {
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         std::cout << quelto::dump_json(handle(line, dispatcher, shell, assets)) << '\n' << std::flush;
     }

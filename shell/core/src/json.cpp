@@ -100,12 +100,13 @@ tl::expected<Json, std::string> parse_events(std::string_view text) {
     }
 }
 
-// A marker no text contains: each lifted string is parsed as "<marker><index>" and put back afterwards.
+// A marker the text does not contain (printable, so the reduced text stays valid JSON): each lifted string is
+// parsed as "<marker><index>" and put back afterwards.
 std::string unused_marker(std::string_view text) {
     static thread_local std::mt19937_64 random{std::random_device{}()};
     for (;;) {
         char marker[40];
-        std::snprintf(marker, sizeof marker, "\x01lift-%016llx:", static_cast<unsigned long long>(random()));
+        std::snprintf(marker, sizeof marker, "~lift~%016llx~", static_cast<unsigned long long>(random()));
         if (text.find(marker) == std::string_view::npos) return marker;
     }
 }
