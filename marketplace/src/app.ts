@@ -32,6 +32,9 @@ import { analyticsRoutes } from './resources/analytics/routes.js';
 import { assistantRoutes } from './resources/assistant/routes.js';
 import { siteReviewRoutes, vendorReviewRoutes } from './resources/reviews/routes.js';
 import { servicePackageRoutes, vendorServicePackageRoutes } from './resources/service-packages/routes.js';
+import { couponRoutes, vendorCampaignRoutes } from './resources/campaigns/routes.js';
+import { vendorCustomerRoutes } from './resources/customers/routes.js';
+import { vendorPosRoutes } from './resources/pos/routes.js';
 
 export interface CreatedApp {
   app: express.Express;
@@ -58,6 +61,9 @@ export const VENDOR_RESOURCES = [
   vendorReviewRoutes,
   branchRoutes,
   vendorServicePackageRoutes,
+  vendorCampaignRoutes,
+  vendorCustomerRoutes,
+  vendorPosRoutes,
 ];
 
 /** Builds the whole server without listening. */
@@ -101,6 +107,7 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
   app.use(standInRoutes(ctx));
   app.use(siteReviewRoutes(ctx));
   app.use(servicePackageRoutes(ctx));
+  app.use(couponRoutes(ctx));
   app.use(DOWNLOADS_PATH, downloadFolder(settings.downloadsDir));
 
   app.use(notFoundHandler);

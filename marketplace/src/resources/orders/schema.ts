@@ -54,4 +54,6 @@ export const placeBody = z.object({
   deliveryType: z.enum(DELIVERY_TYPES).default('takeaway'),
   orderSource: z.enum(['app', 'qr', 'web']).default('app'),
   tableName: z.string().trim().min(1).max(50).optional(),
+  campaignId: id.optional(),
+  couponCode: z.string().max(100).optional(),
 });
