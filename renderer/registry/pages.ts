@@ -26,6 +26,7 @@ export const PAGES: Partial<Record<PageKey, PageEntry>> = {
   subeler: { load: () => import('@/views/branches/BranchesPage').then((m) => m.BranchesPage) },
   moduller: { load: () => import('@/views/modules/ModulesPage').then((m) => m.ModulesPage) },
   'hesap-analitik': { load: () => import('@/views/analytics/AnalyticsPage').then((m) => m.AnalyticsPage), anchors: ['analytics-overview', 'analytics-charts'] },
+  pos: { load: () => import('@/views/pos/PosPage').then((m) => m.PosPage) },
   musteriler: { load: () => import('@/views/customers/CustomersPage').then((m) => m.CustomersPage) },
   kampanyalar: { load: () => import('@/views/campaigns/CampaignsPage').then((m) => m.CampaignsPage) },
   raporlar: { load: () => import('@/views/analytics/AnalyticsPage').then((m) => m.AnalyticsPage), anchors: ['reports-date-filter'] },
