@@ -166,7 +166,7 @@ export function CampaignsPage() {
       <div className="flex flex-wrap items-start justify-between gap-3">
         <div>
           <h1 className="flex items-center gap-2 text-2xl font-bold">
-            <Megaphone className="size-6 text-primary" aria-hidden /> {tc.title}
+            <Megaphone className="size-6 text-primary-text" aria-hidden /> {tc.title}
           </h1>
           <p className="text-sm text-muted-foreground">{tc.description}</p>
         </div>
@@ -198,7 +198,7 @@ export function CampaignsPage() {
             return (
               <article
                 key={c.campaignId}
-                className={cn('card flex flex-col gap-3 p-4', state === 'active' && 'border-green-500', expired && 'opacity-60')}
+                className={cn('card flex flex-col gap-3 p-4', state === 'active' && 'border-green-500', expired && 'border-dashed bg-muted/50')}
                 data-testid="campaign-card"
                 data-campaign-id={c.campaignId}
                 data-state={state}
@@ -213,7 +213,8 @@ export function CampaignsPage() {
                   </span>
                 </div>
                 <div>
-                  <p className="flex items-center gap-1.5 text-lg font-bold text-primary">
+                  {/* An ended campaign is drawn faded, its texts still readable. */}
+                  <p className={cn('flex items-center gap-1.5 text-lg font-bold', expired ? 'text-muted-foreground' : 'text-primary-text')}>
                     {c.discountType === 'percentage' ? <Percent className="size-4" aria-hidden /> : <TrendingDown className="size-4" aria-hidden />}
                     {discountText(c, tc.discount)}
                   </p>
@@ -265,7 +266,7 @@ export function CampaignsPage() {
                     </button>
                     <button
                       type="button"
-                      className="btn-ghost h-8 px-2 text-destructive"
+                      className="btn-ghost h-8 px-2 text-red-700 dark:text-red-400"
                       title={tc.deleteBtn}
                       aria-label={`${tc.deleteBtn}: ${c.name}`}
                       onClick={() => setDeleting(c)}
@@ -295,7 +296,7 @@ export function CampaignsPage() {
       {deleting ? (
         <ModalOverlay onClose={closeDelete}>
           <div role="alertdialog" aria-modal="true" aria-labelledby="campaign-delete-title" className="card w-full max-w-md p-6 text-center">
-            <div className="mx-auto mb-4 flex size-12 items-center justify-center rounded-full bg-destructive/10 text-destructive">
+            <div className="mx-auto mb-4 flex size-12 items-center justify-center rounded-full bg-destructive/10 text-red-700 dark:text-red-400">
               <Trash2 className="size-6" aria-hidden />
             </div>
             <h2 id="campaign-delete-title" className="text-lg font-semibold">
@@ -331,7 +332,7 @@ function Choice<T extends string>({ options, value, onChange, label }: { options
           onClick={() => onChange(v)}
           className={cn(
             'rounded-lg border px-3 py-2 text-sm font-medium transition-colors',
-            value === v ? 'border-primary bg-primary/10 text-primary' : 'border-border hover:bg-muted',
+            value === v ? 'border-primary bg-primary/10 text-primary-text' : 'border-border hover:bg-muted',
           )}
         >
           {text}
@@ -387,7 +388,7 @@ function CampaignForm({
         <div className="flex flex-col gap-4 overflow-y-auto px-6 py-4">
           <label className="flex flex-col gap-1 text-sm font-medium">
             <span>
-              {tc.campaignName} <span className="text-destructive">*</span>
+              {tc.campaignName} <span className="text-red-700 dark:text-red-400">*</span>
             </span>
             <input className="input" value={values.name} placeholder={tc.campaignNamePlaceholder} onChange={(e) => set('name', e.target.value)} name="name" />
           </label>
@@ -404,7 +405,7 @@ function CampaignForm({
           </label>
           <div className="flex flex-col gap-1 text-sm font-medium">
             <span>
-              {tc.discountType} <span className="text-destructive">*</span>
+              {tc.discountType} <span className="text-red-700 dark:text-red-400">*</span>
             </span>
             <Choice
               label={tc.discountType}
@@ -419,7 +420,7 @@ function CampaignForm({
           <div className="grid grid-cols-1 gap-4 sm:grid-cols-2">
             <label className="flex flex-col gap-1 text-sm font-medium">
               <span>
-                {percent ? tc.discountPercent : tc.discountTL} <span className="text-destructive">*</span>
+                {percent ? tc.discountPercent : tc.discountTL} <span className="text-red-700 dark:text-red-400">*</span>
               </span>
               <input
                 className="input"
@@ -440,13 +441,13 @@ function CampaignForm({
           <div className="grid grid-cols-1 gap-4 sm:grid-cols-2">
             <label className="flex flex-col gap-1 text-sm font-medium">
               <span>
-                {tc.startDate} <span className="text-destructive">*</span>
+                {tc.startDate} <span className="text-red-700 dark:text-red-400">*</span>
               </span>
               <input className="input" type="date" value={values.startDate} onChange={(e) => set('startDate', e.target.value)} name="startDate" />
             </label>
             <label className="flex flex-col gap-1 text-sm font-medium">
               <span>
-                {tc.endDate} <span className="text-destructive">*</span>
+                {tc.endDate} <span className="text-red-700 dark:text-red-400">*</span>
               </span>
               <input className="input" type="date" value={values.endDate} onChange={(e) => set('endDate', e.target.value)} name="endDate" />
             </label>
@@ -500,7 +501,7 @@ function CampaignForm({
             ) : null}
           </div>
           {error ? (
-            <p role="alert" className="flex items-center gap-2 text-sm text-destructive" data-testid="campaign-form-error">
+            <p role="alert" className="flex items-center gap-2 text-sm text-red-700 dark:text-red-400" data-testid="campaign-form-error">
               <AlertCircle className="size-4 shrink-0" aria-hidden /> {error}
             </p>
           ) : null}

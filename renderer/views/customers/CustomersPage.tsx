@@ -25,7 +25,7 @@ function Avatar({ customer, size }: { customer: Customer; size: number }) {
   return (
     <span
       style={{ ...style, fontSize: size * 0.4 }}
-      className="flex shrink-0 items-center justify-center rounded-full bg-primary/15 font-semibold text-primary"
+      className="flex shrink-0 items-center justify-center rounded-full bg-primary/15 font-semibold text-primary-text"
       aria-hidden
       data-testid="avatar-initial"
     >
@@ -170,7 +170,7 @@ export function CustomersPage() {
                       {c.totalOrders ?? 0} {tc.orders} · {money(c.totalSpent)}
                     </span>
                   </span>
-                  <span className="text-xs font-medium text-primary">{tc.detail}</span>
+                  <span className="text-xs font-medium text-primary-text">{tc.detail}</span>
                 </button>
               </li>
             ))}
@@ -238,7 +238,7 @@ export function CustomersPage() {
                     </td>
                     <td className="px-4 py-3">{dayText(c.lastVisit)}</td>
                     <td className="px-4 py-3">
-                      <button type="button" className="btn-ghost h-8 px-2 text-xs text-primary" onClick={() => setDetail(c)} aria-label={`${tc.detail} ${c.name ?? ''}`}>
+                      <button type="button" className="btn-ghost h-8 px-2 text-xs text-primary-text" onClick={() => setDetail(c)} aria-label={`${tc.detail} ${c.name ?? ''}`}>
                         {tc.detail}
                       </button>
                     </td>
@@ -310,7 +310,7 @@ export function CustomersPage() {
               </div>
             ) : null}
             <div className="mt-5 flex items-center justify-between gap-2">
-              <span className="text-sm font-medium text-destructive" data-testid="blocked-note">
+              <span className="text-sm font-medium text-red-700 dark:text-red-400" data-testid="blocked-note">
                 {detail.isBlocked ? `⛔ ${tc.isBlocked}` : ''}
               </span>
               <button

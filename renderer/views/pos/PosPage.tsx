@@ -273,7 +273,7 @@ export function PosPage() {
                 onClick={() => setCategory((cur) => (cur === c ? null : c))}
                 className={cn(
                   'rounded-full border px-2.5 py-1 text-xs',
-                  category === c ? 'border-primary bg-primary/10 text-primary' : 'border-border hover:bg-muted',
+                  category === c ? 'border-primary bg-primary/10 text-primary-text' : 'border-border hover:bg-muted',
                 )}
               >
                 {c}
@@ -331,7 +331,7 @@ export function PosPage() {
             ) : null}
           </h2>
           {cart.length > 0 ? (
-            <button type="button" className="text-sm text-destructive hover:underline" onClick={() => setCart([])}>
+            <button type="button" className="text-sm text-red-700 dark:text-red-400 hover:underline" onClick={() => setCart([])}>
               {tp.clearCart}
             </button>
           ) : null}
@@ -367,7 +367,7 @@ export function PosPage() {
                   <button type="button" className="btn-ghost h-7 px-2" aria-label={`${pick(language, 'Artır', 'Increase')}: ${l.name}`} onClick={() => setCart((c) => changeQuantity(c, l, 1))}>
                     <Plus className="size-3.5" aria-hidden />
                   </button>
-                  <button type="button" className="btn-ghost ml-auto h-7 px-2 text-destructive" aria-label={`${tp.remove}: ${l.name}`} onClick={() => setCart((c) => removeLine(c, l))}>
+                  <button type="button" className="btn-ghost ml-auto h-7 px-2 text-red-700 dark:text-red-400" aria-label={`${tp.remove}: ${l.name}`} onClick={() => setCart((c) => removeLine(c, l))}>
                     <Trash2 className="size-3.5" aria-hidden />
                   </button>
                 </div>
@@ -392,7 +392,7 @@ export function PosPage() {
               data-testid={`pay-${value}`}
               className={cn(
                 'flex items-center justify-center gap-2 rounded-lg border px-3 py-2 text-sm font-medium',
-                payment === value ? 'border-primary bg-primary/10 text-primary' : 'border-border hover:bg-muted',
+                payment === value ? 'border-primary bg-primary/10 text-primary-text' : 'border-border hover:bg-muted',
               )}
             >
               <Icon className="size-4" aria-hidden /> {label}
@@ -432,7 +432,7 @@ export function PosPage() {
                 </button>
               </div>
               {couponError ? (
-                <p role="alert" className="text-xs text-destructive" data-testid="pos-coupon-error">
+                <p role="alert" className="text-xs text-red-700 dark:text-red-400" data-testid="pos-coupon-error">
                   {couponError}
                 </p>
               ) : null}
@@ -442,7 +442,7 @@ export function PosPage() {
                     <button
                       key={c.campaignId}
                       type="button"
-                      className="inline-flex items-center gap-1 rounded-full border border-dashed border-primary px-2 py-1 text-xs text-primary hover:bg-primary/10"
+                      className="inline-flex items-center gap-1 rounded-full border border-dashed border-primary px-2 py-1 text-xs text-primary-text hover:bg-primary/10"
                       onClick={() => {
                         setCoupon(c);
                         setCouponError('');
@@ -472,7 +472,7 @@ export function PosPage() {
               </div>
             </>
           ) : null}
-          <div className="flex justify-between text-lg font-bold text-primary">
+          <div className="flex justify-between text-lg font-bold text-primary-text">
             <dt>{tp.total}</dt>
             <dd className="tabular-nums" data-testid="pos-total">
               {amount(sum.total)}
@@ -480,7 +480,7 @@ export function PosPage() {
           </div>
         </dl>
         {saleError ? (
-          <p role="alert" className="text-sm text-destructive" data-testid="pos-sale-error">
+          <p role="alert" className="text-sm text-red-700 dark:text-red-400" data-testid="pos-sale-error">
             {saleError}
           </p>
         ) : null}
@@ -532,6 +532,12 @@ export function PosPage() {
   );
 }
 
+const Chip = ({ className, children }: { className: string; children: string }) => (
+  <span className="inline-flex rounded-full bg-card">
+    <span className={cn('badge', className)}>{children}</span>
+  </span>
+);
+
 function Tile({ item, onAdd, language }: { item: SaleItem; onAdd: (item: SaleItem) => void; language: string }) {
   const { t } = useTranslation();
   const tp = t.pos;
@@ -553,15 +559,16 @@ function Tile({ item, onAdd, language }: { item: SaleItem; onAdd: (item: SaleIte
             <Package className="size-8 opacity-40" aria-hidden />
           </div>
         )}
+        {/* Chips over a picture sit on an opaque backing, so they read in either theme. */}
         <div className="absolute top-1 left-1 flex flex-wrap gap-1">
-          {item.type === 'service' ? <span className="badge badge-blue">{tp.service}</span> : null}
-          {item.category ? <span className="badge badge-gray">{item.category}</span> : null}
-          {out ? <span className="badge badge-red">{tp.outOfStock}</span> : null}
+          {item.type === 'service' ? <Chip className="badge-blue">{tp.service}</Chip> : null}
+          {item.category ? <Chip className="badge-gray">{item.category}</Chip> : null}
+          {out ? <Chip className="badge-red">{tp.outOfStock}</Chip> : null}
         </div>
       </div>
       <div className="flex flex-1 flex-col gap-0.5 p-2">
         <span className="line-clamp-2 text-sm font-medium">{item.name}</span>
-        <span className="mt-auto text-sm font-bold text-primary">{tilePrice(item)}</span>
+        <span className="mt-auto text-sm font-bold text-primary-text">{tilePrice(item)}</span>
         {item.type === 'product' && item.stock !== undefined && item.stock !== null && item.stock > 0 ? (
           <span className="text-xs text-muted-foreground">{stockText(item.stock, item.unitType, language)}</span>
         ) : null}
@@ -574,6 +581,9 @@ function ReceiptDialog({ order, onClose }: { order: ReceiptOrder | null; onClose
   const { t, language } = useTranslation();
   const tp = t.pos;
   const showDiscount = order && typeof order.subtotal === 'number' && (order.discount ?? 0) > 0;
+  // The next sale is one Enter away.
+  const newSale = useRef<HTMLButtonElement>(null);
+  useEffect(() => newSale.current?.focus(), []);
   return (
     <ModalOverlay onClose={onClose}>
       <div role="dialog" aria-modal="true" aria-label={tp.saleCompleted} className="print-receipt card max-h-[90vh] w-full max-w-sm overflow-y-auto p-6" data-testid="pos-receipt">
@@ -631,7 +641,7 @@ function ReceiptDialog({ order, onClose }: { order: ReceiptOrder | null; onClose
           <button type="button" className="btn-secondary flex-1" onClick={() => window.print()} data-testid="receipt-print">
             <Printer className="size-4" aria-hidden /> {pick(language, 'Yazdır', 'Print')}
           </button>
-          <button type="button" className="btn-primary flex-1" onClick={onClose} autoFocus data-testid="receipt-new-sale">
+          <button ref={newSale} type="button" className="btn-primary flex-1" onClick={onClose} data-testid="receipt-new-sale">
             {tp.newSale}
           </button>
         </div>
