@@ -2,7 +2,7 @@ import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { fireEvent, render, screen, within } from '@testing-library/react';
 import { useAppStore } from '@/store/appStore';
 import { eventually, sendJson, startServer, type TestServer } from '@/test/httpServer';
-import { CustomersPage } from './CustomersPage';
+import { CustomersPage, ROWS_PER_STEP } from './CustomersPage';
 import type { Customer } from './model';
 
 const fixture = (): Customer[] => [
@@ -26,11 +26,12 @@ const fixture = (): Customer[] => [
 
 let server: TestServer;
 let failBlock = false;
+let many = 0;
 
 beforeAll(async () => {
   server = await startServer((req, res) => {
     const path = req.url.split('?')[0];
-    if (req.method === 'GET' && path === '/api/vendor/customers') return sendJson(res, 200, { customers: fixture(), stats: { total: 2, vip: 1, totalRevenue: 1250, avgOrder: 312.5 } });
+    if (req.method === 'GET' && path === '/api/vendor/customers') return sendJson(res, 200, { customers: [...fixture(), ...Array.from({ length: many }, (_, i) => ({ _id: `m${i}`, name: `Müşteri ${i}` }))], stats: { total: 2, vip: 1, totalRevenue: 1250, avgOrder: 312.5 } });
     if (req.method === 'PATCH' && path.startsWith('/api/vendor/customers/')) return failBlock ? sendJson(res, 500, { error: 'x' }) : sendJson(res, 200, { ok: true });
     sendJson(res, 404, { error: 'Bulunamadı' });
   });
@@ -38,6 +39,7 @@ beforeAll(async () => {
 afterAll(() => server.close());
 beforeEach(() => {
   failBlock = false;
+  many = 0;
   useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'biz-1' });
 });
 
@@ -58,6 +60,13 @@ describe('customers page', () => {
     expect(screen.getAllByTestId('customer-row')).toHaveLength(1);
     fireEvent.change(screen.getByTestId('customer-search'), { target: { value: 'nobody' } });
     expect(screen.getByTestId('customers-empty').textContent).toBe('Sonuç bulunamadı.');
+  });
+
+  it('a long list is drawn in steps while the count tells the whole', async () => {
+    many = 250;
+    render(<CustomersPage />);
+    await eventually(() => expect(screen.getAllByTestId('customer-row')).toHaveLength(ROWS_PER_STEP));
+    expect(screen.getByTestId('customer-count').textContent).toBe('252 müşteri');
   });
 
   it('a broken avatar falls back to the initial', async () => {

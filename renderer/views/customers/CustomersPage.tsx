@@ -4,9 +4,10 @@ import { ModalOverlay } from '@/components/ui/ModalOverlay';
 import { BrandLoader } from '@/components/ui/BrandLoader';
 import { StatCard } from '@/components/ui/StatCard';
 import { useConfirmDialog } from '@/components/ui/useConfirmDialog';
-import { useTranslation } from '@/i18n';
+import { pick, useTranslation } from '@/i18n';
 import { formatDateTime, formatMoney } from '@/lib/format';
 import { cn } from '@/lib/cn';
+import { useDrawnInSteps } from '@/lib/useDrawnInSteps';
 import { useAppStore } from '@/store/appStore';
 import { fetchCustomers, setBlocked } from './api';
 import { contactLine, filterAndSort, initialOf, withBlocked, type Customer, type SortKey, type Summary } from './model';
@@ -49,8 +50,6 @@ export function CustomersPage() {
   const [loading, setLoading] = useState(true);
   const [detail, setDetail] = useState<Customer | null>(null);
   const [blocking, setBlocking] = useState(false);
-  const [drawn, setDrawn] = useState(ROWS_PER_STEP);
-  const moreRef = useRef<HTMLDivElement>(null);
   const loadSeq = useRef(0);
   const { confirm, ConfirmDialog } = useConfirmDialog();
 
@@ -79,18 +78,8 @@ export function CustomersPage() {
   }, [load]);
 
   const shown = useMemo(() => filterAndSort(customers, search, sort), [customers, search, sort]);
-  useEffect(() => setDrawn(ROWS_PER_STEP), [search, sort, businessId]);
-  const visible = shown.length > drawn ? shown.slice(0, drawn) : shown;
-  const hasMore = visible.length < shown.length;
-  useEffect(() => {
-    const sentinel = moreRef.current;
-    if (!hasMore || !sentinel || typeof IntersectionObserver === 'undefined') return;
-    const observer = new IntersectionObserver((entries) => {
-      if (entries.some((e) => e.isIntersecting)) setDrawn((n) => n + ROWS_PER_STEP);
-    }, { rootMargin: '600px' });
-    observer.observe(sentinel);
-    return () => observer.disconnect();
-  }, [hasMore, visible.length]);
+  // A block or unblock keeps the rows drawn; a new search, sort or business starts again.
+  const { visible, hasMore, moreRef } = useDrawnInSteps(shown, ROWS_PER_STEP, `${businessId}|${search}|${sort}`);
 
   const toggleBlock = async (customer: Customer) => {
     if (!businessId) return;
@@ -136,7 +125,7 @@ export function CustomersPage() {
           aria-label={tc.searchPlaceholder}
           data-testid="customer-search"
         />
-        <select className="input w-auto" value={sort} onChange={(e) => setSort(e.target.value as SortKey)} aria-label={tc.sortByLastVisit} data-testid="customer-sort">
+        <select className="input w-auto" value={sort} onChange={(e) => setSort(e.target.value as SortKey)} aria-label={pick(language, 'Sıralama', 'Sort by')} data-testid="customer-sort">
           <option value="lastVisit">{tc.sortByLastVisit}</option>
           <option value="totalSpent">{tc.sortBySpent}</option>
           <option value="totalOrders">{tc.sortByOrders}</option>

@@ -8,6 +8,7 @@ import { apiErrorMessage } from '@/lib/api';
 import { firstPicture, stockText } from '@/lib/catalogItems';
 import { cn } from '@/lib/cn';
 import { resolvePictureUrl } from '@/lib/pictureUrl';
+import { useDrawnInSteps } from '@/lib/useDrawnInSteps';
 import { useAppStore } from '@/store/appStore';
 import { checkCoupon, completeSale, fetchBusiness, fetchCoupons } from './api';
 import {
@@ -67,9 +68,7 @@ export function PosPage() {
   const [couponError, setCouponError] = useState('');
   const [coupon, setCoupon] = useState<Coupon | null>(null);
   const [coupons, setCoupons] = useState<Coupon[]>([]);
-  const [drawn, setDrawn] = useState(TILES_PER_STEP);
   const barcodeRef = useRef<HTMLInputElement>(null);
-  const moreRef = useRef<HTMLDivElement>(null);
   const branchRef = useRef<string | null>(null);
   branchRef.current = branchId;
   const loadSeq = useRef(0);
@@ -195,18 +194,7 @@ export function PosPage() {
   const categories = useMemo(() => categoriesOf(items), [items]);
   const deferredSearch = useDeferredValue(search);
   const shown = useMemo(() => filterItems(items, deferredSearch, type, category), [items, deferredSearch, type, category]);
-  useEffect(() => setDrawn(TILES_PER_STEP), [deferredSearch, type, category, items]);
-  const visible = shown.length > drawn ? shown.slice(0, drawn) : shown;
-  const hasMore = visible.length < shown.length;
-  useEffect(() => {
-    const sentinel = moreRef.current;
-    if (!hasMore || !sentinel || typeof IntersectionObserver === 'undefined') return;
-    const observer = new IntersectionObserver((entries) => {
-      if (entries.some((e) => e.isIntersecting)) setDrawn((n) => n + TILES_PER_STEP);
-    }, { rootMargin: '600px' });
-    observer.observe(sentinel);
-    return () => observer.disconnect();
-  }, [hasMore, visible.length]);
+  const { visible, hasMore, moreRef } = useDrawnInSteps(shown, TILES_PER_STEP, shown);
 
   const sum = totals(cart, coupon);
 
