@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
 import { Crown, Mail, Phone, RefreshCw, ShoppingBag, Star, TrendingUp, Users, X } from 'lucide-react';
 import { ModalOverlay } from '@/components/ui/ModalOverlay';
 import { BrandLoader } from '@/components/ui/BrandLoader';
@@ -77,9 +77,11 @@ export function CustomersPage() {
     void load();
   }, [load]);
 
-  const shown = useMemo(() => filterAndSort(customers, search, sort), [customers, search, sort]);
+  // Typing stays smooth with thousands of customers: the list follows the search a moment later.
+  const deferredSearch = useDeferredValue(search);
+  const shown = useMemo(() => filterAndSort(customers, deferredSearch, sort), [customers, deferredSearch, sort]);
   // A block or unblock keeps the rows drawn; a new search, sort or business starts again.
-  const { visible, hasMore, moreRef } = useDrawnInSteps(shown, ROWS_PER_STEP, `${businessId}|${search}|${sort}`);
+  const { visible, hasMore, moreRef } = useDrawnInSteps(shown, ROWS_PER_STEP, `${businessId}|${deferredSearch}|${sort}`);
 
   const toggleBlock = async (customer: Customer) => {
     if (!businessId) return;

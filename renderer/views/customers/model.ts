@@ -38,10 +38,11 @@ const visitTime = (c: Customer) => {
   return Number.isNaN(t) ? -Infinity : t;
 };
 
-const SORTERS: Record<SortKey, (a: Customer, b: Customer) => number> = {
-  lastVisit: (a, b) => visitTime(b) - visitTime(a) || 0,
-  totalSpent: (a, b) => (b.totalSpent ?? 0) - (a.totalSpent ?? 0),
-  totalOrders: (a, b) => (b.totalOrders ?? 0) - (a.totalOrders ?? 0),
+/** The number each sort compares, largest first; a missing visit is the oldest possible, missing figures 0. */
+const SORT_KEYS: Record<SortKey, (c: Customer) => number> = {
+  lastVisit: visitTime,
+  totalSpent: (c) => c.totalSpent ?? 0,
+  totalOrders: (c) => c.totalOrders ?? 0,
 };
 
 /** Search is lower-cased, not trimmed: name and e-mail ignoring case, the phone as it is. */
@@ -52,15 +53,12 @@ export function matches(c: Customer, search: string): boolean {
 }
 
 export function filterAndSort(list: Customer[], search: string, sort: SortKey): Customer[] {
-  const sorter = SORTERS[sort];
-  // Equal keys keep the server's order; two missing visits compare equal (never -Infinity minus -Infinity).
+  const key = SORT_KEYS[sort];
+  // Keys are read once per customer; equal keys keep the server's order.
   return list
     .filter((c) => matches(c, search))
-    .map((c, i) => ({ c, i }))
-    .sort((a, b) => {
-      const d = sorter(a.c, b.c);
-      return Number.isNaN(d) || d === 0 ? a.i - b.i : d;
-    })
+    .map((c, i) => ({ c, i, k: key(c) }))
+    .sort((a, b) => (a.k === b.k ? a.i - b.i : b.k > a.k ? 1 : -1))
     .map((x) => x.c);
 }
 
