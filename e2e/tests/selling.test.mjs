@@ -1,12 +1,13 @@
 // Selling in Chromium against a real marketplace: a counter sale rung up with the keyboard alone (F2, a
 // reader's code and Enter, quantity, coupon, cash) that then shows as an order on the orders page and the
-// dashboard; invalid and used-up coupons refused without changing anything; a campaign made, switched and
+// dashboard; F4 and a barcode read from a picture; invalid and used-up coupons refused without changing anything; a campaign made, switched and
 // deleted; a customer blocked on the customers page and refused by the server. Accessibility and screenshots.
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
 import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { seriousA11yFindings } from '../lib/a11y.mjs';
+import { ean13Png } from '../lib/barcodeImage.mjs';
 import { launchChromium, watchProblems } from '../lib/browser.mjs';
 import { callApi, DEMO } from '../lib/marketplace.mjs';
 import { outDir, screenshot, signIn, startStack, waitForDashboard } from '../lib/stack.mjs';
@@ -143,6 +144,20 @@ describe('selling journeys: point of sale, campaigns, customers', () => {
     await page.locator('[data-testid="order-card"]', { hasText: `#${orderNumber}` }).waitFor();
     await open('dashboard', 'dashboard');
     await page.locator('[data-testid="order-row"]', { hasText: orderNumber }).first().waitFor();
+  });
+
+  it('F4 opens the scanner; a barcode read from a picture adds the item', async () => {
+    await open('pos', 'pos-grid');
+    await page.keyboard.press('F4');
+    const scanner = page.locator('[data-testid="barcode-scanner"]');
+    await scanner.waitFor();
+    // No camera in headless Chromium: the camera tab says so, the picture tab reads the code.
+    await scanner.locator('[data-testid="scanner-message"]').waitFor({ timeout: 15_000 });
+    await scanner.getByRole('tab', { name: 'Resimden Oku' }).click();
+    await scanner.locator('[data-testid="barcode-image-input"]').setInputFiles({ name: 'barkod.png', mimeType: 'image/png', buffer: ean13Png(ayranBarcode) });
+    await scanner.waitFor({ state: 'detached', timeout: 20_000 });
+    await page.locator('[data-testid="pos-line"]', { hasText: 'Ayran' }).waitFor();
+    await page.getByRole('button', { name: 'Temizle' }).click();
   });
 
   it('an invalid and a used-up coupon each get their message and change nothing; the page passes the accessibility check', async () => {
