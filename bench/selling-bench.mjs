@@ -68,7 +68,7 @@ async function scenario(name, seedLarge, browser) {
       });
       const search = page.locator('[data-testid="pos-search"]');
       await timed(r.posSearch, async () => {
-        await search.fill('künefe 1');
+        await search.fill('künefe');
         await page.waitForFunction(() => {
           const tiles = [...document.querySelectorAll('[data-testid="pos-tile"]')];
           return tiles.length > 0 && tiles.every((t) => t.textContent.toLowerCase().includes('künefe'));
