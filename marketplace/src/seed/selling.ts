@@ -5,6 +5,7 @@ import { hashPassword } from '../core/passwords.js';
 import { insertUser } from '../resources/auth/queries.js';
 import { insertCampaign, type CampaignWrite } from '../resources/campaigns/queries.js';
 import { insertCustomer, setBlocked } from '../resources/customers/queries.js';
+import { insertOrder, nextOrderNumber } from '../resources/orders/queries.js';
 
 /** The demo account a business blocked (signs in with the demo password; cannot order at the salon). */
 export const BLOCKED_DEMO_ACCOUNT = 'kerem@demo.local';
@@ -12,13 +13,14 @@ export const BLOCKED_DEMO_ACCOUNT = 'kerem@demo.local';
 const D = 86_400_000;
 
 /**
- * Campaigns in every state (running, planned, ended, switched off, used up) with each coupon kind, and a
- * customer the salon blocked. Dates are relative to the clock, as the rest of the demo.
+ * Campaigns in every state (running, planned, ended, switched off, used up) with each coupon kind, regulars of
+ * the café, hotel, car park and taxi station with past orders, and a customer the salon blocked. Dates are
+ * relative to the clock, as the rest of the demo.
  */
 export async function seedSelling(
   db: Db,
   clock: Clock,
-  ids: { restaurant: string; salon: string; cafe: string },
+  ids: { restaurant: string; salon: string; cafe: string; cafeBranch: string; hotel: string; carPark: string; taxi: string },
   password: string,
 ): Promise<void> {
   const now = clock.now();
@@ -71,6 +73,54 @@ export async function seedSelling(
     const C = ids.cafe;
     campaign(C, { name: 'Kahve Saati', description: '15.00-17.00 arası kahvelerde %10.', discountValue: 10, couponType: 'code', couponCode: 'KAHVE10' }, 17);
     campaign(C, { name: 'Öğrenci İndirimi', discountValue: 15, couponType: 'selectable', isActive: false }, 4);
+
+    // Regulars of the businesses that have few or none yet, each with a few past, paid orders.
+    const regulars: [string, string | null, [string, string, [string, number][]][]][] = [
+      [C, ids.cafeBranch, [
+        ['Deniz Aksoy', '05321110001', [['Latte', 95], ['Cheesecake', 140], ['Filtre Kahve', 80], ['Latte', 95]]],
+        ['Selin Arslan', '05321110002', [['Türk Kahvesi', 70], ['Cheesecake', 140]]],
+        ['Burak Çelik', '05321110003', [['Soğuk Demleme', 110]]],
+      ]],
+      [ids.hotel, null, [
+        ['Hans Müller', '05321110011', [['Oda Servisi: Kahvaltı', 650], ['Minibar', 240], ['Çamaşır', 300]]],
+        ['Elif Güneş', '05321110012', [['Oda Servisi: Akşam Yemeği', 980]]],
+        ['Murat Ekinci', '05321110013', [['Spa Paketi', 1500], ['Minibar', 120]]],
+      ]],
+      [ids.carPark, null, [
+        ['Okan Yıldırım', '05321110021', [['Günlük Park', 400], ['Günlük Park', 400], ['Aylık Abonelik', 3500]]],
+        ['Gizem Koç', '05321110022', [['3 Saat Park', 180]]],
+        ['Volkan Er', '05321110023', [['Vale Hizmeti', 150], ['1 Saat Park', 80]]],
+      ]],
+      [ids.taxi, null, [
+        ['Ayten Baş', '05321110031', [['Havalimanı Transferi', 950], ['Şehir İçi', 240], ['Şehir İçi', 310]]],
+        ['Kaan Öz', '05321110032', [['Havalimanı Transferi', 950]]],
+        ['Nur Demir', '05321110033', [['Şehir İçi', 180]]],
+      ]],
+    ];
+    for (const [businessId, branchId, people] of regulars) {
+      people.forEach(([name, phone, bought], p) => {
+        const customerId = newId();
+        insertCustomer(db, { id: customerId, businessId, userId: null, name, phone, email: null, createdAt: created(-70 + p * 9) });
+        bought.forEach(([productName, unitPrice], k) =>
+          insertOrder(db, {
+            id: newId(),
+            businessId,
+            branchId,
+            orderNumber: nextOrderNumber(db, businessId),
+            customerId,
+            customerName: name,
+            status: 'delivered',
+            items: [{ productName, quantity: 1, unitPrice }],
+            totalKurus: unitPrice * 100,
+            deliveryType: 'takeaway',
+            paymentStatus: 'paid',
+            paymentMethod: k % 2 ? 'card' : 'cash',
+            lastConfirmedAt: created(-30 + p * 5 + k * 3),
+            createdAt: created(-30 + p * 5 + k * 3),
+          }),
+        );
+      });
+    }
 
     // A customer account the salon blocked after repeated no-shows.
     const kerem = newId();
