@@ -65,9 +65,9 @@ describe('vendor journeys', () => {
     await screenshot(page, 'dashboard-dark');
 
     // A page of a later issue shows its title, never a blank.
-    await navEntry(page, 'musteriler').click();
-    await page.locator('[data-testid="page-not-available"] h2', { hasText: 'Müşteriler' }).waitFor();
-    assert.equal(await page.locator('[data-testid="page-title"]').textContent(), 'Müşteriler');
+    await navEntry(page, 'otel').click();
+    await page.locator('[data-testid="page-not-available"] h2', { hasText: 'Otel' }).waitFor();
+    assert.equal(await page.locator('[data-testid="page-title"]').textContent(), 'Otel');
 
     assert.deepEqual(seriousProblems(problems), []);
     await context.close();

@@ -36,6 +36,9 @@ import { releaseTables } from './resources/qr-menu/handlers.js';
 import { suspendedFundRoutes, vendorSuspendedRoutes } from './resources/suspended/routes.js';
 import { serviceOrderRoutes } from './resources/service-orders/routes.js';
 import { geoRoutes } from './resources/geo/routes.js';
+import { couponRoutes, vendorCampaignRoutes } from './resources/campaigns/routes.js';
+import { vendorCustomerRoutes } from './resources/customers/routes.js';
+import { vendorPosRoutes } from './resources/pos/routes.js';
 
 export interface CreatedApp {
   app: express.Express;
@@ -64,6 +67,9 @@ export const VENDOR_RESOURCES = [
   vendorServicePackageRoutes,
   vendorSuspendedRoutes,
   serviceOrderRoutes,
+  vendorCampaignRoutes,
+  vendorCustomerRoutes,
+  vendorPosRoutes,
 ];
 
 const TABLE_SWEEP_MS = 30_000;
@@ -111,6 +117,7 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
   app.use(servicePackageRoutes(ctx));
   app.use(suspendedFundRoutes(ctx));
   app.use(geoRoutes(ctx));
+  app.use(couponRoutes(ctx));
   app.use(DOWNLOADS_PATH, downloadFolder(settings.downloadsDir));
 
   app.use(notFoundHandler);

@@ -22,6 +22,7 @@ import { seedInsight } from './seed/insight.js';
 import { seedServicePackages } from './seed/packages.js';
 import { seedQrAndSuspended } from './seed/qr-suspended.js';
 import { seedServiceDelivery } from './seed/service-delivery.js';
+import { seedSelling } from './seed/selling.js';
 
 /** Demo accounts: demo only, listed in the README; every one uses this password. */
 export const DEMO_PASSWORD = 'demo1234';
@@ -498,6 +499,7 @@ export async function seedDemo(db: Db, clock: Clock, { history = true }: { histo
   seedServicePackages(db, clock, ids);
   seedQrAndSuspended(db, clock, ids);
   seedServiceDelivery(db, clock, ids);
+  await seedSelling(db, clock, ids, DEMO_PASSWORD);
   return ids;
 }
 

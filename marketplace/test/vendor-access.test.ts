@@ -136,6 +136,18 @@ const FOREIGN: Record<string, (target: string, ids: DemoIds, db: TestServer['db'
     query: { businessId: b },
     body: { businessId: b, customerType: 'guest', guestCustomerName: 'X', serviceName: 'Y', servicePrice: 1, initialStatus: 'pending' },
   }),
+  'GET /api/vendor/campaigns': (b) => ({ query: { businessId: b } }),
+  'POST /api/vendor/campaigns': (b) => ({
+    body: { businessId: b, name: 'X', discountType: 'percentage', discountValue: 10, startDate: '2026-03-01', endDate: '2026-04-01' },
+  }),
+  'PUT /api/vendor/campaigns': (b, _ids, db) => ({ query: { id: first(db, 'campaigns', b), businessId: b }, body: { isActive: false } }),
+  'DELETE /api/vendor/campaigns': (b, _ids, db) => ({ query: { id: first(db, 'campaigns', b), businessId: b } }),
+  'GET /api/vendor/customers': (b) => ({ query: { businessId: b } }),
+  'PATCH /api/vendor/customers/block': (b, _ids, db) => ({ body: { businessId: b, userId: first(db, 'customers', b) } }),
+  'PATCH /api/vendor/customers/unblock': (b, _ids, db) => ({ body: { businessId: b, userId: first(db, 'customers', b) } }),
+  'POST /api/vendor/pos': (b, _ids, db) => ({
+    body: { businessId: b, items: [{ productId: first(db, 'products', b), quantity: 1 }], paymentMethod: 'cash' },
+  }),
   // The review names the business: a foreign one is refused by the handler.
   'PATCH /api/vendor/catalog-reviews/:id/reply': (b, _ids, db) => ({
     path: `/api/vendor/catalog-reviews/${(db.prepare('SELECT id FROM catalog_reviews WHERE business_id = ? LIMIT 1').get(b) as { id: string } | undefined)?.id ?? 'none'}/reply`,

@@ -18,6 +18,17 @@ function toDate(value: Date | string | number | null | undefined): Date | null {
   return Number.isNaN(date.getTime()) ? null : date;
 }
 
+// Built once per locale: long lists format thousands of amounts.
+const moneyFormats = new Map<string, Intl.NumberFormat>();
+function moneyFormat(locale: string): Intl.NumberFormat {
+  let f = moneyFormats.get(locale);
+  if (!f) {
+    f = new Intl.NumberFormat(locale, { minimumFractionDigits: 0, maximumFractionDigits: 2 });
+    moneyFormats.set(locale, f);
+  }
+  return f;
+}
+
 export interface MoneyOptions {
   showSymbol?: boolean;
   suffix?: string;
@@ -28,9 +39,7 @@ export function formatMoney(value: number | string | null | undefined, language?
   const lang = language ?? currentLanguage();
   const locale = NUMBER_LOCALES[lang] ?? 'tr-TR';
   const number = typeof value === 'number' ? value : Number(value);
-  const text = new Intl.NumberFormat(locale, { minimumFractionDigits: 0, maximumFractionDigits: 2 }).format(
-    Number.isFinite(number) ? number : 0,
-  );
+  const text = moneyFormat(locale).format(Number.isFinite(number) ? number : 0);
   return `${text}${options.showSymbol === false ? '' : ' ₺'}${options.suffix ?? ''}`;
 }
 

@@ -39,5 +39,8 @@ export const PAGES: Partial<Record<PageKey, PageEntry>> = {
     load: () => import('@/views/delivery-zones/DeliveryZonesPage').then((m) => m.DeliveryZonesPage),
     anchors: ['delivery-zones-list', 'delivery-zones-map'],
   },
+  pos: { load: () => import('@/views/pos/PosPage').then((m) => m.PosPage) },
+  musteriler: { load: () => import('@/views/customers/CustomersPage').then((m) => m.CustomersPage) },
+  kampanyalar: { load: () => import('@/views/campaigns/CampaignsPage').then((m) => m.CampaignsPage) },
   raporlar: { load: () => import('@/views/analytics/AnalyticsPage').then((m) => m.AnalyticsPage), anchors: ['reports-date-filter'] },
 };

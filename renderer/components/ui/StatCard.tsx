@@ -9,7 +9,7 @@ const COLORS: Record<StatCardColor, { card: string; icon: string; value: string 
   orange: { card: 'bg-orange-50 dark:bg-orange-500/10', icon: 'bg-orange-500', value: 'text-orange-600 dark:text-orange-400' },
   red: { card: 'bg-red-50 dark:bg-red-500/10', icon: 'bg-red-500', value: 'text-destructive dark:text-red-400' },
   purple: { card: 'bg-purple-50 dark:bg-purple-500/10', icon: 'bg-purple-500', value: 'text-purple-600 dark:text-purple-400' },
-  yellow: { card: 'bg-yellow-50 dark:bg-yellow-500/10', icon: 'bg-yellow-500', value: 'text-yellow-600 dark:text-yellow-400' },
+  yellow: { card: 'bg-yellow-50 dark:bg-yellow-500/10', icon: 'bg-yellow-500', value: 'text-yellow-700 dark:text-yellow-400' },
 };
 
 export interface StatCardProps {

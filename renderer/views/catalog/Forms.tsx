@@ -2,7 +2,7 @@ import { useRef, useState, type ReactNode } from 'react';
 import { Loader2, Plus, ScanLine, Upload, X } from 'lucide-react';
 import { ModalOverlay } from '@/components/ui/ModalOverlay';
 import { resolvePictureUrl } from '@/lib/pictureUrl';
-import { BarcodeScanner } from './BarcodeScanner';
+import { BarcodeScanner } from '@/components/BarcodeScanner';
 import { OptionGroupEditor } from './OptionGroups';
 import {
   UNITS,

@@ -16,7 +16,7 @@ function MoreRows({ steps, label, testId }: { steps: ReturnType<typeof useDrawnI
   return (
     <button
       type="button"
-      ref={(el) => void (steps.sentinel.current = el)}
+      ref={steps.moreRef}
       className="btn-ghost self-center text-sm"
       aria-label={label}
       data-testid={testId}
@@ -45,7 +45,7 @@ function Messages({ error, saved, savedText = 'Kaydedildi.' }: { error: string; 
 }
 
 export function FundTab({ fund }: { fund: Fund | null }) {
-  const steps = useDrawnInSteps(fund?.items.length ?? 0, ROWS_PER_STEP);
+  const steps = useDrawnInSteps(fund?.items ?? [], ROWS_PER_STEP);
   if (!fund) return <p className="card p-8 text-center text-sm text-muted-foreground">Kumbara verisi yok.</p>;
   const figures: [string, number][] = [
     ['Toplam Bağış', fund.totalDonations],
@@ -76,7 +76,7 @@ export function FundTab({ fund }: { fund: Fund | null }) {
             </tr>
           </thead>
           <tbody>
-            {fund.items.slice(0, steps.drawn).map((i) => (
+            {steps.visible.map((i) => (
               <tr key={i.productId} className="border-b border-border last:border-0" data-testid="fund-row">
                 <td className={td}>{i.productName}</td>
                 <td className={td}>{i.donated}</td>
@@ -103,7 +103,7 @@ export function ProductsTab(props: {
   onToggle: (id: string, value: boolean) => void;
   onSave: () => void;
 }) {
-  const steps = useDrawnInSteps(props.products.length, ROWS_PER_STEP);
+  const steps = useDrawnInSteps(props.products, ROWS_PER_STEP);
   return (
     <section className="card flex flex-col gap-3 p-4" data-testid="suspended-products">
       <div className="flex flex-wrap items-start justify-between gap-2">
@@ -120,7 +120,7 @@ export function ProductsTab(props: {
         <p className="text-sm text-muted-foreground">Henüz ürün bulunamadı.</p>
       ) : (
         <ul className="flex flex-col divide-y divide-border">
-          {props.products.slice(0, steps.drawn).map((p) => (
+          {steps.visible.map((p) => (
             <li key={p.id} className="flex items-center justify-between gap-3 py-2" data-testid="suspendable-row">
               <div>
                 <div className="font-medium">{p.name}</div>
@@ -160,7 +160,7 @@ export function DispenseTab(props: {
   onPhoto: (text: string) => void;
   onSend: () => void;
 }) {
-  const steps = useDrawnInSteps(props.lines.length, ROWS_PER_STEP);
+  const steps = useDrawnInSteps(props.lines, ROWS_PER_STEP);
   return (
     <section className="card flex flex-col gap-3 p-4" data-testid="suspended-dispense">
       <div>
@@ -181,7 +181,7 @@ export function DispenseTab(props: {
                 </tr>
               </thead>
               <tbody>
-                {props.lines.slice(0, steps.drawn).map((l) => (
+                {steps.visible.map((l) => (
                   <tr key={l.productId} className="border-b border-border last:border-0">
                     <td className={td}>{l.productName}</td>
                     <td className={td}>{l.available}</td>

@@ -8,7 +8,9 @@ import { findBusiness, listBranches, resolveAccess, type BusinessAccess } from '
 import { publicBase } from '../upload/handlers.js';
 import { CLOSED_STAGES, PAYABLE_STAGES, canMove, confirmsItems, isAddedLater, matchesKept, totalKurusOf } from './rules.js';
 import type { OrderItem } from './queries.js';
-import { customerFor } from '../customers/queries.js';
+import { customerFor } from '../customers/handlers.js';
+import { recordUse, redeem } from '../campaigns/handlers.js';
+import { setOrderDiscount } from '../pos/queries.js';
 import { notify } from '../notifications/handlers.js';
 import * as q from './queries.js';
 import { findTable, occupyTable } from '../qr-menu/queries.js';
@@ -161,9 +163,21 @@ export function place(ctx: AppContext, user: UserRow, body: z.infer<typeof place
   const now = ctx.clock.now().toISOString();
   let seated = false;
   const id = newId();
-  const totalKurus = body.items.reduce((s, i) => s + Math.round(i.unitPrice * 100) * i.quantity, 0);
+  const subtotalKurus = body.items.reduce((s, i) => s + Math.round(i.unitPrice * 100) * i.quantity, 0);
   ctx.db.transaction(() => {
     const customerId = customerFor(ctx.db, business.id, user, newId(), now);
+    // The shop's lines name no item kind: a coupon counts them all as products.
+    const coupon = body.campaignId
+      ? redeem(ctx.db, ctx.clock.now(), {
+          businessId: business.id,
+          campaignId: body.campaignId,
+          couponCode: body.couponCode,
+          customerUserId: user.id,
+          lines: body.items.map((i) => ({ kind: 'product' as const, kurus: Math.round(i.unitPrice * 100) * i.quantity })),
+        })
+      : null;
+    const discountKurus = coupon?.discountKurus ?? 0;
+    const totalKurus = subtotalKurus - discountKurus;
     q.insertOrder(ctx.db, {
       id,
       businessId: business.id,
@@ -182,6 +196,10 @@ export function place(ctx: AppContext, user: UserRow, body: z.infer<typeof place
     });
     // A guest ordering at a free table takes it.
     if (table && branchId) seated = occupyTable(ctx.db, branchId, table.id, now);
+    if (coupon && discountKurus > 0) {
+      setOrderDiscount(ctx.db, id, { subtotalKurus, discountKurus, campaignId: coupon.campaign.campaignId, couponCode: coupon.campaign.couponCode ?? null });
+      recordUse(ctx.db, coupon, id, user.id, now);
+    }
   })();
   const order = q.findOrder(ctx.db, business.id, id)!;
   if (seated && branchId) announceTables(ctx, business.id, branchId);

@@ -33,6 +33,9 @@ interface OrderRow {
   cancel_reason: string | null;
   cancelled_added_note: string | null;
   paid_at: string | null;
+  subtotal_kurus: number | null;
+  discount_kurus: number;
+  coupon_code: string | null;
   created_at: string;
   updated_at: string;
   business_name?: string;
@@ -67,6 +70,9 @@ export function toOrder(o: OrderRow) {
     cancelReason: opt(o.cancel_reason),
     cancelledAddedNote: opt(o.cancelled_added_note),
     paidAt: opt(o.paid_at),
+    // A discounted order keeps what it was before the discount.
+    ...(o.subtotal_kurus !== null ? { subtotal: o.subtotal_kurus / 100, discount: o.discount_kurus / 100 } : {}),
+    couponCode: opt(o.coupon_code),
     businessName: o.business_name,
     createdAt: o.created_at,
     updatedAt: o.updated_at,

@@ -56,4 +56,6 @@ export const placeBody = z.object({
   tableName: z.string().trim().min(1).max(50).optional(),
   // A QR order names the table it was scanned at; the table must be one of the branch's.
   tableId: z.string().trim().min(1).max(80).optional(),
+  campaignId: id.optional(),
+  couponCode: z.string().max(100).optional(),
 });

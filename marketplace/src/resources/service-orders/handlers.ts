@@ -3,7 +3,7 @@ import type { AppContext } from '../../core/context.js';
 import { badRequest, notFound } from '../../core/errors.js';
 import { newId } from '../../core/ids.js';
 import { reachesBranch, type BusinessAccess } from '../businesses/queries.js';
-import { customerFor } from '../customers/queries.js';
+import { customerFor } from '../customers/handlers.js';
 import * as q from './queries.js';
 import { matchCustomer } from './rules.js';
 import type { createBody, statusBody } from './schema.js';

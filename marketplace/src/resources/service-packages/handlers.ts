@@ -4,7 +4,7 @@ import { badRequest, conflict, notFound } from '../../core/errors.js';
 import { newId } from '../../core/ids.js';
 import type { UserRow } from '../auth/queries.js';
 import { findBusiness, listBranches, reachesBranch, resolveAccess, type BusinessAccess } from '../businesses/queries.js';
-import { customerFor } from '../customers/queries.js';
+import { customerFor } from '../customers/handlers.js';
 import { notify } from '../notifications/handlers.js';
 import { listStaff } from '../staff/queries.js';
 import * as q from './queries.js';

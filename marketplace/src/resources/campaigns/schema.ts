@@ -1,0 +1,29 @@
+import { z } from 'zod';
+
+const id = z.string().trim().min(1).max(64);
+
+/** Everything the form sends; the record's own rules (ordered, with the form's texts) are checked after parsing. */
+const fields = {
+  branchId: id.nullish(),
+  name: z.string().max(200),
+  description: z.string().max(2000).default(''),
+  discountType: z.enum(['percentage', 'fixed']),
+  discountValue: z.number().finite().min(-1e9).max(1e9),
+  minOrderAmount: z.number().finite().min(0).max(1e9).default(0),
+  startDate: z.string().max(40),
+  endDate: z.string().max(40),
+  appliesTo: z.enum(['all', 'products', 'services']).default('all'),
+  maxUsageCount: z.number().int().min(1).max(1e9).nullish(),
+  couponType: z.enum(['none', 'code', 'selectable']).default('none'),
+  couponCode: z.string().max(40).nullish(),
+  isActive: z.boolean().optional(),
+};
+
+export const listQuery = z.object({ businessId: id });
+export const createBody = z.object({ businessId: id, ...fields });
+/** An edit sends the whole form, the switch only `isActive`; the record names the business. */
+export const editBody = z.object({ businessId: id.optional(), ...fields }).partial();
+export const idQuery = z.object({ id, businessId: id.optional() });
+
+export const couponListQuery = z.object({ businessId: id });
+export const couponCheckBody = z.object({ businessId: id, code: z.string().max(100) });

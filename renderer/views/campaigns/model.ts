@@ -1,0 +1,145 @@
+/** The campaigns page's rules as plain functions: display state, form values, checks and the request body. */
+
+export type DiscountType = 'percentage' | 'fixed';
+export type AppliesTo = 'all' | 'products' | 'services';
+export type CouponType = 'none' | 'code' | 'selectable';
+
+export interface Campaign {
+  campaignId: string;
+  name: string;
+  description?: string;
+  discountType: DiscountType;
+  discountValue: number;
+  minOrderAmount?: number;
+  startDate: string;
+  endDate: string;
+  appliesTo?: AppliesTo;
+  maxUsageCount?: number | null;
+  usageCount?: number;
+  isActive: boolean;
+  couponType?: CouponType;
+  couponCode?: string;
+}
+
+export type RunState = 'active' | 'upcoming' | 'expired' | 'paused';
+
+/** Switched off wins; otherwise the dates decide, against the clock at drawing time. */
+export function runState(c: Pick<Campaign, 'isActive' | 'startDate' | 'endDate'>, now: Date): RunState {
+  if (!c.isActive) return 'paused';
+  const t = now.getTime();
+  if (t < new Date(c.startDate).getTime()) return 'upcoming';
+  if (t > new Date(c.endDate).getTime()) return 'expired';
+  return 'active';
+}
+
+export interface FormValues {
+  name: string;
+  description: string;
+  discountType: DiscountType;
+  discountValue: string;
+  minOrderAmount: string;
+  startDate: string;
+  endDate: string;
+  maxUsageCount: string;
+  appliesTo: AppliesTo;
+  couponType: CouponType;
+  couponCode: string;
+}
+
+const THIRTY_DAYS_MS = 2_592_000_000;
+const utcDay = (ms: number) => new Date(ms).toISOString().slice(0, 10);
+
+/** A new form: empty texts, today and 30 days later as UTC dates. */
+export const emptyForm = (now: Date): FormValues => ({
+  name: '',
+  description: '',
+  discountType: 'percentage',
+  discountValue: '',
+  minOrderAmount: '',
+  startDate: utcDay(now.getTime()),
+  endDate: utcDay(now.getTime() + THIRTY_DAYS_MS),
+  maxUsageCount: '',
+  appliesTo: 'all',
+  couponType: 'none',
+  couponCode: '',
+});
+
+export const formFrom = (c: Campaign): FormValues => ({
+  name: c.name ?? '',
+  description: c.description ?? '',
+  discountType: c.discountType,
+  discountValue: String(c.discountValue ?? ''),
+  minOrderAmount: c.minOrderAmount ? String(c.minOrderAmount) : '',
+  startDate: (c.startDate ?? '').slice(0, 10),
+  endDate: (c.endDate ?? '').slice(0, 10),
+  maxUsageCount: c.maxUsageCount != null ? String(c.maxUsageCount) : '',
+  appliesTo: c.appliesTo ?? 'all',
+  couponType: c.couponType ?? 'none',
+  couponCode: c.couponCode ?? '',
+});
+
+/** What may be typed as a code: letters A-Z and digits, 3 to 20 of them (the server checks the same). */
+export const COUPON_CODE = /^[A-Z0-9]{3,20}$/;
+
+export type FormProblem = 'nameRequired' | 'invalidDiscount' | 'maxPercentage' | 'datesRequired' | 'endAfterStart' | 'codeRequired' | 'codeFormat';
+
+/** The first problem, in the order the form checks them; null when the form may be saved. */
+export function formProblem(v: FormValues): FormProblem | null {
+  if (!v.name.trim()) return 'nameRequired';
+  const value = v.discountValue.trim() === '' ? NaN : Number(v.discountValue);
+  if (!Number.isFinite(value) || value <= 0) return 'invalidDiscount';
+  if (v.discountType === 'percentage' && value > 100) return 'maxPercentage';
+  if (!v.startDate || !v.endDate) return 'datesRequired';
+  if (!(new Date(v.startDate).getTime() < new Date(v.endDate).getTime())) return 'endAfterStart';
+  if (v.couponType === 'code') {
+    const code = v.couponCode.trim();
+    if (!code) return 'codeRequired';
+    if (!COUPON_CODE.test(code)) return 'codeFormat';
+  }
+  return null;
+}
+
+/** The texts of the two code checks, which the dictionaries do not hold (the server answers the same). */
+export const CODE_TEXTS: Record<'codeRequired' | 'codeFormat', [string, string]> = {
+  codeRequired: ['Kupon kodu zorunludur', 'A coupon code is required'],
+  codeFormat: ['Kupon kodu 3-20 harf (A-Z) veya rakamdan oluşmalıdır', 'A coupon code is 3 to 20 letters (A-Z) or digits'],
+};
+
+export function campaignBody(v: FormValues, businessId: string) {
+  const max = v.maxUsageCount.trim();
+  return {
+    businessId,
+    branchId: null,
+    name: v.name.trim(),
+    description: v.description.trim(),
+    discountType: v.discountType,
+    discountValue: Number(v.discountValue),
+    minOrderAmount: v.minOrderAmount.trim() === '' ? 0 : Number(v.minOrderAmount),
+    startDate: v.startDate,
+    endDate: v.endDate,
+    appliesTo: v.appliesTo,
+    maxUsageCount: max === '' ? null : Math.trunc(Number(max)),
+    couponType: v.couponType,
+    ...(v.couponType === 'code' ? { couponCode: v.couponCode.trim() } : {}),
+  };
+}
+
+/** "3 / 50" with a limit, else the count alone. */
+export const usageCount = (c: Campaign) => (c.maxUsageCount != null ? `${c.usageCount ?? 0}/${c.maxUsageCount}` : String(c.usageCount ?? 0));
+
+/** "%20 İndirim" or "50 TL İndirim". */
+export const discountText = (c: Campaign, discountWord: string) =>
+  c.discountType === 'percentage' ? `%${c.discountValue} ${discountWord}` : `${c.discountValue} TL ${discountWord}`;
+
+const DAY = { day: '2-digit', month: '2-digit', year: 'numeric' } as const;
+const dayFormat = new Intl.DateTimeFormat('tr-TR', DAY);
+// A bare date is a UTC day; shown as that day wherever the computer is.
+const utcDayFormat = new Intl.DateTimeFormat('tr-TR', { ...DAY, timeZone: 'UTC' });
+export const dateRange = (c: Campaign) => {
+  const f = (t: string) => {
+    const d = new Date(t);
+    if (Number.isNaN(d.getTime())) return '';
+    return (t.length === 10 ? utcDayFormat : dayFormat).format(d);
+  };
+  return `${f(c.startDate)} – ${f(c.endDate)}`;
+};
