@@ -32,6 +32,7 @@ import { analyticsRoutes } from './resources/analytics/routes.js';
 import { assistantRoutes } from './resources/assistant/routes.js';
 import { siteReviewRoutes, vendorReviewRoutes } from './resources/reviews/routes.js';
 import { servicePackageRoutes, vendorServicePackageRoutes } from './resources/service-packages/routes.js';
+import { hotelRoutes, vendorHotelRoutes } from './resources/hotel/routes.js';
 
 export interface CreatedApp {
   app: express.Express;
@@ -58,6 +59,7 @@ export const VENDOR_RESOURCES = [
   vendorReviewRoutes,
   branchRoutes,
   vendorServicePackageRoutes,
+  vendorHotelRoutes,
 ];
 
 /** Builds the whole server without listening. */
@@ -101,6 +103,7 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
   app.use(standInRoutes(ctx));
   app.use(siteReviewRoutes(ctx));
   app.use(servicePackageRoutes(ctx));
+  app.use(hotelRoutes(ctx));
   app.use(DOWNLOADS_PATH, downloadFolder(settings.downloadsDir));
 
   app.use(notFoundHandler);

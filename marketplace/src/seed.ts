@@ -20,6 +20,7 @@ import { seedCatalog } from './seed/catalog.js';
 import { seedBusinessSetup } from './seed/setup.js';
 import { seedInsight } from './seed/insight.js';
 import { seedServicePackages } from './seed/packages.js';
+import { seedTrades } from './seed/trades.js';
 
 /** Demo accounts: demo only, listed in the README; every one uses this password. */
 export const DEMO_PASSWORD = 'demo1234';
@@ -494,6 +495,7 @@ export async function seedDemo(db: Db, clock: Clock, { history = true }: { histo
   })();
   seedScheduling(db, clock, ids);
   seedServicePackages(db, clock, ids);
+  seedTrades(db, clock, ids);
   return ids;
 }
 

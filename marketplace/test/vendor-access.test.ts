@@ -125,6 +125,13 @@ const FOREIGN: Record<string, (target: string, ids: DemoIds, db: TestServer['db'
   }),
   'GET /api/vendor/business-service-bookings': (b) => ({ query: { businessId: b, status: 'pending' } }),
   'GET /api/vendor/iyzico-submerchant': (b) => ({ query: { businessId: b } }),
+  'GET /api/vendor/resources': (b) => ({ query: { businessId: b } }),
+  'PUT /api/vendor/resources': (b) => ({ query: { businessId: b }, body: { resources: [] } }),
+  'GET /api/vendor/hotel-reservation-settings': (b) => ({ query: { businessId: b } }),
+  'PATCH /api/vendor/hotel-reservation-settings': (b) => ({
+    query: { businessId: b },
+    body: { reservationDepositAmount: 0, reservationDepositPercent: 0, checkInTime: '12:00', checkOutTime: '12:00', facilities: [] },
+  }),
   // The review names the business: a foreign one is refused by the handler.
   'PATCH /api/vendor/catalog-reviews/:id/reply': (b, _ids, db) => ({
     path: `/api/vendor/catalog-reviews/${(db.prepare('SELECT id FROM catalog_reviews WHERE business_id = ? LIMIT 1').get(b) as { id: string } | undefined)?.id ?? 'none'}/reply`,
