@@ -1,6 +1,5 @@
 import type { Db } from '../core/db.js';
 import type { Clock } from '../core/clock.js';
-import { businessDay } from '../core/day.js';
 import { newId } from '../core/ids.js';
 import { insertOrder, nextOrderNumber } from '../resources/orders/queries.js';
 import * as hotel from '../resources/hotel/queries.js';
@@ -16,7 +15,8 @@ export function seedTrades(db: Db, clock: Clock, ids: { hotel: string; carPark: 
 
 function seedHotel(db: Db, clock: Clock, businessId: string) {
   const now = clock.now();
-  const day = (offset: number) => businessDay(new Date(now.getTime() + offset * D));
+  // The desk reads a bare stay date as midnight UTC, so the demo writes UTC calendar dates.
+  const day = (offset: number) => new Date(now.getTime() + offset * D).toISOString().slice(0, 10);
   const at = (offsetHours: number) => new Date(now.getTime() + offsetHours * 3_600_000).toISOString();
   const room = (id: string, name: string, type: string, capacity: number, price: number, status: string, extra: object = {}) => ({
     id,

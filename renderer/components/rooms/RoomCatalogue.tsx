@@ -229,7 +229,7 @@ function RoomCard({ room, onEdit, onDelete }: { room: Room; onEdit: () => void; 
           <button type="button" className="btn-secondary" onClick={onEdit}>
             <Pencil className="size-4" aria-hidden="true" /> Düzenle
           </button>
-          <button type="button" className="btn-ghost text-destructive" onClick={onDelete}>
+          <button type="button" className="btn-ghost text-red-700 dark:text-red-300" onClick={onDelete}>
             <Trash2 className="size-4" aria-hidden="true" /> Sil
           </button>
         </div>

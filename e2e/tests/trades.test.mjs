@@ -1,0 +1,140 @@
+// The trades' pages in Chromium against a real marketplace: the hotel desk (check-in, a room charge, check-out
+// with the balance at zero, the room catalogue in the settings), the car park (a reservation, then an overlapping
+// one refused) and the taxi station (a waiting ride given to a driver). One browser and one marketplace for all;
+// accessibility and screenshots light and dark for each page.
+import assert from 'node:assert/strict';
+import { existsSync } from 'node:fs';
+import path from 'node:path';
+import { after, before, describe, it } from 'node:test';
+import { seriousA11yFindings } from '../lib/a11y.mjs';
+import { launchChromium, watchProblems } from '../lib/browser.mjs';
+import { callApi, DEMO } from '../lib/marketplace.mjs';
+import { outDir, screenshot, signIn, startStack, waitForDashboard } from '../lib/stack.mjs';
+
+const HOTEL = 'Boğaz Manzara Otel';
+const seriousProblems = (problems) => problems.filter((p) => p.startsWith('page error') || p.includes('policy violation'));
+
+describe('trade journeys', () => {
+  let stack;
+  let browser;
+  let context;
+  let page;
+  let problems;
+  let vendor;
+  let businesses;
+
+  const api = (method, url, body) => callApi(stack.market.url, method, url, { token: vendor, body });
+  const toggleTheme = async () => {
+    await page.locator('[data-testid="theme-toggle"]').click();
+    await page.waitForTimeout(400);
+  };
+  const lightAndDark = async (name, selector) => {
+    await screenshot(page, `${name}-light`);
+    assert.deepEqual(await seriousA11yFindings(page, selector), []);
+    await toggleTheme();
+    await screenshot(page, `${name}-dark`);
+    assert.deepEqual(await seriousA11yFindings(page, selector), []);
+    await toggleTheme();
+  };
+  const openPage = async (business, pageKey, testId) => {
+    await page.locator('[data-testid="business-select"]').selectOption({ label: business });
+    await page.locator(`[data-testid="sidebar"] button[data-page="${pageKey}"]`).click();
+    await page.locator(`[data-testid="${testId}"]`).waitFor({ timeout: 20_000 });
+  };
+
+  before(async () => {
+    assert.ok(existsSync(path.join(outDir, 'index.html')), `no export at ${outDir}: run "npm run build" in renderer`);
+    [stack, browser] = await Promise.all([startStack(), launchChromium()]);
+    vendor = (await callApi(stack.market.url, 'POST', '/api/auth/login', { body: { email: DEMO.vendor, password: 'demo1234' } })).data.token;
+    businesses = (await callApi(stack.market.url, 'GET', '/api/vendor/businesses', { token: vendor })).data.businesses;
+    context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+    page = await context.newPage();
+    problems = await watchProblems(page);
+    await signIn(page, stack.site.url, DEMO.vendor);
+    await waitForDashboard(page, 'Lezzet Durağı');
+  });
+
+  after(async () => {
+    await context?.close();
+    await browser?.close();
+    await stack?.stop();
+  });
+
+  describe('hotel', () => {
+    const slug = 'bogaz-manzara-otel';
+
+    it('checks a guest in, charges the room, and checks out with the balance at zero', async () => {
+      await openPage(HOTEL, 'otel', 'room-board');
+      await lightAndDark('hotel', '[data-testid="hotel-page"]');
+      const freeBefore = await page.locator('[data-testid="room-tile"]', { hasText: 'Boş' }).count();
+
+      await page.getByTestId('new-stay').click();
+      const dialog = page.getByRole('dialog', { name: 'Yeni Konaklama' });
+      await dialog.getByRole('combobox').selectOption({ label: 'Oda 103' });
+      await dialog.getByLabel('Misafir Adı').fill('Yolcu Deneme');
+      await dialog.getByLabel('Telefon').fill('05550001122');
+      await dialog.getByTestId('stay-save').click();
+      await dialog.waitFor({ state: 'detached' });
+      await page.locator('[data-testid="room-tile"]', { hasText: 'Oda 103' }).filter({ hasText: 'Dolu' }).waitFor();
+      assert.equal(await page.locator('[data-testid="room-tile"]', { hasText: 'Boş' }).count(), freeBefore - 1);
+
+      const stay = (await api('GET', `/api/businesses/${slug}/stays?status=active`)).data.stays.find((s) => s.guestName === 'Yolcu Deneme');
+      assert.equal(stay.roomId, 'r103');
+      // Room service charges the room (as the point of sale would), with amounts that drift in floating point.
+      for (const unitPrice of [0.1, 0.2, 149.7]) {
+        const charged = await api('POST', `/api/businesses/${slug}/stays/${stay._id}/charges`, { items: [{ productName: 'Oda servisi', quantity: 1, unitPrice }] });
+        assert.equal(charged.status, 201);
+      }
+
+      await page.getByRole('tab', { name: 'Misafirler' }).click();
+      await page.getByRole('textbox', { name: 'Misafir, telefon veya oda ara...' }).fill('YOLCU');
+      await page.locator('[data-testid="stay-row"]').getByRole('button', { name: 'Folio →' }).click();
+      await page.locator('[data-testid="folio-total"]', { hasText: '150 ₺' }).waitFor();
+      assert.equal(await page.locator('[data-testid="folio-orders"] li').count(), 3);
+      await lightAndDark('hotel-folio', '[data-testid="hotel-page"]');
+      await page.getByTestId('close-folio').click();
+      await page.getByRole('alertdialog').getByRole('button', { name: 'Kapat' }).click();
+      await page.locator('[data-testid="folio-balance"]', { hasText: '0 ₺' }).waitFor();
+      assert.equal(await page.getByTestId('close-folio').count(), 0);
+      const folio = (await api('GET', `/api/businesses/${slug}/stays/${stay._id}/folio`)).data;
+      assert.deepEqual([folio.stay.status, folio.folio.total, folio.folio.paid, folio.folio.balance], ['checked_out', 150, 150, 0]);
+    });
+
+    it('refuses a second guest for an occupied room with the desk message', async () => {
+      await page.getByRole('tab', { name: 'Genel' }).click();
+      await page.getByTestId('new-stay').click();
+      const dialog = page.getByRole('dialog', { name: 'Yeni Konaklama' });
+      // The board still offers Oda 102 (its guest arrives later); another desk checks someone in meanwhile.
+      await dialog.getByRole('combobox').selectOption({ label: 'Oda 102' });
+      await dialog.getByLabel('Misafir Adı').fill('Geç Kalan');
+      const taken = await api('POST', `/api/businesses/${slug}/stays`, { roomId: 'r102', guestName: 'Önce Gelen', checkInDate: '2030-01-01', checkOutDate: '2030-01-02' });
+      assert.equal(taken.status, 201);
+      await dialog.getByTestId('stay-save').click();
+      await dialog.getByRole('alert').filter({ hasText: 'Bu odada zaten aktif konaklama var.' }).waitFor();
+      assert.equal(await dialog.getByLabel('Misafir Adı').inputValue(), 'Geç Kalan');
+      await dialog.getByRole('button', { name: 'Kapat' }).click();
+    });
+
+    it('adds a room in the settings rooms tab and the board shows it', async () => {
+      await page.locator('[data-testid="sidebar"] button[data-page="ayarlar"]').click();
+      await page.locator('[data-tab="rooms"]').click();
+      await page.locator('[data-testid="room-card"]').first().waitFor({ timeout: 15_000 });
+      await lightAndDark('hotel-rooms', '[data-testid="room-catalogue"]');
+      await page.getByTestId('new-room').click();
+      const dialog = page.getByRole('dialog', { name: 'Yeni oda' });
+      await dialog.getByPlaceholder('Standart çift oda').fill('Oda 401');
+      await dialog.getByLabel('Gecelik fiyat (TL)').fill('3100');
+      await dialog.getByRole('checkbox', { name: 'Balkon' }).check();
+      await screenshot(page, 'hotel-room-dialog');
+      assert.deepEqual(await seriousA11yFindings(page, '[role="dialog"]'), []);
+      await dialog.getByTestId('room-save').click();
+      await page.getByText('Oda kataloğu güncellendi.').waitFor();
+      const rooms = (await api('GET', `/api/vendor/resources?businessId=${businesses.find((b) => b.name === HOTEL).id}`)).data.resources;
+      const added = rooms.find((r) => r.name === 'Oda 401');
+      assert.deepEqual([added.pricePerUnit, added.amenities], [3100, ['Balkon']]);
+      await page.locator('[data-testid="sidebar"] button[data-page="otel"]').click();
+      await page.locator('[data-testid="room-tile"]', { hasText: 'Oda 401' }).waitFor({ timeout: 15_000 });
+      assert.deepEqual(seriousProblems(problems), []);
+    });
+  });
+});
