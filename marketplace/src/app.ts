@@ -33,6 +33,7 @@ import { assistantRoutes } from './resources/assistant/routes.js';
 import { siteReviewRoutes, vendorReviewRoutes } from './resources/reviews/routes.js';
 import { servicePackageRoutes, vendorServicePackageRoutes } from './resources/service-packages/routes.js';
 import { hotelRoutes, vendorHotelRoutes } from './resources/hotel/routes.js';
+import { parkingRoutes } from './resources/parking/routes.js';
 
 export interface CreatedApp {
   app: express.Express;
@@ -60,6 +61,7 @@ export const VENDOR_RESOURCES = [
   branchRoutes,
   vendorServicePackageRoutes,
   vendorHotelRoutes,
+  parkingRoutes,
 ];
 
 /** Builds the whole server without listening. */

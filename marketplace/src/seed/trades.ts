@@ -3,6 +3,9 @@ import type { Clock } from '../core/clock.js';
 import { newId } from '../core/ids.js';
 import { insertOrder, nextOrderNumber } from '../resources/orders/queries.js';
 import * as hotel from '../resources/hotel/queries.js';
+import * as parking from '../resources/parking/queries.js';
+import { businessDay, businessTime } from '../core/day.js';
+import { toMinutes } from '../resources/parking/rules.js';
 
 const D = 86_400_000;
 
@@ -10,6 +13,7 @@ const D = 86_400_000;
 export function seedTrades(db: Db, clock: Clock, ids: { hotel: string; carPark: string; taxi: string; customer: string }) {
   db.transaction(() => {
     seedHotel(db, clock, ids.hotel);
+    seedParking(db, clock, ids.carPark);
   })();
 }
 
@@ -120,4 +124,71 @@ function seedHotel(db: Db, clock: Clock, businessId: string) {
     const total = items.reduce((n, [, q, p]) => n + Math.round(p * 100) * q, 0);
     if (total > 0) hotel.insertPayment(db, { id: newId(), stay_id: id, method: 'cash', amount_kurus: total, created_at: at(to * 24 - 13) });
   }
+}
+
+function seedParking(db: Db, clock: Clock, businessId: string) {
+  const now = clock.now();
+  const day = (offset: number) => businessDay(new Date(now.getTime() + offset * D));
+  const minute = toMinutes(businessTime(now));
+  const slots = [
+    ['A-1', 'normal'], ['A-2', 'normal'], ['A-3', 'normal'], ['A-4', 'disabled'], ['A-5', 'normal'], ['A-6', 'normal'],
+    ['B-1', 'electric'], ['B-2', 'electric'], ['B-3', 'normal'], ['B-4', 'normal'], ['B-5', 'normal'], ['B-6', 'normal'],
+  ].map(([name, type], i) => ({ id: `slot_demo_${i}`, name, type, status: name === 'B-6' ? 'blocked' : 'available' }));
+  parking.replaceSlots(db, businessId, slots, 4000);
+  const created = new Date(now.getTime() - 5 * D).toISOString();
+  const people = [
+    ['Ahmet Yılmaz', '05321234501', '34 ABC 123'], ['Fatma Demir', '05321234502', '34 KLM 456'], ['Mehmet Kaya', '05321234503', '06 TRE 91'],
+    ['Ayşe Çelik', '05321234504', '35 BZ 777'], ['Can Öztürk', '05321234505', '34 FF 2024'], ['Ece Arslan', '05321234506', '16 AE 316'],
+  ];
+  let n = 0;
+  const reserve = (slot: number, offset: number, start: number, end: number, status = 'active') => {
+    const [name, phone, plate] = people[n++ % people.length];
+    parking.insertReservation(db, {
+      id: newId(),
+      business_id: businessId,
+      slot_id: slots[slot].id,
+      slot_name: slots[slot].name,
+      customer_name: name,
+      customer_phone: phone,
+      plate_number: plate,
+      date: day(offset),
+      start_min: start,
+      end_min: end,
+      status,
+      created_at: created,
+    });
+  };
+  // Today: two cars parked now, two arriving later (when the day has room for it), one cancelled.
+  const nowStart = Math.max(0, Math.floor(minute / 30) * 30 - 30);
+  const nowEnd = Math.min(nowStart + 150, 23 * 60 + 59);
+  if (nowEnd > minute) {
+    reserve(0, 0, nowStart, nowEnd);
+    reserve(6, 0, nowStart, nowEnd);
+  }
+  const later = Math.ceil((minute + 31) / 30) * 30;
+  if (later + 90 <= 23 * 60 + 30) {
+    reserve(1, 0, later, later + 90);
+    reserve(3, 0, later, later + 60);
+  }
+  reserve(2, 0, 8 * 60, 9 * 60, 'cancelled');
+  // The rest of the week, past days shown as completed.
+  for (const [offset, slot, start, end] of [
+    [-3, 0, 9 * 60, 12 * 60], [-2, 1, 8 * 60, 18 * 60], [-2, 4, 13 * 60, 15 * 60], [-1, 2, 10 * 60, 11 * 60 + 30], [-1, 7, 9 * 60, 17 * 60],
+    [1, 0, 9 * 60, 18 * 60], [1, 5, 11 * 60, 13 * 60], [2, 2, 7 * 60 + 30, 9 * 60], [3, 8, 14 * 60, 20 * 60], [3, 9, 9 * 60, 10 * 60],
+  ]) reserve(slot, offset, start, end);
+  const block = (offset: number, start: number | null, end: number | null, reason: string, slot: number | null) =>
+    parking.insertBlock(db, {
+      id: newId(),
+      business_id: businessId,
+      date: day(offset),
+      start_min: start,
+      end_min: end,
+      reason,
+      all_slots: slot === null ? 1 : 0,
+      slot_id: slot === null ? null : slots[slot].id,
+      created_at: created,
+    });
+  block(0, 0, 23 * 60 + 30, 'Şarj ünitesi bakımı', 7);
+  block(2, null, null, 'Stadyum etkinliği', null);
+  block(4, 6 * 60, 9 * 60, 'Zemin temizliği', 10);
 }
