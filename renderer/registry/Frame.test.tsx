@@ -108,11 +108,11 @@ describe('Frame with the page registry', () => {
 
   it('shows a page of a later issue as not yet available, with its title', async () => {
     signedIn();
-    useAppStore.setState({ activePage: 'otopark' });
+    useAppStore.setState({ activePage: 'servis-takip' });
     render(<AppFrame />);
     await settle();
     const view = screen.getByTestId('page-not-available');
-    expect(within(view).getByRole('heading').textContent).toBe('Otopark');
+    expect(within(view).getByRole('heading').textContent).toBe('Servis Takip');
   });
 
   it('switching to a business without branches empties and disables the branch selector', async () => {

@@ -10,12 +10,15 @@ export function SteppedList<T>({
   step = 100,
   resetKey = '',
   className,
+  wrap,
 }: {
   items: readonly T[];
   render: (item: T, index: number) => ReactNode;
   step?: number;
   resetKey?: string;
   className?: string;
+  /** Puts the drawn rows into their container (a table, say); by default a div with `className`. */
+  wrap?: (rows: ReactNode) => ReactNode;
 }) {
   const [drawn, setDrawn] = useState(step);
   const sentinel = useRef<HTMLDivElement>(null);
@@ -30,7 +33,7 @@ export function SteppedList<T>({
   }, [hasMore, drawn, step]);
   return (
     <>
-      <div className={className}>{(hasMore ? items.slice(0, drawn) : items).map(render)}</div>
+      {(wrap ?? ((rows: ReactNode) => <div className={className}>{rows}</div>))((hasMore ? items.slice(0, drawn) : items).map(render))}
       {hasMore ? <div ref={sentinel} className="h-8" data-testid="more-items" /> : null}
     </>
   );
