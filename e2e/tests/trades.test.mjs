@@ -137,4 +137,50 @@ describe('trade journeys', () => {
       assert.deepEqual(seriousProblems(problems), []);
     });
   });
+
+  describe('car park', () => {
+    const day = new Date(Date.now() + 5 * 86_400_000).toISOString().slice(0, 10);
+    let park;
+
+    it('shows the spaces by state and passes the accessibility check', async () => {
+      park = businesses.find((b) => b.name === 'Merkez Otopark').id;
+      await openPage('Merkez Otopark', 'otopark', 'slot-grid');
+      assert.ok(await page.locator('[data-testid="slot-tile"][data-status="blocked"]').count() >= 1);
+      await lightAndDark('parking', '[data-testid="parking-page"]');
+    });
+
+    it('takes a reservation, then refuses an overlapping one for the same space', async () => {
+      const reserveInDialog = async (name, start, end) => {
+        await page.getByTestId('reservation-button').click();
+        const dialog = page.getByRole('dialog', { name: 'Yeni Rezervasyon' });
+        await dialog.getByLabel('Park Alanı Seçin *').selectOption({ label: 'A-5 — Normal' });
+        await dialog.getByLabel('Müşteri Adı *').fill(name);
+        await dialog.getByLabel('Telefon').fill('05551234567');
+        await dialog.getByLabel('Plaka').fill('34 YT 2026');
+        await dialog.getByLabel('Tarih').fill(day);
+        await dialog.getByLabel('Başlangıç').selectOption(start);
+        await dialog.getByLabel('Bitiş').selectOption(end);
+        const answer = page.waitForResponse((r) => r.url().includes('/api/vendor/parking') && r.request().method() === 'POST');
+        await dialog.getByTestId('reservation-save').click();
+        return [dialog, (await answer).status()];
+      };
+      const [first, ok] = await reserveInDialog('Seda Yolcu', '10:00', '12:00');
+      assert.equal(ok, 201);
+      await first.waitFor({ state: 'detached' });
+      const [second, refused] = await reserveInDialog('Çakışan Sürücü', '11:00', '13:00');
+      assert.equal(refused, 409);
+      await second.getByRole('alert').filter({ hasText: 'Bu park alanı seçilen saatlerde dolu' }).waitFor();
+      await screenshot(page, 'parking-refused');
+      assert.deepEqual(await seriousA11yFindings(page, '[role="dialog"]'), []);
+      await second.getByRole('button', { name: 'İptal' }).click();
+      const saved = (await api('GET', `/api/vendor/parking?businessId=${park}&date=${day}`)).data.reservations.filter((r) => r.slotName === 'A-5');
+      assert.deepEqual(saved.map((r) => [r.customerName, r.startTime, r.endTime, r.plateNumber]), [['Seda Yolcu', '10:00', '12:00', '34 YT 2026']]);
+
+      await page.getByRole('tab', { name: 'Rezervasyonlar' }).click();
+      await page.getByTestId('day-field').fill(day);
+      await page.locator('[data-testid="reservation-row"]', { hasText: 'Seda Yolcu' }).waitFor();
+      await lightAndDark('parking-reservations', '[data-testid="parking-page"]');
+      assert.deepEqual(seriousProblems(problems), []);
+    });
+  });
 });

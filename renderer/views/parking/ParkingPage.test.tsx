@@ -18,7 +18,10 @@ beforeAll(async () => {
       slots = JSON.parse(req.body).parkingSlots;
       return sendJson(res, 200, { parkingSlots: slots });
     }
-    if (req.method === 'POST') return sendJson(res, 201, {});
+    if (req.method === 'POST') {
+      if (JSON.parse(req.body).customerName === 'Çakışma') return sendJson(res, 409, { error: 'Bu park alanı seçilen saatlerde dolu' });
+      return sendJson(res, 201, {});
+    }
     if (req.method === 'DELETE') return sendJson(res, 200, { ok: true });
   });
 });
@@ -111,5 +114,18 @@ describe('parking page', () => {
     const sent = JSON.parse(server.calls().find((r) => r.method === 'PATCH')!.body);
     expect(sent.parkingHourlyRate).toBe(20);
     expect(sent.parkingSlots.map((s: { id: string; name: string }) => [s.id.replace(/^slot_\d+_/, '_'), s.name])).toEqual([['_0', 'P1'], ['_1', 'P2']]);
+  });
+
+  it("a refused reservation keeps the dialog and what was typed, and shows the server's reason", async () => {
+    render(<ParkingPage />);
+    await screen.findByTestId('slot-grid');
+    fireEvent.click(screen.getByTestId('reservation-button'));
+    const dialog = screen.getByRole('dialog');
+    fireEvent.change(within(dialog).getAllByRole('combobox')[0], { target: { value: 's1' } });
+    fireEvent.change(within(dialog).getByPlaceholderText('Müşteri Adı'), { target: { value: 'Çakışma' } });
+    fireEvent.change(within(dialog).getByPlaceholderText('+90 5XX XXX XXXX'), { target: { value: '0555' } });
+    fireEvent.click(within(dialog).getByTestId('reservation-save'));
+    await eventually(() => expect(within(dialog).getByRole('alert').textContent).toBe('Bu park alanı seçilen saatlerde dolu'));
+    expect((within(dialog).getByPlaceholderText('Müşteri Adı') as HTMLInputElement).value).toBe('Çakışma');
   });
 });

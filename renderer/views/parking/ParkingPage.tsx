@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useMemo, useState, type ReactNode } from 'react';
 import { Accessibility, Ban, CalendarDays, Camera, Car, CircleParking, Lock, Plus, RefreshCw, Trash2, Video, X, Zap } from 'lucide-react';
 import { ModalOverlay, PageLoader, StatCard, SteppedList } from '@/components/ui';
+import { apiErrorMessage } from '@/lib/api';
 import { cn } from '@/lib/cn';
 import { useTranslation } from '@/i18n';
 import { useAppStore } from '@/store/appStore';
@@ -60,6 +61,8 @@ export function ParkingPage() {
   const [setup, setSetup] = useState<{ rate: string; rows: SetupRow[] } | null>(null);
   const [reservation, setReservation] = useState<ReservationForm | null>(null);
   const [block, setBlock] = useState<BlockForm | null>(null);
+  // A refused save keeps its dialog open and says why (the server's text), so the desk is never left guessing.
+  const [refusal, setRefusal] = useState('');
 
   const load = useCallback(
     async (date?: string) => {
@@ -94,12 +97,13 @@ export function ParkingPage() {
   const saveSetup = async () => {
     if (!setup) return;
     setSaving(true);
+    setRefusal('');
     try {
       const created = newSlots(setup.rows, Date.now());
       setSlots(await setupParking(businessId, created, hourlyRate(setup.rate)));
       setSetup(null);
-    } catch {
-      // The dialog stays open with what was typed.
+    } catch (err) {
+      setRefusal(apiErrorMessage(err, 'Kaydedilemedi'));
     } finally {
       setSaving(false);
     }
@@ -108,12 +112,13 @@ export function ParkingPage() {
   const saveReservation = async () => {
     if (!reservation || !canReserve(reservation)) return;
     setSaving(true);
+    setRefusal('');
     try {
       await addReservation(businessId, reservationBody(reservation, slots, day, businessId));
       setReservation(null);
       void load(day);
-    } catch {
-      // Silent: the dialog stays open.
+    } catch (err) {
+      setRefusal(apiErrorMessage(err, 'Kaydedilemedi'));
     } finally {
       setSaving(false);
     }
@@ -122,12 +127,13 @@ export function ParkingPage() {
   const saveBlock = async () => {
     if (!block || !canBlock(block)) return;
     setSaving(true);
+    setRefusal('');
     try {
       await addBlock(blockBody(block, businessId));
       setBlock(null);
       void load(day);
-    } catch {
-      // Silent: the dialog stays open.
+    } catch (err) {
+      setRefusal(apiErrorMessage(err, 'Kaydedilemedi'));
     } finally {
       setSaving(false);
     }
@@ -143,7 +149,7 @@ export function ParkingPage() {
   };
 
   const setupDialog = setup ? (
-    <Dialog title={t.setupTitle} description={t.setupDesc} onClose={() => setSetup(null)}>
+    <Dialog title={t.setupTitle} description={t.setupDesc} onClose={() => setSetup(null)} refusal={refusal}>
       <Labelled label={t.hourlyRate}>
         <input className="input" type="number" min={0} value={setup.rate} onChange={(e) => setSetup({ ...setup, rate: e.target.value })} />
       </Labelled>
@@ -195,7 +201,10 @@ export function ParkingPage() {
           <CircleParking className="size-10 text-muted-foreground" aria-hidden="true" />
           <h3 className="text-lg font-semibold">{t.notSetup}</h3>
           <p className="text-sm text-muted-foreground">{t.notSetupDesc}</p>
-          <button type="button" className="btn-primary" onClick={() => setSetup({ rate: '20', rows: [{ name: 'A-1', type: 'normal' }] })}>
+          <button type="button" className="btn-primary" onClick={() => {
+              setRefusal('');
+              setSetup({ rate: '20', rows: [{ name: 'A-1', type: 'normal' }] });
+            }}>
             {t.defineAreas}
           </button>
         </div>
@@ -220,10 +229,16 @@ export function ParkingPage() {
           <button type="button" className="btn-secondary" aria-label="Yenile" title="Yenile" onClick={() => void load(day)}>
             <RefreshCw className="size-4" aria-hidden="true" />
           </button>
-          <button type="button" className="btn-secondary" onClick={() => setBlock(emptyBlock(day))} data-testid="block-button">
+          <button type="button" className="btn-secondary" onClick={() => {
+              setRefusal('');
+              setBlock(emptyBlock(day));
+            }} data-testid="block-button">
             <Ban className="size-4" aria-hidden="true" /> {t.blockBtn}
           </button>
-          <button type="button" className="btn-primary" onClick={() => setReservation(emptyReservation(day))} data-testid="reservation-button">
+          <button type="button" className="btn-primary" onClick={() => {
+              setRefusal('');
+              setReservation(emptyReservation(day));
+            }} data-testid="reservation-button">
             <Plus className="size-4" aria-hidden="true" /> {t.reservationBtn}
           </button>
         </div>
@@ -383,7 +398,7 @@ export function ParkingPage() {
 
       {setupDialog}
       {reservation ? (
-        <Dialog title={t.newReservation} description={t.newReservationDesc} onClose={() => setReservation(null)}>
+        <Dialog title={t.newReservation} description={t.newReservationDesc} onClose={() => setReservation(null)} refusal={refusal}>
           <Labelled label={t.selectSlot}>
             <select className="input" value={reservation.slotId} onChange={(e) => setReservation({ ...reservation, slotId: e.target.value })}>
               <option value="">{t.selectSlotPlaceholder}</option>
@@ -427,7 +442,7 @@ export function ParkingPage() {
         </Dialog>
       ) : null}
       {block ? (
-        <Dialog title={t.blockTitle} description={t.blockDesc} onClose={() => setBlock(null)}>
+        <Dialog title={t.blockTitle} description={t.blockDesc} onClose={() => setBlock(null)} refusal={refusal}>
           <Labelled label={t.blockDate}>
             <input className="input" type="date" value={block.date} onChange={(e) => setBlock({ ...block, date: e.target.value })} />
           </Labelled>
@@ -503,7 +518,7 @@ function TimeSelect({ value, onChange, placeholder }: { value: string; onChange:
   );
 }
 
-function Dialog({ title, description, onClose, children }: { title: string; description: string; onClose: () => void; children: ReactNode }) {
+function Dialog({ title, description, onClose, refusal, children }: { title: string; description: string; onClose: () => void; refusal: string; children: ReactNode }) {
   return (
     <ModalOverlay onClose={onClose} className="bg-black/40">
       <div role="dialog" aria-modal="true" aria-label={title} className="card flex max-h-[90vh] w-full max-w-lg flex-col gap-3 overflow-y-auto p-6">
@@ -516,6 +531,11 @@ function Dialog({ title, description, onClose, children }: { title: string; desc
             <X className="size-4" aria-hidden="true" />
           </button>
         </div>
+        {refusal ? (
+          <div role="alert" className="rounded-lg border border-red-300 bg-red-50 p-3 text-sm text-red-800 dark:border-red-800 dark:bg-red-950/40 dark:text-red-200" data-testid="parking-refusal">
+            {refusal}
+          </div>
+        ) : null}
         {children}
       </div>
     </ModalOverlay>
