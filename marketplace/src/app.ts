@@ -34,6 +34,7 @@ import { siteReviewRoutes, vendorReviewRoutes } from './resources/reviews/routes
 import { servicePackageRoutes, vendorServicePackageRoutes } from './resources/service-packages/routes.js';
 import { hotelRoutes, vendorHotelRoutes } from './resources/hotel/routes.js';
 import { parkingRoutes } from './resources/parking/routes.js';
+import { rideRoutes, vendorRideRoutes } from './resources/rides/routes.js';
 
 export interface CreatedApp {
   app: express.Express;
@@ -62,6 +63,7 @@ export const VENDOR_RESOURCES = [
   vendorServicePackageRoutes,
   vendorHotelRoutes,
   parkingRoutes,
+  vendorRideRoutes,
 ];
 
 /** Builds the whole server without listening. */
@@ -106,6 +108,7 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
   app.use(siteReviewRoutes(ctx));
   app.use(servicePackageRoutes(ctx));
   app.use(hotelRoutes(ctx));
+  app.use(rideRoutes(ctx));
   app.use(DOWNLOADS_PATH, downloadFolder(settings.downloadsDir));
 
   app.use(notFoundHandler);

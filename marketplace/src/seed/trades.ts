@@ -4,6 +4,7 @@ import { newId } from '../core/ids.js';
 import { insertOrder, nextOrderNumber } from '../resources/orders/queries.js';
 import * as hotel from '../resources/hotel/queries.js';
 import * as parking from '../resources/parking/queries.js';
+import * as rides from '../resources/rides/queries.js';
 import { businessDay, businessTime } from '../core/day.js';
 import { toMinutes } from '../resources/parking/rules.js';
 
@@ -14,6 +15,7 @@ export function seedTrades(db: Db, clock: Clock, ids: { hotel: string; carPark: 
   db.transaction(() => {
     seedHotel(db, clock, ids.hotel);
     seedParking(db, clock, ids.carPark);
+    seedRides(db, clock, ids.taxi, ids.customer);
   })();
 }
 
@@ -191,4 +193,67 @@ function seedParking(db: Db, clock: Clock, businessId: string) {
   block(0, 0, 23 * 60 + 30, 'Şarj ünitesi bakımı', 7);
   block(2, null, null, 'Stadyum etkinliği', null);
   block(4, 6 * 60, 9 * 60, 'Zemin temizliği', 10);
+}
+
+function seedRides(db: Db, clock: Clock, station: string, customer: string) {
+  const now = clock.now().getTime();
+  const at = (minutes: number) => new Date(now + minutes * 60_000).toISOString();
+  const drivers = [
+    { id: newId(), display_name: 'Hasan Usta', account_id: 'drv-hasan', account_name: 'Hasan Yılmaz' },
+    { id: newId(), display_name: null, account_id: 'drv-murat', account_name: 'Murat Kılıç' },
+    { id: newId(), display_name: 'Gece Şoförü Emre', account_id: null, account_name: null },
+    { id: newId(), display_name: 'Selim Bey', account_id: 'drv-selim', account_name: 'Selim Aksoy' },
+  ];
+  for (const d of drivers) rides.insertDriver(db, { ...d, business_id: station, is_active: 1, created_at: at(-60 * 24 * 30) });
+  const vehicles = [
+    ['34 T 1001', 'Fiat Egea', 'drv-hasan'], ['34 T 1002', 'Toyota Corolla', 'drv-hasan'], ['34 T 2040', 'Renault Clio', 'drv-murat'],
+    ['34 T 3300', 'Hyundai i20', null], ['34 T 4512', null, null],
+  ].map(([plate, brand, owner]) => ({ id: newId(), business_id: station, plate: plate!, brand, assigned_driver_id: owner, created_at: at(-60 * 24 * 30) }));
+  for (const v of vehicles) rides.insertVehicle(db, v);
+
+  let n = 0;
+  const ride = (
+    status: string,
+    name: string,
+    pickup: object,
+    dropoff: object,
+    km: number,
+    min: number,
+    fare: [number, number],
+    minutesAgo: number,
+    taken: { driver: number; vehicle: number | null } | null = null,
+  ) =>
+    rides.insertRequest(db, {
+      id: newId(),
+      customer_id: n++ === 0 ? customer : null,
+      customer_name: name,
+      station_id: n % 2 === 0 ? station : null,
+      status,
+      pickup: JSON.stringify(pickup),
+      dropoff: JSON.stringify(dropoff),
+      distance_km: km,
+      duration_minutes: min,
+      fare_min_kurus: fare[0] * 100,
+      fare_max_kurus: fare[1] * 100,
+      currency: 'TRY',
+      business_id: taken ? station : null,
+      driver_id: taken ? drivers[taken.driver].id : null,
+      vehicle_id: taken && taken.vehicle !== null ? vehicles[taken.vehicle].id : null,
+      created_at: at(-minutesAgo),
+      expires_at: at(-minutesAgo + 15),
+      assigned_at: taken ? at(-minutesAgo + 2) : null,
+      updated_at: at(-minutesAgo + 2),
+    });
+  // Waiting: a full address, a city and district only, no place data at all; and one that ran out.
+  ride('searching', 'Ayşe Müşteri', { address: 'Bağdat Cad. No:120, Kadıköy' }, { address: 'Sabiha Gökçen Havalimanı' }, 12.5, 24, [420, 510], 2);
+  ride('searching', 'Burak Şen', { city: 'İstanbul', district: 'Beşiktaş' }, { address: 'Taksim Meydanı' }, 4.2, 14, [160, 200], 4);
+  ride('searching', 'Zehra Koç', {}, { city: 'İstanbul', district: 'Üsküdar' }, 7.8, 19, [260, 320], 1);
+  ride('searching', 'Oğuz Tan', { address: 'Levent Metro' }, { address: 'Maslak' }, 3.1, 9, [120, 150], 40);
+  // Given to drivers and on their way.
+  ride('accepted', 'Cem Arı', { address: 'Moda Sahil' }, { address: 'Kadıköy İskele' }, 2.4, 8, [100, 130], 6, { driver: 3, vehicle: 3 });
+  ride('in_progress', 'Nil Ece', { address: 'Ataşehir Bulvarı' }, { address: 'Ümraniye Çarşı' }, 6.6, 17, [230, 280], 25, { driver: 1, vehicle: 2 });
+  // Finished.
+  ride('completed', 'Eda Kaya', { address: 'Kozyatağı' }, { address: 'Göztepe Parkı' }, 3.9, 11, [140, 175], 180, { driver: 0, vehicle: 0 });
+  ride('completed', 'Kaan Er', { address: 'Bostancı' }, { address: 'Maltepe Sahil' }, 5.2, 13, [180, 220], 300, { driver: 0, vehicle: 1 });
+  ride('cancelled', 'Deniz Ay', { address: 'Fikirtepe' }, { address: 'Acıbadem' }, 2.1, 7, [90, 115], 90);
 }
