@@ -24,6 +24,7 @@ export const PAGES: Partial<Record<PageKey, PageEntry>> = {
   ayarlar: { load: () => import('@/views/settings/SettingsPage').then((m) => m.SettingsPage) },
   odeme: { load: () => import('@/views/payment/PaymentPage').then((m) => m.PaymentPage) },
   subeler: { load: () => import('@/views/branches/BranchesPage').then((m) => m.BranchesPage) },
+  taksi: { load: () => import('@/views/taxi/TaxiPage').then((m) => m.TaxiPage) },
   otopark: { load: () => import('@/views/parking/ParkingPage').then((m) => m.ParkingPage) },
   otel: { load: () => import('@/views/hotel/HotelPage').then((m) => m.HotelPage) },
   moduller: { load: () => import('@/views/modules/ModulesPage').then((m) => m.ModulesPage) },
