@@ -183,4 +183,39 @@ describe('trade journeys', () => {
       assert.deepEqual(seriousProblems(problems), []);
     });
   });
+
+  describe('taxi station', () => {
+    it('gives a waiting ride to a driver and one of his vehicles; the request leaves the list', async () => {
+      const station = businesses.find((b) => b.name === 'Yıldız Taksi Durağı').id;
+      // A customer asks for a taxi through the marketplace's app.
+      const customer = (await callApi(stack.market.url, 'POST', '/api/auth/login', { body: { email: DEMO.customer, password: 'demo1234' } })).data.token;
+      const asked = await callApi(stack.market.url, 'POST', '/api/rides/requests', {
+        token: customer,
+        body: { stationId: station, pickup: { city: 'İstanbul', district: 'Moda' }, dropoff: { address: 'Kadıköy İskele' }, fareSnapshot: { distanceKm: 2.5, durationMinutes: 8, estimatedFareMin: 95, estimatedFareMax: 120 } },
+      });
+      assert.equal(asked.status, 201);
+      await openPage('Yıldız Taksi Durağı', 'taksi', 'taxi-page');
+      const row = page.locator(`[data-request-id="${asked.data.request._id}"]`);
+      await row.waitFor({ timeout: 15_000 });
+      assert.match(await row.textContent(), /2,5 km · 8 dk · 95 - 120 TRY/);
+      assert.match(await row.textContent(), /İstanbul \/ Moda/);
+      await lightAndDark('taxi', '[data-testid="taxi-page"]');
+
+      await row.getByRole('combobox').first().selectOption({ label: 'Hasan Usta' });
+      const vehicleOptions = await row.getByRole('combobox').nth(1).locator('option').allTextContents();
+      assert.deepEqual(vehicleOptions, ['Araç seç', '34 T 1001 · Fiat Egea', '34 T 1002 · Toyota Corolla']);
+      await row.getByRole('combobox').nth(1).selectOption({ label: '34 T 1002 · Toyota Corolla' });
+      const answer = page.waitForResponse((r) => r.url().includes(`/api/vendor/rides/${asked.data.request._id}/assign`));
+      await row.getByRole('button', { name: 'Sürücüye Ata' }).click();
+      assert.equal((await answer).status(), 200);
+      await row.waitFor({ state: 'detached' });
+      const accepted = (await api('GET', '/api/vendor/rides/requests?status=accepted')).data.requests.find((r) => r._id === asked.data.request._id);
+      assert.equal(accepted.status, 'accepted');
+      // Another dispatcher is too late: the request has its driver.
+      const drivers = (await api('GET', `/api/vendor/rides/drivers?businessId=${station}`)).data.profiles;
+      const late = await api('POST', `/api/vendor/rides/${asked.data.request._id}/assign`, { businessId: station, profileId: drivers.find((d) => d.displayName === 'Gece Şoförü Emre')._id });
+      assert.equal(late.status, 409);
+      assert.deepEqual(seriousProblems(problems), []);
+    });
+  });
 });
