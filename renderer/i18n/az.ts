@@ -27,6 +27,7 @@ const az: Dictionary = {
     switchToEnglish: "Türkcəyə Keç",
     notifications: "Bildirişlər",
     markAllRead: "Hamısını oxunmuş say",
+    unread: "Oxunmayıb",
     loading: "Yüklənir...",
     noNotifications: "Bildiriş yoxdur",
     logout: "Çıxış",

@@ -1,6 +1,9 @@
-import { describe, expect, it } from 'vitest';
-import { renderHook, act } from '@testing-library/react';
-import { dictionaries, dictionaryFor, fillPlaceholders, pick, useTranslation } from './index';
+import { describe, expect, it, vi } from 'vitest';
+import { act, renderHook, waitFor } from '@testing-library/react';
+import az from './az';
+import en from './en';
+import { dictionaryFor, fillPlaceholders, pick, useTranslation, type Dictionary } from './index';
+import trDictionary from './tr';
 import { useAppStore } from '@/store/appStore';
 
 type Tree = { [key: string]: string | Tree };
@@ -17,12 +20,13 @@ function leaves(tree: Tree, prefix = ''): Map<string, string> {
 
 const placeholders = (text: string) => [...text.matchAll(/\{(\w+)\}/g)].map((m) => m[1]).sort();
 
+const dictionaries: Record<string, Dictionary> = { tr: trDictionary, en, az };
 const tr = leaves(dictionaries.tr as unknown as Tree);
 
 describe('the three dictionaries', () => {
-  it('have 25 sections and 830 leaf keys', () => {
+  it('have 25 sections and 831 leaf keys', () => {
     expect(Object.keys(dictionaries.tr)).toHaveLength(25);
-    expect(tr.size).toBe(830);
+    expect(tr.size).toBe(831);
   });
 
   it.each(['en', 'az'])('%s has exactly the Turkish keys, in the same sections', (code) => {
@@ -72,6 +76,19 @@ describe('useTranslation and helpers', () => {
     expect(result.current.t.header.logout).toBe('Çıkış Yap');
     expect(dictionaryFor('constructor')).toBe(dictionaries.tr);
     act(() => useAppStore.getState().setLanguage('tr'));
+  });
+
+  it('loads a language on demand: Turkish until its dictionary arrives, then a re-render in it', async () => {
+    vi.resetModules();
+    const fresh = await import('./index');
+    const { useAppStore: freshStore } = await import('@/store/appStore');
+    freshStore.setState({ language: 'tr' });
+    const { result } = renderHook(() => fresh.useTranslation());
+    act(() => freshStore.getState().setLanguage('en'));
+    expect(result.current.t.header.logout).toBe('Çıkış Yap');
+    await waitFor(() => expect(result.current.t.header.logout).toBe('Logout'));
+    expect(fresh.dictionaryFor('en').header.logout).toBe('Logout');
+    expect((await fresh.loadDictionary('fr')).header.logout).toBe('Çıkış Yap');
   });
 
   it('fills placeholders by plain replacement and leaves unknown ones', () => {

@@ -27,6 +27,7 @@ const en: Dictionary = {
     switchToEnglish: "Türkçeye Geç",
     notifications: "Notifications",
     markAllRead: "Mark all as read",
+    unread: "Unread",
     loading: "Loading...",
     noNotifications: "No notifications",
     logout: "Logout",

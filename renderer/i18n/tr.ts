@@ -26,6 +26,7 @@ const tr = {
     switchToEnglish: "Switch to English",
     notifications: "Bildirimler",
     markAllRead: "Tümünü okundu say",
+    unread: "Okunmadı",
     loading: "Yükleniyor...",
     noNotifications: "Bildirim yok",
     logout: "Çıkış Yap",

@@ -1,4 +1,4 @@
-import axios, { AxiosHeaders, type AxiosError, type AxiosInstance, type InternalAxiosRequestConfig } from 'axios';
+import type { AxiosError, AxiosHeaders, AxiosInstance, AxiosRequestConfig, AxiosResponse, InternalAxiosRequestConfig } from 'axios';
 import { getDesktopIpc } from '@/lib/desktopIpc';
 import { useAppStore } from '@/store/appStore';
 
@@ -11,30 +11,8 @@ interface Waiter {
   fail(error: unknown): void;
 }
 
-/** The one client every page request goes through. */
-const api: AxiosInstance = axios.create({ timeout: 15000 });
-
-// The renewal call bypasses the interceptors: no bearer, no language, no time-out, no renewal of its own.
-const plain: AxiosInstance = axios.create();
-
 let renewing = false;
 let waiting: Waiter[] = [];
-
-function setBearer(config: InternalAxiosRequestConfig, token: string) {
-  const headers = AxiosHeaders.from(config.headers);
-  headers.set('Authorization', `Bearer ${token}`);
-  config.headers = headers;
-}
-
-api.interceptors.request.use((config) => {
-  const { apiBaseUrl, token, language } = useAppStore.getState();
-  if (!config.baseURL) config.baseURL = apiBaseUrl;
-  if (token) setBearer(config, token);
-  const headers = AxiosHeaders.from(config.headers);
-  headers.set('Accept-Language', language || 'tr');
-  config.headers = headers;
-  return config;
-});
 
 function releaseQueue(token: string | null, error: unknown) {
   const queue = waiting;
@@ -43,19 +21,6 @@ function releaseQueue(token: string | null, error: unknown) {
     if (token) waiter.resume(token);
     else waiter.fail(error);
   }
-}
-
-async function renew(refreshToken: string, apiBaseUrl: string): Promise<string> {
-  const response = await plain.post(`${apiBaseUrl}/api/auth/refresh`, { refreshToken });
-  const body = response.data as Record<string, unknown> | null | undefined;
-  const token = body && typeof body === 'object' ? body.token : undefined;
-  if (typeof token !== 'string' || token === '') throw new Error(INVALID_REFRESH_ANSWER);
-  const store = useAppStore.getState();
-  store.setToken(token);
-  if (typeof body!.refreshToken === 'string' && body!.refreshToken !== '') store.setRefreshToken(body!.refreshToken);
-  if (body!.user && typeof body!.user === 'object') store.setUser(body!.user as never);
-  rememberInShell();
-  return token;
 }
 
 // The shell keeps the session for reloads within this run; hand it the renewed tokens too, so that a reload
@@ -70,43 +35,102 @@ function rememberInShell() {
   }
 }
 
-api.interceptors.response.use(undefined, async (error: AxiosError) => {
-  const original = error.config as RetriableConfig | undefined;
-  if (!original || error.response?.status !== 401 || original._retry) throw error;
+/** The one client every page request goes through, with its bearer, language and token-renewal interceptors. */
+function makeClient(axios: typeof import('axios').default, Headers: typeof AxiosHeaders): AxiosInstance {
+  const api = axios.create({ timeout: 15000 });
+  // The renewal call bypasses the interceptors: no bearer, no language, no time-out, no renewal of its own.
+  const plain = axios.create();
 
-  const { refreshToken, apiBaseUrl, logout } = useAppStore.getState();
-  if (!refreshToken) {
-    logout();
-    throw error;
-  }
+  const setBearer = (config: InternalAxiosRequestConfig, token: string) => {
+    const headers = Headers.from(config.headers);
+    headers.set('Authorization', `Bearer ${token}`);
+    config.headers = headers;
+  };
 
-  if (renewing) {
-    return new Promise((resolve, reject) => {
-      waiting.push({
-        resume: (token) => {
-          setBearer(original, token);
-          resolve(api(original));
-        },
-        fail: reject,
+  api.interceptors.request.use((config) => {
+    const { apiBaseUrl, token, language } = useAppStore.getState();
+    if (!config.baseURL) config.baseURL = apiBaseUrl;
+    if (token) setBearer(config, token);
+    const headers = Headers.from(config.headers);
+    headers.set('Accept-Language', language || 'tr');
+    config.headers = headers;
+    return config;
+  });
+
+  const renew = async (refreshToken: string, apiBaseUrl: string): Promise<string> => {
+    const response = await plain.post(`${apiBaseUrl}/api/auth/refresh`, { refreshToken });
+    const body = response.data as Record<string, unknown> | null | undefined;
+    const token = body && typeof body === 'object' ? body.token : undefined;
+    if (typeof token !== 'string' || token === '') throw new Error(INVALID_REFRESH_ANSWER);
+    const store = useAppStore.getState();
+    store.setToken(token);
+    if (typeof body!.refreshToken === 'string' && body!.refreshToken !== '') store.setRefreshToken(body!.refreshToken);
+    if (body!.user && typeof body!.user === 'object') store.setUser(body!.user as never);
+    rememberInShell();
+    return token;
+  };
+
+  api.interceptors.response.use(undefined, async (error: AxiosError) => {
+    const original = error.config as RetriableConfig | undefined;
+    if (!original || error.response?.status !== 401 || original._retry) throw error;
+
+    const { refreshToken, apiBaseUrl, logout } = useAppStore.getState();
+    if (!refreshToken) {
+      logout();
+      throw error;
+    }
+
+    if (renewing) {
+      return new Promise((resolve, reject) => {
+        waiting.push({
+          resume: (token) => {
+            setBearer(original, token);
+            resolve(api(original));
+          },
+          fail: reject,
+        });
       });
-    });
-  }
+    }
 
-  renewing = true;
-  original._retry = true;
-  try {
-    const token = await renew(refreshToken, apiBaseUrl);
-    releaseQueue(token, null);
-    setBearer(original, token);
-    return api(original);
-  } catch (renewalError) {
-    releaseQueue(null, renewalError);
-    useAppStore.getState().logout();
-    throw renewalError;
-  } finally {
-    renewing = false;
-  }
-});
+    renewing = true;
+    original._retry = true;
+    try {
+      const token = await renew(refreshToken, apiBaseUrl);
+      releaseQueue(token, null);
+      setBearer(original, token);
+      return api(original);
+    } catch (renewalError) {
+      releaseQueue(null, renewalError);
+      useAppStore.getState().logout();
+      throw renewalError;
+    } finally {
+      renewing = false;
+    }
+  });
+  return api;
+}
+
+// The HTTP library is loaded with the first request rather than with the start page: the landing screen needs none.
+let client: Promise<AxiosInstance> | null = null;
+function loadClient(): Promise<AxiosInstance> {
+  client ??= import('axios').then((m) => makeClient(m.default, m.AxiosHeaders)).catch((error: unknown) => {
+    client = null;
+    throw error;
+  });
+  return client;
+}
+
+// Like the library's own default: an answer's body is whatever the server sent.
+type Body = any;
+
+/** The request methods the pages use, each waiting for the client the first time. */
+const api = {
+  get: <T = Body>(url: string, config?: AxiosRequestConfig) => loadClient().then((c) => c.get<T>(url, config)),
+  delete: <T = Body>(url: string, config?: AxiosRequestConfig) => loadClient().then((c) => c.delete<T>(url, config)),
+  post: <T = Body>(url: string, data?: unknown, config?: AxiosRequestConfig) => loadClient().then((c) => c.post<T>(url, data, config)),
+  put: <T = Body>(url: string, data?: unknown, config?: AxiosRequestConfig) => loadClient().then((c) => c.put<T>(url, data, config)),
+  patch: <T = Body>(url: string, data?: unknown, config?: AxiosRequestConfig) => loadClient().then((c) => c.patch<T>(url, data, config)),
+} satisfies Record<string, (...args: never[]) => Promise<AxiosResponse>>;
 
 /** The text to show for a failed request: the server's `error`, optionally the raw message, else the fallback. */
 export function apiErrorMessage(error: unknown, fallback: string, options?: { allowRawMessage?: boolean }): string {

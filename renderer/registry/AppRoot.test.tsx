@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { renderToString } from 'react-dom/server';
-import { act, render, screen } from '@testing-library/react';
+import { act, render, screen, waitFor } from '@testing-library/react';
 import { AppRoot } from './AppRoot';
 import { useAppStore } from '@/store/appStore';
 
@@ -12,10 +12,10 @@ describe('AppRoot', () => {
     expect(html).not.toContain('data-screen=');
   });
 
-  it('shows the landing screen once mounted and applies the stored theme', () => {
+  it('shows the landing screen once mounted and applies the stored theme', async () => {
     useAppStore.setState({ theme: 'dark' });
     render(<AppRoot />);
-    expect(document.querySelector('[data-screen="landing"]')).not.toBeNull();
+    await waitFor(() => expect(document.querySelector('[data-screen="landing"]')).not.toBeNull());
     expect(screen.queryByTestId('full-screen-loader')).toBeNull();
     expect(document.documentElement.classList.contains('dark')).toBe(true);
     act(() => useAppStore.setState({ theme: 'light', language: 'az' }));

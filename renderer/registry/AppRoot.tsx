@@ -1,11 +1,14 @@
+import { lazy } from 'react';
 import { DownloadNotifier } from '@/components/DownloadNotifier';
 import { Frame } from '@/components/frame/Frame';
 import type { SignedOutScreen } from '@/components/frame/screens';
 import { ChatNotifier } from '@/components/realtime/ChatNotifier';
 import { RealtimeProvider } from '@/components/realtime/RealtimeProvider';
 import { AppUpdater } from '@/components/update/AppUpdater';
-import { PageArea } from './PageArea';
 import { SignedOutScreens } from './SignedOutScreens';
+
+// The page area (the page table and its loader) is wanted only in the workspace, so it loads with it.
+const PageArea = lazy(() => import('./PageArea').then((m) => ({ default: m.PageArea })));
 
 const signedOut = (screen: SignedOutScreen, onScreen: (next: SignedOutScreen) => void) => <SignedOutScreens screen={screen} onScreen={onScreen} />;
 

@@ -93,8 +93,9 @@ describe('Frame with the page registry', () => {
     render(<AppFrame />);
     await settle();
     await eventually(() => expect(useAppStore.getState()).toMatchObject({ businessId: 'b1', selectedBranchId: 'br1', businessType: 'restaurant', businessSlug: 'lokanta' }));
+    // The workspace is its own chunk, loaded after sign-in.
+    expect((await screen.findByTestId('user-name')).textContent).toBe('Demo Esnaf');
     expect(document.querySelector('[data-frame="workspace"]')).not.toBeNull();
-    expect(screen.getByTestId('user-name').textContent).toBe('Demo Esnaf');
   });
 
   it('shows the dashboard for an unknown page key, titled with the key', async () => {
@@ -102,7 +103,7 @@ describe('Frame with the page registry', () => {
     useAppStore.setState({ activePage: 'abc' });
     render(<AppFrame />);
     await settle();
-    expect(screen.getByTestId('page-title').textContent).toBe('abc');
+    expect((await screen.findByTestId('page-title')).textContent).toBe('abc');
     await screen.findByTestId('dashboard');
   });
 
@@ -111,7 +112,7 @@ describe('Frame with the page registry', () => {
     useAppStore.setState({ activePage: 'servis-takip' });
     render(<AppFrame />);
     await settle();
-    const view = screen.getByTestId('page-not-available');
+    const view = await screen.findByTestId('page-not-available');
     expect(within(view).getByRole('heading').textContent).toBe('Servis Takip');
   });
 

@@ -1,25 +1,17 @@
-import { useEffect, useState, type ReactNode } from 'react';
+import { Suspense, lazy, useEffect, useState, type ReactNode } from 'react';
 import Head from 'next/head';
-import { RidirOnboardingProvider } from '@/components/onboarding/RidirOnboardingProvider';
 import { FullScreenLoader } from '@/components/ui/BrandLoader';
-import { UnsavedChangesDialog } from '@/components/ui/unsavedChanges';
-import { useTranslation } from '@/i18n';
+import { loadDictionary, useTranslation } from '@/i18n';
 import { getDesktopIpc } from '@/lib/desktopIpc';
 import { isPanelRole } from '@/lib/roles';
 import { useAppStore } from '@/store/appStore';
 import type { User } from '@/store/types';
 import { fetchBusinesses } from './api';
-import { Header } from './Header';
 import { selectBusiness } from './selection';
-import { Sidebar } from './Sidebar';
 import { SCREEN_TITLES, type SignedOutScreen } from './screens';
 
-export const TOUR_ROUTES = [
-  '/ridir', '/ridir/urunler', '/ridir/siparisler', '/ridir/pos', '/ridir/qr-menu', '/ridir/randevular', '/ridir/musteriler',
-  '/ridir/teslimat-bolgeleri', '/ridir/servis-takip', '/ridir/otopark', '/ridir/kampanyalar', '/ridir/subeler',
-  '/ridir/hesap-analitik', '/ridir/mesajlar', '/ridir/askida-urun', '/ridir/taksi', '/ridir/calisanlar', '/ridir/ayarlar',
-  '/ridir/otel',
-] as const;
+// Only signed-in users need the workspace (sidebar, header, tours, assistant): it loads after sign-in.
+const Workspace = lazy(() => import('./Workspace'));
 
 /** Takes the session the shell kept for this run, if any. */
 async function restoreSession(): Promise<void> {
@@ -62,8 +54,17 @@ export function Frame({ page, signedOut }: FrameProps) {
   const { language } = useTranslation();
 
   useEffect(() => {
-    setMounted(true);
     void restoreSession();
+    // The first draw waits for the stored language's dictionary, so nobody sees a flash of Turkish.
+    let live = true;
+    loadDictionary(useAppStore.getState().language)
+      .catch(() => undefined)
+      .finally(() => {
+        if (live) setMounted(true);
+      });
+    return () => {
+      live = false;
+    };
   }, []);
 
   // The stored theme takes effect before the first workspace draw, and again on every change.
@@ -100,25 +101,9 @@ export function Frame({ page, signedOut }: FrameProps) {
     body = signedOut(screen, setScreen);
   } else {
     body = (
-      <RidirOnboardingProvider
-        userKey={user._id || user.email || 'anonymous'}
-        businessId={businessId}
-        branchId={selectedBranchId}
-        businessName={user.name || user.email || 'İşletme'}
-        routes={TOUR_ROUTES}
-      >
-        <div className="flex h-screen overflow-hidden bg-background text-foreground" data-frame="workspace">
-          <Sidebar />
-          <div className="flex min-w-0 flex-1 flex-col">
-            <Header />
-            {/* Room at the bottom: the assistant's button rests in the bottom-right corner by default. */}
-            <main className="ridir-panel flex-1 overflow-y-auto p-6 pb-24" data-onboarding-id="panel-content">
-              {page}
-            </main>
-          </div>
-        </div>
-        <UnsavedChangesDialog />
-      </RidirOnboardingProvider>
+      <Suspense fallback={<FullScreenLoader />}>
+        <Workspace user={user} businessId={businessId} branchId={selectedBranchId} page={page} />
+      </Suspense>
     );
   }
 

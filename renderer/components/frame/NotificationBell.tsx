@@ -1,6 +1,7 @@
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useId, useState } from 'react';
 import { Bell, CalendarDays, Info, Megaphone, ShoppingBag } from 'lucide-react';
 import { useTranslation } from '@/i18n';
+import { usePopover } from '@/components/ui/usePopover';
 import { cn } from '@/lib/cn';
 import { formatRelativeTime } from '@/lib/format';
 import { fetchNotifications, markAllNotificationsRead, markNotificationRead, type NotificationRecord } from './api';
@@ -19,10 +20,10 @@ export function NotificationBell() {
   const { t } = useTranslation();
   const th = t.header;
   const [count, setCount] = useState(0);
-  const [open, setOpen] = useState(false);
+  const { open, setOpen, root, trigger, onKeyDown } = usePopover();
+  const panelId = useId();
   const [loading, setLoading] = useState(false);
   const [items, setItems] = useState<NotificationRecord[]>([]);
-  const root = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
     let live = true;
@@ -39,15 +40,6 @@ export function NotificationBell() {
       clearInterval(timer);
     };
   }, []);
-
-  useEffect(() => {
-    if (!open) return;
-    const onPointerDown = (event: MouseEvent) => {
-      if (root.current && !root.current.contains(event.target as Node)) setOpen(false);
-    };
-    document.addEventListener('mousedown', onPointerDown);
-    return () => document.removeEventListener('mousedown', onPointerDown);
-  }, [open]);
 
   const toggle = () => {
     const next = !open;
@@ -85,14 +77,16 @@ export function NotificationBell() {
   const badge = badgeText(count);
 
   return (
-    <div ref={root} className="relative">
+    <div ref={root} className="relative" onKeyDown={onKeyDown}>
       <button
+        ref={trigger}
         type="button"
         className="btn-ghost relative px-2"
         onClick={toggle}
         title={th.notifications}
         aria-label={badge ? `${th.notifications} ${badge}` : th.notifications}
         aria-expanded={open}
+        aria-controls={open ? panelId : undefined}
         data-testid="notification-bell"
       >
         <Bell className="size-4" aria-hidden="true" />
@@ -107,6 +101,9 @@ export function NotificationBell() {
       </button>
       {open ? (
         <div
+          id={panelId}
+          role="region"
+          aria-label={th.notifications}
           className="absolute right-0 top-full z-50 mt-2 w-[360px] rounded-xl border border-border bg-popover text-popover-foreground shadow-xl"
           data-testid="notification-panel"
         >
@@ -145,7 +142,11 @@ export function NotificationBell() {
                           <span className="line-clamp-2 block text-xs text-muted-foreground">{n.body}</span>
                           <span className="mt-1 block text-[11px] text-muted-foreground">{formatRelativeTime(n.createdAt)}</span>
                         </span>
-                        {!n.isRead ? <span className="mt-1.5 size-2 shrink-0 rounded-full bg-primary" aria-label="unread" /> : null}
+                        {!n.isRead ? (
+                          <span className="mt-1.5 size-2 shrink-0 rounded-full bg-primary">
+                            <span className="sr-only">{th.unread}</span>
+                          </span>
+                        ) : null}
                       </button>
                     </li>
                   );

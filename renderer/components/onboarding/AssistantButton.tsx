@@ -6,6 +6,7 @@ import { DEFAULT_PLACE, clampFab, fabLeft, fabTop, parsePlace, snapFab, type Fab
 const DRAG_START_PX = 6;
 const CLICK_AFTER_DRAG_MS = 320;
 const IDLE_MS = 4000;
+const FADE_TRANSITION = 'background-color 150ms, color 150ms, box-shadow 150ms, transform 150ms';
 
 function loadPlace(): FabPlace {
   try {
@@ -115,6 +116,10 @@ export function AssistantButton({ onOpen, hidden }: { onOpen: () => void; hidden
     settle({ side, topRatio: snapFab(c.x, c.y, size, win).topRatio });
   };
 
+  // Resting, the button's body fades to 60 %; the label switches to the page's text colour so it stays readable
+  // over whatever lies behind the faded body.
+  const faded = idle && !drag;
+
   if (hidden) return null;
   return (
     <button
@@ -125,16 +130,14 @@ export function AssistantButton({ onOpen, hidden }: { onOpen: () => void; hidden
       data-onboarding-id="assistant-button"
       data-testid="assistant-button"
       data-side={place.side}
-      className="fixed z-50 flex h-14 min-w-14 touch-none select-none items-center justify-center gap-2 rounded-full bg-primary px-4 text-primary-foreground shadow-lg"
+      data-idle={faded ? 'true' : undefined}
+      className={`fixed z-50 flex h-14 min-w-14 touch-none select-none items-center justify-center gap-2 rounded-full px-4 ${
+        faded ? 'bg-primary/60 text-foreground shadow-md' : 'bg-primary text-primary-foreground shadow-lg'
+      }`}
       style={{
         left: x,
         top: y,
-        opacity: idle && !drag ? 0.6 : 1,
-        transition: drag
-          ? 'opacity 150ms'
-          : reduceMotion
-            ? 'opacity 150ms, transform 150ms'
-            : 'opacity 150ms, transform 150ms, left 200ms, top 200ms',
+        transition: drag || reduceMotion ? FADE_TRANSITION : `${FADE_TRANSITION}, left 200ms, top 200ms`,
       }}
       onPointerDown={onPointerDown}
       onPointerMove={onPointerMove}

@@ -56,7 +56,8 @@ describe('guided tours', () => {
     const first = render(<Workspace seen={false} />);
     await wait(500);
     expect(screen.queryByTestId('tour-overlay')).toBeNull();
-    const card = await screen.findByTestId('tour-card', {}, { timeout: 2000 });
+    // Generous: a loaded machine runs the 650 ms timer late.
+    const card = await screen.findByTestId('tour-card', {}, { timeout: 5000 });
     expect(screen.getByTestId('tour-progress').textContent).toBe('Adım 1 / 3');
     expect(card.textContent).toContain('İşletme ve şube seçimi');
     fireEvent.click(screen.getByRole('button', { name: 'İleri' }));

@@ -1,4 +1,4 @@
-import type { ReactNode } from 'react';
+import { useId, type ReactNode } from 'react';
 import { cn } from '@/lib/cn';
 
 export type StatCardColor = 'green' | 'blue' | 'orange' | 'red' | 'purple' | 'yellow';
@@ -25,10 +25,12 @@ export interface StatCardProps {
 export function StatCard({ title, value, subtitle, icon, color = 'green', trend, className }: StatCardProps) {
   const palette = COLORS[color] ?? COLORS.green;
   const up = trend ? trend.value >= 0 : true;
+  const titleId = useId();
+  // A group named by its title, so a screen reader announces which figure a value belongs to.
   return (
-    <div className={cn('card flex items-start justify-between gap-3 p-4', palette.card, className)}>
+    <div role="group" aria-labelledby={titleId} className={cn('card flex items-start justify-between gap-3 p-4', palette.card, className)}>
       <div className="min-w-0">
-        <p className="text-xs font-medium uppercase tracking-wide text-muted-foreground">{title}</p>
+        <p id={titleId} className="text-xs font-medium uppercase tracking-wide text-muted-foreground">{title}</p>
         {/* One line, so a money value never leaves its " ₺" on a line of its own; a size smaller on narrow windows. */}
         <p className={cn('mt-1 whitespace-nowrap text-xl font-bold tabular-nums 2xl:text-2xl', palette.value)} data-testid="stat-value">
           {value}
@@ -44,7 +46,7 @@ export function StatCard({ title, value, subtitle, icon, color = 'green', trend,
         ) : null}
       </div>
       {icon ? (
-        <div className={cn('flex h-10 w-10 shrink-0 items-center justify-center rounded-xl text-white [&_svg]:size-5', palette.icon)}>
+        <div aria-hidden="true" className={cn('flex h-10 w-10 shrink-0 items-center justify-center rounded-xl text-white [&_svg]:size-5', palette.icon)}>
           {icon}
         </div>
       ) : null}

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { act, cleanup, fireEvent, render, renderHook, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, renderHook, screen, waitFor, within } from '@testing-library/react';
 import { useState } from 'react';
 import { BrandLoader, FullScreenLoader, PageLoader, tintMatrix } from './BrandLoader';
 import { EmptyState } from './EmptyState';
@@ -55,6 +55,7 @@ describe('StatCard', () => {
     expect(trend.className).toContain(colour);
     expect(screen.getByText('geçen haftaya göre')).toBeTruthy();
     expect(screen.getByTestId('stat-value').className).toContain('text-destructive');
+    expect(screen.getByRole('group', { name: 'Gelir' })).toBeTruthy();
   });
 
   it('without a trend shows no arrow', () => {
@@ -115,6 +116,60 @@ describe('ModalOverlay', () => {
     );
     fireEvent.click(screen.getByTestId('modal-backdrop'));
     expect(onClose).toHaveBeenCalledTimes(1);
+  });
+
+  it('is a dialog named by its heading; focus moves in, Tab goes round inside, and returns to the opener', () => {
+    function Opener() {
+      const [open, setOpen] = useState(false);
+      return (
+        <>
+          <button type="button" onClick={() => setOpen(true)}>
+            open
+          </button>
+          <button type="button">behind</button>
+          {open ? (
+            <ModalOverlay onClose={() => setOpen(false)}>
+              <div>
+                <h2>Siparişi İptal Et</h2>
+                <button type="button">close</button>
+                <textarea aria-label="reason" />
+                <button type="button">İptal Et</button>
+              </div>
+            </ModalOverlay>
+          ) : null}
+        </>
+      );
+    }
+    render(<Opener />);
+    const opener = screen.getByText('open');
+    opener.focus();
+    fireEvent.click(opener);
+    const dialog = screen.getByRole('dialog', { name: 'Siparişi İptal Et' });
+    expect(dialog.getAttribute('aria-modal')).toBe('true');
+    // The form field takes focus before the close button.
+    expect(document.activeElement).toBe(screen.getByLabelText('reason'));
+    const last = screen.getByText('İptal Et');
+    last.focus();
+    fireEvent.keyDown(last, { key: 'Tab' });
+    expect(document.activeElement).toBe(screen.getByText('close'));
+    fireEvent.keyDown(document.activeElement!, { key: 'Tab', shiftKey: true });
+    expect(document.activeElement).toBe(last);
+    escape();
+    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(document.activeElement).toBe(opener);
+  });
+
+  it('keeps a role and name the page gave; a dialog without controls takes focus itself', () => {
+    render(
+      <ModalOverlay onClose={() => undefined}>
+        <div role="alertdialog" aria-label="Uyarı">
+          <h2>Başlık</h2>
+        </div>
+      </ModalOverlay>,
+    );
+    const dialog = screen.getByRole('alertdialog', { name: 'Uyarı' });
+    expect(dialog.hasAttribute('aria-labelledby')).toBe(false);
+    expect(document.activeElement).toBe(dialog);
   });
 });
 
@@ -292,7 +347,7 @@ describe('Logo and LanguageMenu', () => {
     expect(screen.getByAltText('Quelto').getAttribute('src')).toBe('./logo-white.png');
   });
 
-  it('opens a list box, marks the current language, switches and closes', () => {
+  it('opens a list box, marks the current language, switches and closes', async () => {
     render(<LanguageMenu />);
     const button = screen.getByRole('button', { name: 'Dil seçin: TR' });
     expect(button.getAttribute('aria-haspopup')).toBe('listbox');
@@ -304,8 +359,8 @@ describe('Logo and LanguageMenu', () => {
     expect(options.map((o) => o.textContent)).toEqual(['TRTürkçe', 'ENEnglish', 'AZAzərbaycanca']);
     expect(options.map((o) => o.getAttribute('aria-selected'))).toEqual(['true', 'false', 'false']);
     fireEvent.click(options[1]);
-    expect(useAppStore.getState().language).toBe('en');
     expect(screen.queryByRole('listbox')).toBeNull();
+    await waitFor(() => expect(useAppStore.getState().language).toBe('en'));
     expect(screen.getByRole('button', { name: 'Select language: EN' }).textContent).toContain('EN');
   });
 
@@ -321,5 +376,22 @@ describe('Logo and LanguageMenu', () => {
     expect(screen.getByRole('listbox')).toBeTruthy();
     fireEvent.mouseDown(screen.getByText('outside'));
     expect(screen.queryByRole('listbox')).toBeNull();
+  });
+
+  it('from the keyboard: opening focuses the current row, arrows walk, Escape closes back onto the button', () => {
+    render(<LanguageMenu />);
+    const button = screen.getByRole('button', { name: 'Dil seçin: TR' });
+    button.focus();
+    fireEvent.click(button);
+    const options = within(screen.getByRole('listbox')).getAllByRole('option');
+    expect(document.activeElement).toBe(options[0]);
+    fireEvent.keyDown(options[0], { key: 'ArrowUp' });
+    expect(document.activeElement).toBe(options[2]);
+    fireEvent.keyDown(options[2], { key: 'ArrowDown' });
+    expect(document.activeElement).toBe(options[0]);
+    fireEvent.keyDown(options[0], { key: 'Escape' });
+    expect(screen.queryByRole('listbox')).toBeNull();
+    expect(document.activeElement).toBe(button);
+    expect(useAppStore.getState().language).toBe('tr');
   });
 });
