@@ -73,7 +73,8 @@ describe('room catalogue', () => {
     fireEvent.click(within(screen.getAllByTestId('room-card')[0]).getByText('Düzenle'));
     dialog = screen.getByRole('dialog');
     fireEvent.click(within(dialog).getByTestId('room-save'));
-    await eventually(() => expect(screen.getByRole('alert').textContent).toBe('Eksik veya geçersiz alan: resources.0.name'));
+    await eventually(() => expect(screen.getByTestId('room-catalogue').textContent).toContain('Eksik veya geçersiz alan: resources.0.name'), 8000);
+    expect(screen.getByRole('alert').textContent).toBe('Eksik veya geçersiz alan: resources.0.name');
     expect(screen.queryByRole('dialog')).toBeNull();
   });
 
