@@ -64,10 +64,10 @@ describe('vendor journeys', () => {
     assert.equal(await page.evaluate(() => document.documentElement.classList.contains('dark')), true);
     await screenshot(page, 'dashboard-dark');
 
-    // A page of a later issue shows its title, never a blank.
-    await navEntry(page, 'otel').click();
-    await page.locator('[data-testid="page-not-available"] h2', { hasText: 'Otel' }).waitFor();
-    assert.equal(await page.locator('[data-testid="page-title"]').textContent(), 'Otel');
+    // A page opened from the sidebar loads its own chunk under its title.
+    await navEntry(page, 'musteriler').click();
+    await page.locator('[data-testid="customers-page"]').waitFor();
+    assert.equal(await page.locator('[data-testid="page-title"]').textContent(), 'Müşteriler');
 
     assert.deepEqual(seriousProblems(problems), []);
     await context.close();

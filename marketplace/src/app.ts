@@ -39,6 +39,9 @@ import { geoRoutes } from './resources/geo/routes.js';
 import { couponRoutes, vendorCampaignRoutes } from './resources/campaigns/routes.js';
 import { vendorCustomerRoutes } from './resources/customers/routes.js';
 import { vendorPosRoutes } from './resources/pos/routes.js';
+import { hotelRoutes, vendorHotelRoutes } from './resources/hotel/routes.js';
+import { parkingRoutes } from './resources/parking/routes.js';
+import { rideRoutes, vendorRideRoutes } from './resources/rides/routes.js';
 
 export interface CreatedApp {
   app: express.Express;
@@ -70,6 +73,9 @@ export const VENDOR_RESOURCES = [
   vendorCampaignRoutes,
   vendorCustomerRoutes,
   vendorPosRoutes,
+  vendorHotelRoutes,
+  parkingRoutes,
+  vendorRideRoutes,
 ];
 
 const TABLE_SWEEP_MS = 30_000;
@@ -118,6 +124,8 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
   app.use(suspendedFundRoutes(ctx));
   app.use(geoRoutes(ctx));
   app.use(couponRoutes(ctx));
+  app.use(hotelRoutes(ctx));
+  app.use(rideRoutes(ctx));
   app.use(DOWNLOADS_PATH, downloadFolder(settings.downloadsDir));
 
   app.use(notFoundHandler);

@@ -23,6 +23,7 @@ import { seedServicePackages } from './seed/packages.js';
 import { seedQrAndSuspended } from './seed/qr-suspended.js';
 import { seedServiceDelivery } from './seed/service-delivery.js';
 import { seedSelling } from './seed/selling.js';
+import { seedTrades } from './seed/trades.js';
 
 /** Demo accounts: demo only, listed in the README; every one uses this password. */
 export const DEMO_PASSWORD = 'demo1234';
@@ -500,6 +501,7 @@ export async function seedDemo(db: Db, clock: Clock, { history = true }: { histo
   seedQrAndSuspended(db, clock, ids);
   seedServiceDelivery(db, clock, ids);
   await seedSelling(db, clock, ids, DEMO_PASSWORD);
+  seedTrades(db, clock, ids);
   return ids;
 }
 

@@ -148,6 +148,25 @@ const FOREIGN: Record<string, (target: string, ids: DemoIds, db: TestServer['db'
   'POST /api/vendor/pos': (b, _ids, db) => ({
     body: { businessId: b, items: [{ productId: first(db, 'products', b), quantity: 1 }], paymentMethod: 'cash' },
   }),
+  'GET /api/vendor/resources': (b) => ({ query: { businessId: b } }),
+  'PUT /api/vendor/resources': (b) => ({ query: { businessId: b }, body: { resources: [] } }),
+  'GET /api/vendor/hotel-reservation-settings': (b) => ({ query: { businessId: b } }),
+  'PATCH /api/vendor/hotel-reservation-settings': (b) => ({
+    query: { businessId: b },
+    body: { reservationDepositAmount: 0, reservationDepositPercent: 0, checkInTime: '12:00', checkOutTime: '12:00', facilities: [] },
+  }),
+  'GET /api/vendor/parking': (b) => ({ query: { businessId: b } }),
+  'PATCH /api/vendor/parking': (b) => ({ body: { businessId: b, parkingSlots: [], parkingHourlyRate: 1 } }),
+  'POST /api/vendor/parking': (b, _ids, db) => ({
+    body: { businessId: b, type: 'reservation', slotId: first(db, 'parking_slots', b), customerName: 'X', customerPhone: '1', date: '2026-03-10', startTime: '01:00', endTime: '02:00' },
+  }),
+  'DELETE /api/vendor/parking': (b, _ids, db) => ({ query: { businessId: b, id: first(db, 'parking_reservations', b), type: 'reservation' } }),
+  'GET /api/vendor/rides/requests': (b) => ({ query: { businessId: b, status: 'searching' } }),
+  'GET /api/vendor/rides/drivers': (b) => ({ query: { businessId: b } }),
+  'POST /api/vendor/rides/:id/assign': (b, _ids, db) => ({
+    path: `/api/vendor/rides/${(db.prepare("SELECT id FROM ride_requests WHERE status = 'searching' LIMIT 1").get() as { id: string } | undefined)?.id ?? 'none'}/assign`,
+    body: { businessId: b, profileId: (db.prepare('SELECT id FROM ride_drivers LIMIT 1').get() as { id: string } | undefined)?.id ?? 'none' },
+  }),
   // The review names the business: a foreign one is refused by the handler.
   'PATCH /api/vendor/catalog-reviews/:id/reply': (b, _ids, db) => ({
     path: `/api/vendor/catalog-reviews/${(db.prepare('SELECT id FROM catalog_reviews WHERE business_id = ? LIMIT 1').get(b) as { id: string } | undefined)?.id ?? 'none'}/reply`,

@@ -107,13 +107,13 @@ describe('Frame with the page registry', () => {
     await screen.findByTestId('dashboard');
   });
 
-  it('shows a page of a later issue as not yet available, with its title', async () => {
+  it('opens a page in its own chunk under its sidebar title', async () => {
     signedIn();
-    useAppStore.setState({ activePage: 'otopark' });
+    useAppStore.setState({ activePage: 'kampanyalar' });
     render(<AppFrame />);
     await settle();
-    const view = await screen.findByTestId('page-not-available');
-    expect(within(view).getByRole('heading').textContent).toBe('Otopark');
+    await screen.findByTestId('campaigns-page');
+    expect(screen.getByTestId('page-title').textContent).toBe('Kampanyalar');
   });
 
   it('switching to a business without branches empties and disables the branch selector', async () => {

@@ -11,7 +11,8 @@ export interface PageEntry {
   anchors?: readonly string[];
 }
 
-export const PAGES: Partial<Record<PageKey, PageEntry>> = {
+// Every page key has its page: a key added to the sidebar's table without one does not compile.
+export const PAGES: Record<PageKey, PageEntry> = {
   dashboard: { load: () => import('@/views/dashboard/DashboardPage').then((m) => m.DashboardPage) },
   siparisler: { load: () => import('@/views/orders/OrdersPage').then((m) => m.OrdersPage) },
   mesajlar: { load: () => import('@/views/messages/MessagesPage').then((m) => m.MessagesPage) },
@@ -24,6 +25,9 @@ export const PAGES: Partial<Record<PageKey, PageEntry>> = {
   ayarlar: { load: () => import('@/views/settings/SettingsPage').then((m) => m.SettingsPage) },
   odeme: { load: () => import('@/views/payment/PaymentPage').then((m) => m.PaymentPage) },
   subeler: { load: () => import('@/views/branches/BranchesPage').then((m) => m.BranchesPage) },
+  taksi: { load: () => import('@/views/taxi/TaxiPage').then((m) => m.TaxiPage) },
+  otopark: { load: () => import('@/views/parking/ParkingPage').then((m) => m.ParkingPage) },
+  otel: { load: () => import('@/views/hotel/HotelPage').then((m) => m.HotelPage) },
   moduller: { load: () => import('@/views/modules/ModulesPage').then((m) => m.ModulesPage) },
   'hesap-analitik': { load: () => import('@/views/analytics/AnalyticsPage').then((m) => m.AnalyticsPage), anchors: ['analytics-overview', 'analytics-charts'] },
   'qr-menu': { load: () => import('@/views/qr-menu/QrMenuPage').then((m) => m.QrMenuPage), anchors: ['qr-menu-code-list'] },

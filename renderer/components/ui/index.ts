@@ -7,3 +7,4 @@ export { useUnsavedChangesStore, UnsavedChangesDialog, type PendingAction } from
 export { BrandLoader, PageLoader, FullScreenLoader } from './BrandLoader';
 export { Logo } from './Logo';
 export { LanguageMenu } from './LanguageMenu';
+export { SteppedList } from './SteppedList';

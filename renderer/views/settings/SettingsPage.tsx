@@ -3,6 +3,7 @@ import { RefreshCw, Save, Undo2 } from 'lucide-react';
 import { EmptyState } from '@/components/ui/EmptyState';
 import { useUnsavedChangesStore, type PendingAction } from '@/components/ui/unsavedChanges';
 import { PaymentMethodsEditor } from '@/components/payment/PaymentMethodsEditor';
+import { RoomCatalogue } from '@/components/rooms/RoomCatalogue';
 import { SubscriptionView } from '@/components/payment/SubscriptionView';
 import { fetchPackages, fetchPaymentSettings, fetchSubscription, saveFeatures, savePaymentSettings } from '@/components/payment/api';
 import { DEFAULT_PAYMENT_SETTINGS, type Package, type PaymentSettings, type Subscription } from '@/components/payment/model';
@@ -449,6 +450,8 @@ export function SettingsPage() {
                 onLinks={(links) => setReviewLinks((l) => ({ ...l, ...links }))}
                 onSaveError={setError}
               />
+            ) : tab === 'rooms' ? (
+              <RoomCatalogue compact />
             ) : (
               <EmptyState title={p('Bu bölüm henüz kullanılamıyor.', 'This section is not yet available.')} />
             )}
