@@ -116,6 +116,7 @@ export function AssistantButton({ onOpen, hidden }: { onOpen: () => void; hidden
     settle({ side, topRatio: snapFab(c.x, c.y, size, win).topRatio });
   };
 
+  // Above the page, below dialogs: an open dialog is modal, so the veil covers the button like the rest.
   // Resting, the button's body fades to 60 %; the label switches to the page's text colour so it stays readable
   // over whatever lies behind the faded body.
   const faded = idle && !drag;
@@ -131,7 +132,7 @@ export function AssistantButton({ onOpen, hidden }: { onOpen: () => void; hidden
       data-testid="assistant-button"
       data-side={place.side}
       data-idle={faded ? 'true' : undefined}
-      className={`fixed z-50 flex h-14 min-w-14 touch-none select-none items-center justify-center gap-2 rounded-full px-4 ${
+      className={`fixed z-40 flex h-14 min-w-14 touch-none select-none items-center justify-center gap-2 rounded-full px-4 ${
         faded ? 'bg-primary/60 text-foreground shadow-md' : 'bg-primary text-primary-foreground shadow-lg'
       }`}
       style={{
