@@ -1,6 +1,8 @@
-// Start-up and memory of the desktop program next to a minimal WebKitGTK program showing a one-line
-// page, measured in the same run under one virtual X server, alternating, medians of N runs.
-//   node bench/desktop-bench.mjs <program> <minimal program> [runs]
+// Start-up and memory of the desktop program next to a minimal WebKitGTK program, measured in the same run
+// under one virtual X server, alternating, medians of N runs. The minimal program runs twice: on the same
+// export as the program (served from its own scheme), which separates the shell's own overhead from the
+// page's cost, and on a one-line page, the floor.
+//   node bench/desktop-bench.mjs <program> <minimal program> <export folder> [runs]
 // Start-up: process start to the first frame drawn after the page committed (both programs report it).
 // Memory: total PSS of the process and all its descendants (web and network processes), the peak over
 // the first 4 s after the first frame, and the value at the end of that time.
@@ -8,10 +10,10 @@ import { readFileSync, readdirSync } from 'node:fs';
 import { performance } from 'node:perf_hooks';
 import { start, startDisplay, tempHome, sleep } from '../e2e/desktop/lib/harness.mjs';
 
-const [program, minimal, runsText] = process.argv.slice(2);
+const [program, minimal, exportDir, runsText] = process.argv.slice(2);
 const runs = Number(runsText ?? 5);
-if (!program || !minimal) {
-  console.error('usage: node bench/desktop-bench.mjs <program> <minimal program> [runs]');
+if (!program || !minimal || !exportDir) {
+  console.error('usage: node bench/desktop-bench.mjs <program> <minimal program> <export folder> [runs]');
   process.exit(2);
 }
 
@@ -42,10 +44,10 @@ function pssKiB(root) {
   return total;
 }
 
-async function measure(binary, display) {
+async function measure(binary, display, args = []) {
   const home = tempHome('quelto-bench-');
   const t0 = performance.now();
-  const proc = start(binary, [], { env: { ...process.env, ...home.env, DISPLAY: display, G_MESSAGES_DEBUG: 'quelto' } });
+  const proc = start(binary, args, { env: { ...process.env, ...home.env, DISPLAY: display, G_MESSAGES_DEBUG: 'quelto' } });
   let firstFrame, loadFinished;
   const deadline = t0 + 30000;
   while (!(firstFrame && loadFinished) && performance.now() < deadline) {
@@ -70,10 +72,11 @@ const median = (values) => {
 };
 
 const display = await startDisplay();
-const results = { program: [], minimal: [] };
+const results = { program: [], sameExport: [], minimal: [] };
 try {
   for (let i = 0; i < runs; i++) {
     results.program.push(await measure(program, display.display));
+    results.sameExport.push(await measure(minimal, display.display, [exportDir]));
     results.minimal.push(await measure(minimal, display.display));
   }
 } finally {
@@ -87,9 +90,8 @@ const rows = [
   ['PSS after 4 s (MiB)', 'settled', 1024],
 ];
 console.log(`runs: ${runs} each, medians`);
-console.log(['measure', 'quelto-voska', 'minimal WebKitGTK', 'ratio'].join(' | '));
+console.log(['measure', 'quelto-voska', 'minimal, same export', 'minimal, one line', 'shell overhead', 'against the floor'].join(' | '));
 for (const [label, key, div] of rows) {
-  const a = median(results.program.map((r) => r[key])) / div;
-  const b = median(results.minimal.map((r) => r[key])) / div;
-  console.log([label, a.toFixed(0), b.toFixed(0), (a / b).toFixed(2)].join(' | '));
+  const [a, b, c] = ['program', 'sameExport', 'minimal'].map((k) => median(results[k].map((r) => r[key])) / div);
+  console.log([label, a.toFixed(0), b.toFixed(0), c.toFixed(0), `${(a / b).toFixed(2)}x`, `${(a / c).toFixed(2)}x`].join(' | '));
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the minimal WebKitGTK baseline and the program, then compares their start-up and memory.
+# Builds the minimal WebKitGTK baseline and the program, then compares their start-up and memory (the
+# program against the minimal one on the same export, and against the minimal one on a one-line page).
 # Usage: bench/desktop-bench.sh [runs]   (on demand; never part of the test run)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -11,4 +12,4 @@ cc -O2 -o "$out/desktop-minimal" "$root/bench/desktop-minimal.c" $(pkg-config --
 cmake -S "$root/shell" -B "$out/shell" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELTO_BUILD_DESKTOP=ON \
     -DQUELTO_BUILD_TESTS=OFF >/dev/null
 cmake --build "$out/shell" -j2 --target quelto-voska >/dev/null
-node "$root/bench/desktop-bench.mjs" "$out/shell/app/quelto-voska" "$out/desktop-minimal" "${1:-5}"
+node "$root/bench/desktop-bench.mjs" "$out/shell/app/quelto-voska" "$out/desktop-minimal" "$root/renderer/out" "${1:-5}"
