@@ -1,4 +1,5 @@
-import { useEffect, useRef, useState, type ReactNode } from 'react';
+import type { ReactNode } from 'react';
+import { useDrawnInSteps } from '@/lib/useDrawnInSteps';
 
 /**
  * Draws a long list in steps: the first `step` items, and another step each time the end scrolls near,
@@ -20,21 +21,11 @@ export function SteppedList<T>({
   /** Puts the drawn rows into their container (a table, say); by default a div with `className`. */
   wrap?: (rows: ReactNode) => ReactNode;
 }) {
-  const [drawn, setDrawn] = useState(step);
-  const sentinel = useRef<HTMLDivElement>(null);
-  useEffect(() => setDrawn(step), [resetKey, step]);
-  const hasMore = items.length > drawn;
-  useEffect(() => {
-    const el = sentinel.current;
-    if (!hasMore || !el || typeof IntersectionObserver === 'undefined') return;
-    const observer = new IntersectionObserver((entries) => entries.some((e) => e.isIntersecting) && setDrawn((n) => n + step), { rootMargin: '600px' });
-    observer.observe(el);
-    return () => observer.disconnect();
-  }, [hasMore, drawn, step]);
+  const { visible, hasMore, moreRef } = useDrawnInSteps(items, step, resetKey);
   return (
     <>
-      {(wrap ?? ((rows: ReactNode) => <div className={className}>{rows}</div>))((hasMore ? items.slice(0, drawn) : items).map(render))}
-      {hasMore ? <div ref={sentinel} className="h-8" data-testid="more-items" /> : null}
+      {(wrap ?? ((rows: ReactNode) => <div className={className}>{rows}</div>))(visible.map(render))}
+      {hasMore ? <div ref={moreRef} className="h-8" data-testid="more-items" /> : null}
     </>
   );
 }

@@ -1,7 +1,8 @@
-import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { LayoutGrid, List, Library, Package, Plus, RefreshCw, Search, X } from 'lucide-react';
 import { EmptyState } from '@/components/ui/EmptyState';
 import { PageLoader } from '@/components/ui/BrandLoader';
+import { SteppedList } from '@/components/ui/SteppedList';
 import { useConfirmDialog } from '@/components/ui/useConfirmDialog';
 import { CatalogReviewsPanel } from '@/components/reviews/CatalogReviewsPanel';
 import { useTranslation } from '@/i18n';
@@ -96,27 +97,6 @@ interface OpenForm {
   fromSharedTab?: boolean;
   serviceValues?: ServiceFormValues;
   productValues?: ProductFormValues;
-}
-
-/** Draws a long list in steps, so thousands of items never block a tab switch or a search. */
-function Stepped<T>({ items, render, className, resetKey }: { items: T[]; render: (item: T) => ReactNode; className: string; resetKey: string }) {
-  const [drawn, setDrawn] = useState(ITEMS_PER_STEP);
-  const sentinel = useRef<HTMLDivElement>(null);
-  useEffect(() => setDrawn(ITEMS_PER_STEP), [resetKey]);
-  const hasMore = items.length > drawn;
-  useEffect(() => {
-    const el = sentinel.current;
-    if (!hasMore || !el || typeof IntersectionObserver === 'undefined') return;
-    const observer = new IntersectionObserver((entries) => entries.some((e) => e.isIntersecting) && setDrawn((n) => n + ITEMS_PER_STEP), { rootMargin: '600px' });
-    observer.observe(el);
-    return () => observer.disconnect();
-  }, [hasMore, drawn]);
-  return (
-    <>
-      <div className={className}>{(hasMore ? items.slice(0, drawn) : items).map(render)}</div>
-      {hasMore ? <div ref={sentinel} className="h-8" data-testid="more-items" /> : null}
-    </>
-  );
 }
 
 export function CatalogPage() {
@@ -458,7 +438,7 @@ export function CatalogPage() {
                 <h2 className="text-sm font-semibold text-violet-700 dark:text-violet-300">
                   {service ? 'Ortak hizmetler' : 'Ortak urunler'} ({shared.length})
                 </h2>
-                <Stepped items={shared} render={drawItem('shared')} className={layout} resetKey={`s|${resetKey}`} />
+                <SteppedList items={shared} render={drawItem('shared')} step={ITEMS_PER_STEP} className={layout} resetKey={`s|${resetKey}`} />
               </section>
             ) : null}
             {own.length > 0 || shared.length === 0 ? (
@@ -469,7 +449,7 @@ export function CatalogPage() {
                 {own.length === 0 ? (
                   <p className="text-sm text-muted-foreground">{service ? 'Ozel hizmet yok.' : 'Ozel urun yok.'}</p>
                 ) : (
-                  <Stepped items={own} render={drawItem('own')} className={layout} resetKey={`o|${resetKey}`} />
+                  <SteppedList items={own} render={drawItem('own')} step={ITEMS_PER_STEP} className={layout} resetKey={`o|${resetKey}`} />
                 )}
               </section>
             ) : null}

@@ -4,6 +4,7 @@ import { PageLoader } from '@/components/ui/BrandLoader';
 import { StatCard } from '@/components/ui/StatCard';
 import { useTranslation } from '@/i18n';
 import { cn } from '@/lib/cn';
+import { useDrawnInSteps } from '@/lib/useDrawnInSteps';
 import { useAppStore } from '@/store/appStore';
 import { fetchOrders, requestPaymentLink, updateOrder, type OrderChange } from './api';
 import { AddedItemsDialog, CancelDialog, CargoDialog, DeliveryDialog, OrderDetail } from './OrderDialogs';
@@ -59,8 +60,6 @@ export function OrdersPage() {
   // The loader shows until the first answer, never the empty text before it.
   const [loading, setLoading] = useState(true);
   const [tab, setTab] = useState<TabKey>('pending');
-  const [drawn, setDrawn] = useState(CARDS_PER_STEP);
-  const moreRef = useRef<HTMLDivElement>(null);
   const [busyId, setBusyId] = useState<string | null>(null);
   const [linkBusyId, setLinkBusyId] = useState<string | null>(null);
   const [copiedId, setCopiedId] = useState<string | null>(null);
@@ -170,25 +169,9 @@ export function OrdersPage() {
   // The detail window follows the reloaded list (a tracking code saved from it shows at once).
   const detailOrder = detail ? (orders.find((o) => o._id === detail._id) ?? detail) : null;
   const shown = groups[tab];
-  const visible = shown.length > drawn ? shown.slice(0, drawn) : shown;
-
-  // A new tab or business starts with one step of cards again.
-  useEffect(() => setDrawn(CARDS_PER_STEP), [tab, businessId]);
-
-  // Long tabs grow as the user scrolls, so thousands of orders never block a tab switch.
-  const hasMore = visible.length < shown.length;
-  useEffect(() => {
-    const sentinel = moreRef.current;
-    if (!hasMore || !sentinel || typeof IntersectionObserver === 'undefined') return;
-    const observer = new IntersectionObserver(
-      (entries) => {
-        if (entries.some((e) => e.isIntersecting)) setDrawn((n) => n + CARDS_PER_STEP);
-      },
-      { rootMargin: '600px' },
-    );
-    observer.observe(sentinel);
-    return () => observer.disconnect();
-  }, [hasMore, visible.length]);
+  // A new tab or business starts with one step of cards again; long tabs grow as the user scrolls, so thousands of
+  // orders never block a tab switch.
+  const { visible, hasMore, moreRef, more } = useDrawnInSteps(shown, CARDS_PER_STEP, `${tab}|${businessId}`);
 
   const closeDialog = useCallback(() => setDialog(null), []);
   const closeDetail = useCallback(() => setDetail(null), []);
@@ -260,7 +243,7 @@ export function OrdersPage() {
 
       {hasMore && !loading ? (
         <div ref={moreRef} className="flex justify-center">
-          <button type="button" className="btn-ghost text-sm" onClick={() => setDrawn((n) => n + CARDS_PER_STEP)} aria-label="Daha fazla sipariş" data-testid="orders-more">
+          <button type="button" className="btn-ghost text-sm" onClick={more} aria-label="Daha fazla sipariş" data-testid="orders-more">
             …
           </button>
         </div>

@@ -5,6 +5,7 @@ import { StatCard } from '@/components/ui/StatCard';
 import { useTranslation } from '@/i18n';
 import { apiErrorMessage } from '@/lib/api';
 import { cn } from '@/lib/cn';
+import { useDrawnInSteps } from '@/lib/useDrawnInSteps';
 import { formatMoney } from '@/lib/format';
 import { openExternal } from '@/lib/openExternal';
 import { useAppStore } from '@/store/appStore';
@@ -56,8 +57,6 @@ export function ServiceTrackingPage() {
   const [loading, setLoading] = useState(!!businessId);
   const [filter, setFilter] = useState('all');
   const [search, setSearch] = useState('');
-  const [drawn, setDrawn] = useState(ROWS_PER_STEP);
-  const moreRef = useRef<HTMLTableRowElement>(null);
   const [detail, setDetail] = useState<ServiceOrder | null>(null);
   const [creatingOpen, setCreatingOpen] = useState(false);
   const [form, setForm] = useState<NewOrderForm>(emptyForm);
@@ -88,18 +87,8 @@ export function ServiceTrackingPage() {
 
   const shown = useMemo(() => orders.filter((o) => matchesSearch(o, search)), [orders, search]);
   const counts = useMemo(() => figures(orders), [orders]);
-  useEffect(() => setDrawn(ROWS_PER_STEP), [orders, search]);
-  const visible = shown.length > drawn ? shown.slice(0, drawn) : shown;
-  const hasMore = visible.length < shown.length;
-  useEffect(() => {
-    const sentinel = moreRef.current;
-    if (!hasMore || !sentinel || typeof IntersectionObserver === 'undefined') return;
-    const observer = new IntersectionObserver((entries) => {
-      if (entries.some((e) => e.isIntersecting)) setDrawn((n) => n + ROWS_PER_STEP);
-    }, { rootMargin: '600px' });
-    observer.observe(sentinel);
-    return () => observer.disconnect();
-  }, [hasMore, visible.length]);
+  // A new list or search starts again with one step of rows.
+  const { visible, hasMore, moreRef } = useDrawnInSteps(shown, ROWS_PER_STEP, shown);
 
   const advance = async (o: ServiceOrder) => {
     const step = quickAdvance(o.status);
