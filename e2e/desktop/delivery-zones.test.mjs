@@ -32,21 +32,27 @@ test("the map draws under the program's policy and a district's label selects al
   );
   await panel.until('the label on the map', '.dz-label[title="Beşiktaş"]');
   await app.session.execute(`document.querySelector('[data-testid="delivery-map"]').scrollIntoView({ block: 'center' });`);
-  // A pointer click where the label is drawn (the label's own box is a zero-size anchor of the marker).
-  const at = await app.session.execute(`
-    const r = document.querySelector('.dz-label[title="Beşiktaş"]').getBoundingClientRect();
-    const inner = document.querySelector('.dz-label[title="Beşiktaş"] *')?.getBoundingClientRect() ?? r;
-    const box = inner.width > 0 ? inner : r;
-    return { x: Math.round(box.x + box.width / 2), y: Math.round(box.y + box.height / 2) };`);
-  await app.session.post('/actions', {
-    actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [
-      { type: 'pointerMove', origin: 'viewport', x: at.x, y: at.y },
-      { type: 'pointerDown', button: 0 },
-      { type: 'pointerUp', button: 0 },
-    ] }],
-  });
-  await panel.until('the whole district chosen', '[data-testid="neighborhood-count"]', '/ 44 seçili');
-  assert.notEqual(await app.session.execute(`return document.querySelector('[data-testid="neighborhood-count"]').textContent`), '8 / 44 seçili');
+  // A pointer click where the label is drawn (the label's own box is a zero-size anchor of the marker). The map may
+  // still be moving to fit the new district, so the click is repeated until it lands.
+  const chosen = () => app.session.execute(`return Number(document.querySelector('[data-testid="neighborhood-count"]').textContent.split('/')[0])`);
+  let picked = 0;
+  for (let attempt = 0; attempt < 5 && picked <= 8; attempt += 1) {
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const at = await app.session.execute(`
+      const label = document.querySelector('.dz-label[title="Beşiktaş"]');
+      const inner = label.firstElementChild?.getBoundingClientRect();
+      const box = inner && inner.width > 0 ? inner : label.getBoundingClientRect();
+      return { x: Math.round(box.x + box.width / 2), y: Math.round(box.y + box.height / 2) };`);
+    await app.session.post('/actions', {
+      actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions: [
+        { type: 'pointerMove', origin: 'viewport', x: at.x, y: at.y },
+        { type: 'pointerDown', button: 0 },
+        { type: 'pointerUp', button: 0 },
+      ] }],
+    });
+    for (let i = 0; i < 20 && (picked = await chosen()) <= 8; i += 1) await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  assert.ok(picked > 8, `the district's label picked its neighbourhoods (${picked} chosen)`);
   await panel.click('[data-testid="delivery-save"]');
   await panel.until('the save', '[data-testid="delivery-status"]', 'Kaydedildi');
 
