@@ -49,7 +49,10 @@ test('the window stays on its own pages; accepted outside links open in the brow
     ['open', 'https://evil.example/popup', false],
     ['open', 'queltoui://localhost/index.html', false],
   ];
-  for (const [how, url] of attempts) {
+  // One attempt at a time: a page navigation still waiting for its decision is cancelled by the next one, so each
+  // accepted link is awaited at the browser, and a refused one is given a moment before the next attempt.
+  for (const [how, url, accepted] of attempts) {
+    const before = openedUrls().length;
     const outcome = await session.execute(
       `const [how, url] = arguments;
        if (how === 'location') { location.href = url; return 'navigated'; }
@@ -64,6 +67,8 @@ test('the window stays on its own pages; accepted outside links open in the brow
       [how, url]
     );
     if (how === 'open') assert.equal(outcome, 'null', `window.open never makes a window: ${url}`);
+    if (accepted) await waitFor(`the browser to get ${url}`, () => openedUrls().length > before);
+    else await sleep(300);
   }
   const expected = attempts.filter(([, , accepted]) => accepted).map(([, url]) => url);
   await waitFor('the browser to get the accepted links', () => openedUrls().length >= expected.length);
