@@ -7,9 +7,9 @@
 //
 //   node bench/orders-bench.mjs [--requests 30] [--rounds 10]
 import { launchChromium } from '../e2e/lib/browser.mjs';
-import { callApi, DEMO, DEMO_PASSWORD } from '../e2e/lib/marketplace.mjs';
+import { callApi } from '../e2e/lib/marketplace.mjs';
 import { arg, ms, pct } from './lib/stats.mjs';
-import { withBenchStack } from './lib/stack.mjs';
+import { signedInPage, withBenchStack } from './lib/stack.mjs';
 
 const REQUESTS = arg('requests', 30);
 const ROUNDS = arg('rounds', 10);
@@ -28,15 +28,7 @@ async function scenario(name, seedLarge, browser) {
       if (i >= 3) server.push(performance.now() - t0);
     }
 
-    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-    const page = await context.newPage();
-    await page.goto(`${site.url}/index.html`);
-    await page.locator('header').getByRole('button', { name: 'Giriş Yap' }).click();
-    await page.locator('#login-email').fill(DEMO.vendor);
-    await page.locator('#login-password').fill(DEMO_PASSWORD);
-    await page.locator('[data-screen="login"] form button[type="submit"]').click();
-    await page.locator('[data-testid="dashboard-title"]').waitFor({ timeout: 30000 });
-    await page.waitForLoadState('networkidle');
+    const { context, page } = await signedInPage(browser, site.url);
 
     const open = [];
     const afterAnswer = [];

@@ -9,9 +9,9 @@
 //
 //   node bench/selling-bench.mjs [--requests 20] [--rounds 8]
 import { launchChromium } from '../e2e/lib/browser.mjs';
-import { callApi, DEMO, DEMO_PASSWORD } from '../e2e/lib/marketplace.mjs';
+import { callApi } from '../e2e/lib/marketplace.mjs';
 import { arg, ms, pct } from './lib/stats.mjs';
-import { withBenchStack } from './lib/stack.mjs';
+import { signedInPage, withBenchStack } from './lib/stack.mjs';
 
 const REQUESTS = arg('requests', 20);
 const ROUNDS = arg('rounds', 8);
@@ -43,15 +43,7 @@ async function scenario(name, seedLarge, browser) {
       (record.branchOrtakProductIds.find((e) => e.branchId === branch)?.productIds.length ?? 0);
     const barcode = record.defaultProducts.find((p) => p.name === 'Ayran').barcode;
 
-    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
-    const page = await context.newPage();
-    await page.goto(`${site.url}/index.html`);
-    await page.locator('header').getByRole('button', { name: 'Giriş Yap' }).click();
-    await page.locator('#login-email').fill(DEMO.vendor);
-    await page.locator('#login-password').fill(DEMO_PASSWORD);
-    await page.locator('[data-screen="login"] form button[type="submit"]').click();
-    await page.locator('[data-testid="dashboard-title"]').waitFor({ timeout: 30000 });
-    await page.waitForLoadState('networkidle');
+    const { context, page } = await signedInPage(browser, site.url);
 
     const r = { posOpen: [], posSearch: [], posScan: [], custOpen: [], custSearch: [], custSort: [] };
     const nav = async (key) => {

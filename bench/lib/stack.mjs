@@ -35,3 +35,17 @@ export async function withBenchStack(name, seed, run) {
     rmSync(dataDir, { recursive: true, force: true });
   }
 }
+
+/** A 1280x800 page signed in as the demo vendor through the sign-in screen, on the dashboard with its loads done. */
+export async function signedInPage(browser, siteUrl) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const page = await context.newPage();
+  await page.goto(`${siteUrl}/index.html`);
+  await page.locator('header').getByRole('button', { name: 'Giriş Yap' }).click();
+  await page.locator('#login-email').fill(DEMO.vendor);
+  await page.locator('#login-password').fill(DEMO_PASSWORD);
+  await page.locator('[data-screen="login"] form button[type="submit"]').click();
+  await page.locator('[data-testid="dashboard-title"]').waitFor({ timeout: 30000 });
+  await page.waitForLoadState('networkidle');
+  return { context, page };
+}
