@@ -1,7 +1,9 @@
 // Start-up and memory of the desktop program next to a minimal WebKitGTK program, measured in the same run
 // under one virtual X server, alternating, medians of N runs. The minimal program runs twice: on the same
 // export as the program (served from its own scheme), which separates the shell's own overhead from the
-// page's cost, and on a one-line page, the floor.
+// page's cost, and on a one-line page, the floor. On a machine without a GPU the program has WebKit paint with
+// the CPU; the minimal program on the same export is then told to paint the same way, so the overhead
+// compares like with like, while the floor keeps WebKit's defaults.
 //   node bench/desktop-bench.mjs <program> <minimal program> <export folder> [runs]
 // Start-up: process start to the first frame drawn after the page committed (both programs report it).
 // Memory: total PSS of the process and all its descendants (web and network processes), the peak over
@@ -44,10 +46,10 @@ function pssKiB(root) {
   return total;
 }
 
-async function measure(binary, display, args = []) {
+async function measure(binary, display, args = [], env = {}) {
   const home = tempHome('quelto-bench-');
   const t0 = performance.now();
-  const proc = start(binary, args, { env: { ...process.env, ...home.env, DISPLAY: display, G_MESSAGES_DEBUG: 'quelto' } });
+  const proc = start(binary, args, { env: { ...process.env, ...home.env, ...env, DISPLAY: display, G_MESSAGES_DEBUG: 'quelto' } });
   let firstFrame, loadFinished;
   const deadline = t0 + 30000;
   while (!(firstFrame && loadFinished) && performance.now() < deadline) {
@@ -61,9 +63,10 @@ async function measure(binary, display, args = []) {
     peak = Math.max(peak, settled);
     await sleep(200);
   }
+  const cpuPainting = proc.output.includes('painting: with the CPU');
   await proc.stop();
   home.remove();
-  return { firstFrame, loadFinished, peak, settled };
+  return { firstFrame, loadFinished, peak, settled, cpuPainting };
 }
 
 const median = (values) => {
@@ -75,8 +78,10 @@ const display = await startDisplay();
 const results = { program: [], sameExport: [], minimal: [] };
 try {
   for (let i = 0; i < runs; i++) {
-    results.program.push(await measure(program, display.display));
-    results.sameExport.push(await measure(minimal, display.display, [exportDir]));
+    const own = await measure(program, display.display);
+    results.program.push(own);
+    const painting = own.cpuPainting ? { WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1' } : {};
+    results.sameExport.push(await measure(minimal, display.display, [exportDir], painting));
     results.minimal.push(await measure(minimal, display.display));
   }
 } finally {
@@ -89,7 +94,8 @@ const rows = [
   ['peak PSS, all processes (MiB)', 'peak', 1024],
   ['PSS after 4 s (MiB)', 'settled', 1024],
 ];
-console.log(`runs: ${runs} each, medians`);
+const painted = results.program.some((r) => r.cpuPainting) ? 'the program and the minimal one on its export paint with the CPU' : 'WebKit paints as it chooses';
+console.log(`runs: ${runs} each, medians; ${painted}; the floor keeps WebKit's defaults`);
 console.log(['measure', 'quelto-voska', 'minimal, same export', 'minimal, one line', 'shell overhead', 'against the floor'].join(' | '));
 for (const [label, key, div] of rows) {
   const [a, b, c] = ['program', 'sameExport', 'minimal'].map((k) => median(results[k].map((r) => r[key])) / div);

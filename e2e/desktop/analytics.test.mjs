@@ -31,9 +31,13 @@ test('the export is saved in the download folder beside an older file of that na
   await app.session.execute(
     `[...document.querySelectorAll('button')].find((b) => b.textContent.trim() === 'Bu Hafta').click();`
   );
-  await panel.until('the week', '[data-testid="analytics-cards"]');
-  await app.session.execute(
-    `[...document.querySelectorAll('button')].find((b) => b.textContent.includes('Dışa Aktar')).click();`
+  // The export button is drawn only once the week's figures are in.
+  await waitFor('the export button', () =>
+    app.session.execute(
+      `const button = [...document.querySelectorAll('button')].find((b) => b.textContent.includes('Dışa Aktar'));
+       button?.click();
+       return !!button;`
+    )
   );
   await panel.until('the download notice', '[data-testid="download-notice"][data-outcome="finished"]', saved);
   await waitFor('the saved file', () => existsSync(join(app.downloads, saved)));

@@ -155,19 +155,37 @@ tl::expected<void, std::string> setup(Program& p) {
                                  &p);
     }
     p.window->load(start_url());
+    p.window->show();
 
-    // 4. The tray icon, its menu and the close handling.
+    // 4. The close handling; the tray icon and its menu follow once the window's first events are handled
+    // (setup_tray), so making the icon does not hold up the page's first frame.
     if (!icon) return tl::unexpected("the tray icon image cannot be decoded: " + icon.error());
     p.tray_controller = std::make_unique<TrayController>(p.shell.lifecycle, p.toggle_entry,
                                                          [&p](int code) { p.exit(code); });
     p.tray_controller->set_window(p.window.get());
     p.window->set_close_handler([&p] { return p.tray_controller->on_close_request(); });
+    return {};
+}
+
+tl::expected<void, std::string> setup_tray(Program& p) {
     auto tray = gtk::Tray::create(p.icon, *p.tray_controller);
     if (!tray) return tl::unexpected(tray.error());
     p.tray = std::move(*tray);
     p.toggle_entry.target = p.tray.get();
     p.tray_controller->relabel();
     return {};
+}
+
+void fail_setup(Program& p, const std::string& error) {
+    std::string hook = "error encountered during setup hook: " + error;
+    std::fprintf(stderr, "Failed to setup app: %s\n", hook.c_str());
+    p.exit(1);
+}
+
+gboolean run_tray_hook(gpointer data) {
+    auto& p = *static_cast<Program*>(data);
+    if (auto outcome = setup_tray(p); !outcome) fail_setup(p, outcome.error());
+    return G_SOURCE_REMOVE;
 }
 
 gboolean run_setup_hook(gpointer data) {
@@ -179,11 +197,10 @@ gboolean run_setup_hook(gpointer data) {
         p.exit(1);
         return G_SOURCE_REMOVE;
     }
-    auto outcome = setup(p);
-    if (!outcome) {
-        std::string hook = "error encountered during setup hook: " + outcome.error();
-        std::fprintf(stderr, "Failed to setup app: %s\n", hook.c_str());
-        p.exit(1);
+    if (auto outcome = setup(p); !outcome) {
+        fail_setup(p, outcome.error());
+    } else {
+        g_idle_add(run_tray_hook, &p);
     }
     return G_SOURCE_REMOVE;
 }
@@ -231,6 +248,7 @@ tl::expected<void, std::string> build(Program& p, int& argc, char**& argv) {
 }  // namespace
 
 int run(int argc, char** argv) {
+    gtk::choose_painting_from_system();
     gtk::init_http_transport();
     Program p;
     p.shell.data_dir = resolve_app_data_dir;

@@ -1,7 +1,10 @@
 #include "quelto/gtk/web_context.h"
 
+#include <cstring>
 #include <sstream>
 #include <vector>
+
+#include "quelto/painting.h"
 
 namespace quelto::gtk {
 
@@ -34,7 +37,30 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
     g_signal_connect(session, "create-web-view", G_CALLBACK(on_create_web_view), automation);
 }
 
+bool gpu_render_node() {
+    GDir* dir = g_dir_open("/dev/dri", 0, nullptr);
+    if (dir == nullptr) return false;
+    bool found = false;
+    for (const char* name; !found && (name = g_dir_read_name(dir)) != nullptr;) {
+        found = std::strncmp(name, "renderD", 7) == 0;
+    }
+    g_dir_close(dir);
+    return found;
+}
+
 }  // namespace
+
+void choose_painting_from_system() {
+    PaintingFacts facts;
+    facts.user_chose = g_getenv(kCpuPaintingVariable) != nullptr;
+    const char* software = g_getenv("LIBGL_ALWAYS_SOFTWARE");
+    facts.mesa_software = software != nullptr ? software : "";
+    facts.gpu_render_node = gpu_render_node();
+    if (choose_painting(facts) != Painting::cpu) return;
+    g_setenv(kCpuPaintingVariable, "1", FALSE);
+    g_log("quelto", G_LOG_LEVEL_DEBUG, "painting: with the CPU (%s)",
+          facts.gpu_render_node ? "software OpenGL asked for" : "no GPU render node");
+}
 
 WebKitWebContext* create_web_context(const WebContextOptions& options) {
     WebKitWebsiteDataManager* data_manager = nullptr;
@@ -48,7 +74,9 @@ WebKitWebContext* create_web_context(const WebContextOptions& options) {
     }
     WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data_manager);
     g_object_unref(data_manager);
-    webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    // Not the document viewer's model: with no memory cache, every file the page's preload scanner fetched
+    // was thrown away and fetched a second time by the parser. This one keeps them, at no cost in memory.
+    webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
 
     if (options.automation) {
         // Must be set before the first view exists.

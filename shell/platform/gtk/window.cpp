@@ -141,7 +141,9 @@ tl::expected<std::unique_ptr<MainWindow>, std::string> MainWindow::create(const 
         g_signal_connect_data(view, "create", G_CALLBACK(on_create), new NavigationFilter(settings.navigation),
                               [](gpointer p, GClosure*) { delete static_cast<NavigationFilter*>(p); }, GConnectFlags(0));
     }
-    gtk_widget_show_all(window);
+    // The window is shown by its owner once the page is loading: a view mapped before its first load often
+    // drew its first page frame only after the whole load had finished, hundreds of milliseconds later.
+    gtk_widget_show(view);
     return self;
 }
 

@@ -22,4 +22,8 @@ struct WebContextOptions {
 
 WebKitWebContext* create_web_context(const WebContextOptions& options);
 
+// Asks WebKit to paint with the CPU where its OpenGL would be a software rasteriser (see quelto/painting.h).
+// Changes the process's environment, so it runs first of all, before any thread or web process exists.
+void choose_painting_from_system();
+
 }  // namespace quelto::gtk
