@@ -101,3 +101,8 @@ for (const [label, key, div] of rows) {
   const [a, b, c] = ['program', 'sameExport', 'minimal'].map((k) => median(results[k].map((r) => r[key])) / div);
   console.log([label, a.toFixed(0), b.toFixed(0), c.toFixed(0), `${(a / b).toFixed(2)}x`, `${(a / c).toFixed(2)}x`].join(' | '));
 }
+// WebKit holds a page's first frame back until it judges the page visually non-empty; a page showing only its
+// loader sometimes misses that until its first screen is drawn, after the load. Such runs weigh on the medians.
+// (The one-line page has nothing to load, so its first frame always follows.)
+const late = ['program', 'sameExport', 'minimal'].map((k) => `${results[k].filter((r) => r.firstFrame > r.loadFinished).length}/${runs}`);
+console.log(['runs whose first frame came after load finished', ...late].join(' | '));
