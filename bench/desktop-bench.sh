@@ -12,4 +12,4 @@ cc -O2 -o "$out/desktop-minimal" "$root/bench/desktop-minimal.c" $(pkg-config --
 cmake -S "$root/shell" -B "$out/shell" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUELTO_BUILD_DESKTOP=ON \
     -DQUELTO_BUILD_TESTS=OFF >/dev/null
 cmake --build "$out/shell" -j2 --target quelto-voska >/dev/null
-node "$root/bench/desktop-bench.mjs" "$out/shell/app/quelto-voska" "$out/desktop-minimal" "$root/renderer/out" "${1:-5}"
+node "$root/bench/desktop-bench.mjs" "$out/shell/app/quelto-voska" "$out/desktop-minimal" "$root/renderer/out" "${1:-9}"
