@@ -16,12 +16,23 @@ export class Panel {
     return waitFor(`element ${selector}`, async () => (await this.session.post('/element', { using: 'css selector', value: selector }))[ELEMENT]);
   }
 
-  async click(selector) {
-    await this.session.post(`/element/${await this.find(selector)}/click`);
+  // A page that draws again between finding an element and acting on it replaces the node: act on the new one.
+  async act(selector, action, body) {
+    for (let attempt = 1; ; attempt++) {
+      try {
+        return await this.session.post(`/element/${await this.find(selector)}/${action}`, body);
+      } catch (error) {
+        if (attempt >= 5 || !/stale element reference/.test(error.message)) throw error;
+      }
+    }
   }
 
-  async type(selector, text) {
-    await this.session.post(`/element/${await this.find(selector)}/value`, { text });
+  click(selector) {
+    return this.act(selector, 'click');
+  }
+
+  type(selector, text) {
+    return this.act(selector, 'value', { text });
   }
 
   shows(selector, text) {
