@@ -1,7 +1,7 @@
 import { useEffect, useRef } from 'react';
 import type { GeoJSON as GeoJsonLayer, LayerGroup, Map as LeafletMap } from 'leaflet';
 import { mapTileUrlSetting } from '@/lib/env';
-import { linkLeafletStyle } from '@/lib/leafletStyle';
+import { linkLeafletStyle, removeMap } from '@/lib/leaflet';
 import { coverage, featureName, indexShapes, labelPoint, type Coverage, type Feature, type Group } from './model';
 
 type L = typeof import('leaflet');
@@ -75,7 +75,7 @@ export function DeliveryMap(props: DeliveryMapProps) {
     return () => {
       live = false;
       if (sizeTimer) clearTimeout(sizeTimer);
-      map.current?.remove();
+      if (map.current) removeMap(map.current);
       map.current = null;
       layers.current = null;
       fitted.current = null;

@@ -1,7 +1,7 @@
 import { useEffect, useRef } from 'react';
 import type { Map as LeafletMap, Marker } from 'leaflet';
 import { mapTileUrlSetting } from '@/lib/env';
-import { linkLeafletStyle } from '@/lib/leafletStyle';
+import { linkLeafletStyle, removeMap } from '@/lib/leaflet';
 import { DEFAULT_POSITION } from './model';
 
 /**
@@ -37,7 +37,7 @@ export function MapPicker({ lat, lng, onChange, label }: { lat: number | null; l
     return () => {
       live = false;
       if (sizeTimer) clearTimeout(sizeTimer);
-      map.current?.remove();
+      if (map.current) removeMap(map.current);
       map.current = null;
       marker.current = null;
     };
