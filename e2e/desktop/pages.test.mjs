@@ -28,23 +28,17 @@ test('every sidebar page of the restaurant, salon, hotel, car park and taxi stat
     document.addEventListener('securitypolicyviolation', (e) => __problems.push('policy: ' + e.violatedDirective + ' ' + e.blockedURI));`);
 
   const businesses = await app.session.execute(
-    `return [...document.querySelectorAll('[data-testid="business-select"] option')].map((o) => ({ id: o.value, name: o.textContent.trim() }));`
+    `return [...document.querySelectorAll('[data-testid="business-select"] option')].map((o) => o.textContent.trim());`
   );
   for (const name of ['Lezzet Durağı', 'Işıltı Güzellik Salonu', 'Boğaz Manzara Otel', 'Merkez Otopark', 'Yıldız Taksi Durağı']) {
-    assert.ok(businesses.some((b) => b.name === name), `the vendor's businesses list ${name}`);
+    assert.ok(businesses.includes(name), `the vendor's businesses list ${name}`);
   }
 
   const opened = [];
   for (const business of businesses) {
-    // A choice in the selector, as the user's pick reaches the page (the driver cannot click an option).
-    await app.session.execute(
-      `const select = document.querySelector('[data-testid="business-select"]');
-       Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(select, arguments[0]);
-       select.dispatchEvent(new Event('change', { bubbles: true }));`,
-      [business.id]
-    );
+    await panel.chooseBusiness(business);
     await panel.click('[data-testid="sidebar"] button[data-page="dashboard"]');
-    await panel.until(`the dashboard of ${business.name}`, '[data-testid="dashboard-title"]', business.name);
+    await panel.until(`the dashboard of ${business}`, '[data-testid="dashboard-title"]', business);
     const entries = await app.session.execute(
       `return [...document.querySelectorAll('[data-testid="sidebar"] button[data-page]')].map((b) => ({ key: b.dataset.page, title: b.textContent.trim() }));`
     );
@@ -55,10 +49,10 @@ test('every sidebar page of the restaurant, salon, hotel, car park and taxi stat
         [key]
       );
       await panel.click(`[data-testid="sidebar"] button[data-page="${key}"]`);
-      await panel.until(`the title of ${key} (${business.name})`, '[data-testid="page-title"]', title);
+      await panel.until(`the title of ${key} (${business})`, '[data-testid="page-title"]', title);
       // The page's chunk and its first data are in once no loader is left in the page area.
-      await waitFor(`${key} of ${business.name} loaded`, () => panel.shows('main[data-onboarding-id="panel-content"]').then(async (shown) => shown && (await panel.count('main .dorid-loader')) === 0), { timeout: 20000 });
-      opened.push(`${business.name}/${key}`);
+      await waitFor(`${key} of ${business} loaded`, () => panel.shows('main[data-onboarding-id="panel-content"]').then(async (shown) => shown && (await panel.count('main .dorid-loader')) === 0), { timeout: 20000 });
+      opened.push(`${business}/${key}`);
     }
   }
 

@@ -138,8 +138,8 @@ export function tempHome(prefix) {
   };
 }
 
-// A stand-in browser registered in `home` as the desktop's default for https: it appends every URL it is
-// given to a file, whose path is returned.
+// A stand-in browser registered in `home` as the desktop's default for https and tel: (the telephone
+// application, as far as the program can tell): it appends every URL it is given to a file, whose path is returned.
 export function installFakeBrowser(home) {
   const { env } = home;
   const apps = join(env.XDG_DATA_HOME, 'applications');
@@ -150,9 +150,9 @@ export function installFakeBrowser(home) {
   writeFileSync(recorder, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`, { mode: 0o755 });
   writeFileSync(
     join(apps, 'quelto-test-browser.desktop'),
-    `[Desktop Entry]\nType=Application\nName=Test browser\nExec=${recorder} %u\nMimeType=x-scheme-handler/https;\n`
+    `[Desktop Entry]\nType=Application\nName=Test browser\nExec=${recorder} %u\nMimeType=x-scheme-handler/https;x-scheme-handler/tel;\n`
   );
-  writeFileSync(join(env.XDG_CONFIG_HOME, 'mimeapps.list'), '[Default Applications]\nx-scheme-handler/https=quelto-test-browser.desktop\n');
+  writeFileSync(join(env.XDG_CONFIG_HOME, 'mimeapps.list'), '[Default Applications]\nx-scheme-handler/https=quelto-test-browser.desktop\nx-scheme-handler/tel=quelto-test-browser.desktop\n');
   return opened;
 }
 

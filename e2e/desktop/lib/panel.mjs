@@ -1,7 +1,7 @@
 // The panel's own screens driven inside the real program through WebDriver element commands.
-import { copyFileSync, chmodSync, mkdirSync, writeFileSync } from 'node:fs';
+import { copyFileSync, chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { Session, config, startDisplay, startDriver, tempHome, waitFor } from './harness.mjs';
+import { Session, config, installFakeBrowser, startDisplay, startDriver, tempHome, waitFor } from './harness.mjs';
 import { DEMO_PASSWORD, startMarketplace } from '../../lib/marketplace.mjs';
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
@@ -95,6 +95,18 @@ export class Panel {
       }`);
   }
 
+  // Picks a business in the sidebar's selector, as the user's choice reaches the page (the driver cannot click
+  // an option of a select).
+  chooseBusiness(name) {
+    return this.session.execute(
+      `const select = document.querySelector('[data-testid="business-select"]');
+       const option = [...select.options].find((o) => o.textContent.trim() === arguments[0]);
+       Object.getOwnPropertyDescriptor(HTMLSelectElement.prototype, 'value').set.call(select, option.value);
+       select.dispatchEvent(new Event('change', { bubbles: true }));`,
+      [name]
+    );
+  }
+
   // Landing → sign-in → the workspace's dashboard of the first business.
   async signIn(email, businessName) {
     await this.until('the landing screen', '[data-screen="landing"]');
@@ -112,10 +124,15 @@ export class Panel {
 // A local marketplace with demo data and the program pointed at it, in a fresh home folder.
 // `app.session` is replaced by restart() (a new start of the same program file); stop() ends everything, also
 // after a failure. Options: `marketplace` (startMarketplace's options), `env` (more settings for the program),
-// `installed` (run a copy of the program inside the home folder, a file an application update may replace).
+// `installed` (run a copy of the program inside the home folder, a file an application update may replace),
+// `browser` (a stand-in default browser and telephone application; `app.opened()` lists the URLs they were given).
 // `app.downloads` is the user's download folder of the run.
-export async function startPanelProgram(prefix, { marketplace = {}, env = {}, installed = false } = {}) {
+export async function startPanelProgram(prefix, { marketplace = {}, env = {}, installed = false, browser = false } = {}) {
   const app = { market: await startMarketplace(marketplace), home: tempHome(prefix), binary: config.binary };
+  if (browser) {
+    const opened = installFakeBrowser(app.home);
+    app.opened = () => (existsSync(opened) ? readFileSync(opened, 'utf8').split('\n').filter(Boolean) : []);
+  }
   // The user's download folder, as the desktop's user-dirs file names it, inside the test's home.
   app.downloads = join(app.home.dir, 'İndirilenler');
   mkdirSync(app.home.env.XDG_CONFIG_HOME, { recursive: true });
