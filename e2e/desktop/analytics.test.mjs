@@ -6,6 +6,7 @@ import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { waitFor } from './lib/harness.mjs';
 import { Panel, startPanelProgram } from './lib/panel.mjs';
+import { utcDay } from '../lib/days.mjs';
 import { DEMO } from '../lib/marketplace.mjs';
 
 let app;
@@ -19,10 +20,12 @@ after(async () => {
 });
 
 test('the export is saved in the download folder beside an older file of that name, and the page names it', async () => {
-  const name = `analitik-weekly-${new Date().toISOString().slice(0, 10)}.csv`;
+  // The name carries the universal-time day; a run that crosses midnight gets the next day's name, which has
+  // its older file too.
+  const names = [...new Set([utcDay(), utcDay(Date.now() + 15 * 60_000)])].map((day) => `analitik-weekly-${day}.csv`);
   mkdirSync(app.downloads, { recursive: true });
-  writeFileSync(join(app.downloads, name), 'older export');
-  const saved = name.replace(/\.csv$/, ' (1).csv');
+  for (const name of names) writeFileSync(join(app.downloads, name), 'older export');
+  const savedAs = (name) => name.replace(/\.csv$/, ' (1).csv');
 
   const panel = new Panel(app.session);
   await panel.signIn(DEMO.vendor, 'Lezzet Durağı');
@@ -39,8 +42,10 @@ test('the export is saved in the download folder beside an older file of that na
        return !!button;`
     )
   );
-  await panel.until('the download notice', '[data-testid="download-notice"][data-outcome="finished"]', saved);
-  await waitFor('the saved file', () => existsSync(join(app.downloads, saved)));
+  await panel.until('the download notice', '[data-testid="download-notice"][data-outcome="finished"]', ' (1).csv');
+  const name = await waitFor('the saved file', () => names.find((n) => existsSync(join(app.downloads, savedAs(n)))));
+  const saved = savedAs(name);
+  assert.ok(await panel.shows('[data-testid="download-notice"]', saved), 'the notice names the saved file');
   const csv = readFileSync(join(app.downloads, saved), 'utf8');
   assert.match(csv, /^\uFEFFDonem,weekly\nToplam Gelir,/);
   assert.equal(csv.split('\n').length, 8);

@@ -12,10 +12,33 @@ const TOURS_SEEN = () => {
   };
 };
 
+// The vendor's panel keeps Turkish time, as the marketplace does: the browser's local day is the business day
+// whatever zone this machine is in.
+export const VENDOR_TIME_ZONE = 'Europe/Istanbul';
+
+// A run on a faked date (scripts/any-day.sh) moves this process's clock with libfaketime and hands the same shift
+// here: Chromium's clock is moved by an init script instead, since that library is kept out of the browser.
+const CLOCK_SHIFT_MS = Number(process.env.QUELTO_TEST_CLOCK_SHIFT_MS || 0);
+const SHIFT_CLOCK = (shift) => {
+  const Real = Date;
+  const now = () => Real.now() + shift;
+  globalThis.Date = new Proxy(Real, {
+    construct: (target, args, newTarget) => (args.length ? Reflect.construct(target, args, newTarget) : Reflect.construct(target, [now()], newTarget)),
+    apply: () => new Real(now()).toString(),
+    get: (target, key) => (key === 'now' ? now : Reflect.get(target, key)),
+  });
+};
+const browserEnv = () => {
+  const env = { ...process.env };
+  for (const key of Object.keys(env)) if (key === 'LD_PRELOAD' || key.startsWith('FAKETIME')) delete env[key];
+  return env;
+};
+
 export async function launchChromium({ firstVisitTours = false } = {}) {
   const browser = await chromium.launch({
     executablePath: CHROMIUM,
     headless: true,
+    env: browserEnv(),
     args: [
       '--headless',
       '--no-sandbox',
@@ -27,14 +50,13 @@ export async function launchChromium({ firstVisitTours = false } = {}) {
       '--disable-sync',
     ],
   });
-  if (!firstVisitTours) {
-    const newContext = browser.newContext.bind(browser);
-    browser.newContext = async (options) => {
-      const context = await newContext(options);
-      await context.addInitScript(TOURS_SEEN);
-      return context;
-    };
-  }
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (options = {}) => {
+    const context = await newContext({ timezoneId: VENDOR_TIME_ZONE, ...options });
+    if (CLOCK_SHIFT_MS) await context.addInitScript(SHIFT_CLOCK, CLOCK_SHIFT_MS);
+    if (!firstVisitTours) await context.addInitScript(TOURS_SEEN);
+    return context;
+  };
   return browser;
 }
 

@@ -7,6 +7,7 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchChromium, watchProblems } from '../lib/browser.mjs';
 import { seriousA11yFindings } from '../lib/a11y.mjs';
+import { utcDay } from '../lib/days.mjs';
 import { callApi, DEMO } from '../lib/marketplace.mjs';
 import { outDir, screenshot, signIn, startStack, waitForDashboard } from '../lib/stack.mjs';
 
@@ -105,9 +106,12 @@ describe('analytics page journeys', () => {
     await page.locator('[data-testid="analytics-cards"]').waitFor();
     const week = await analytics('period=weekly');
     const downloaded = page.waitForEvent('download');
+    const dayBefore = utcDay();
     await page.getByRole('button', { name: 'Dışa Aktar' }).click();
     const file = await downloaded;
-    assert.equal(file.suggestedFilename(), `analitik-weekly-${new Date().toISOString().slice(0, 10)}.csv`);
+    // The name carries the universal-time day of the click, which may be either side of a midnight.
+    const names = [dayBefore, utcDay()].map((day) => `analitik-weekly-${day}.csv`);
+    assert.ok(names.includes(file.suggestedFilename()), `${file.suggestedFilename()} is not one of ${names}`);
     const s = week.summary;
     const expected =
       '\uFEFF' +

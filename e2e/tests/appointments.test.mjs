@@ -6,18 +6,13 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { seriousA11yFindings } from '../lib/a11y.mjs';
 import { launchChromium, watchProblems } from '../lib/browser.mjs';
+import { openDayAhead } from '../lib/days.mjs';
 import { callApi, DEMO } from '../lib/marketplace.mjs';
 import { outDir, screenshot, signIn, startStack, waitForDashboard } from '../lib/stack.mjs';
 
 const SALON = 'Işıltı Güzellik Salonu';
 const seriousProblems = (problems) => problems.filter((p) => p.startsWith('page error') || p.includes('policy violation'));
 
-/** "yyyy-MM-dd" of the browser's local day `days` from today (this process runs in the same time zone). */
-const dayFromToday = (days) => {
-  const d = new Date();
-  const local = new Date(d.getFullYear(), d.getMonth(), d.getDate() + days);
-  return `${local.getFullYear()}-${String(local.getMonth() + 1).padStart(2, '0')}-${String(local.getDate()).padStart(2, '0')}`;
-};
 
 describe('appointments and staff journeys', () => {
   let stack;
@@ -28,8 +23,10 @@ describe('appointments and staff journeys', () => {
   let customer;
   let vendor;
   let salon;
-  // Two days ahead: still in the future for the marketplace's business day whatever this machine's time zone.
-  const day = dayFromToday(2);
+  // The journey books ahead, on the first day from the day after tomorrow that the salon's branch is open over the
+  // afternoon it uses (a Friday's day after tomorrow is a Sunday, when the salon is closed).
+  let day;
+  let dayOffset;
 
   // Colours change with a short transition: let it end before a screenshot.
   const toggleTheme = async () => {
@@ -48,7 +45,10 @@ describe('appointments and staff journeys', () => {
     const login = async (email) => (await callApi(stack.market.url, 'POST', '/api/auth/login', { body: { email, password: 'demo1234' } })).data.token;
     customer = await login(DEMO.customer);
     vendor = await login(DEMO.vendor);
-    salon = (await callApi(stack.market.url, 'GET', '/api/vendor/businesses', { token: vendor })).data.businesses.find((b) => b.name === SALON).id;
+    const business = (await callApi(stack.market.url, 'GET', '/api/vendor/businesses', { token: vendor })).data.businesses.find((b) => b.name === SALON);
+    salon = business.id;
+    const hours = business.branches[0].workingHours?.length ? business.branches[0].workingHours : business.workingHours;
+    ({ day, offset: dayOffset } = openDayAhead(hours, { from: 2, start: '13:30', end: '17:00' }));
 
     context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
     page = await context.newPage();
@@ -82,7 +82,7 @@ describe('appointments and staff journeys', () => {
   });
 
   it("enters a telephone booking, sees a customer's booking arrive live and confirms it", async () => {
-    await page.getByLabel('Sonraki gün').click();
+    for (let i = 1; i < dayOffset; i++) await page.getByLabel('Sonraki gün').click();
     const loaded = page.waitForResponse((r) => r.url().includes('/api/vendor/appointments?') && r.url().includes(`date=${day}`));
     await page.getByLabel('Sonraki gün').click();
     await loaded;

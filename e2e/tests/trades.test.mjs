@@ -8,6 +8,7 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { seriousA11yFindings } from '../lib/a11y.mjs';
 import { launchChromium, watchProblems } from '../lib/browser.mjs';
+import { businessDay } from '../lib/days.mjs';
 import { callApi, DEMO } from '../lib/marketplace.mjs';
 import { outDir, screenshot, signIn, startStack, waitForDashboard } from '../lib/stack.mjs';
 
@@ -139,7 +140,7 @@ describe('trade journeys', () => {
   });
 
   describe('car park', () => {
-    const day = new Date(Date.now() + 5 * 86_400_000).toISOString().slice(0, 10);
+    const day = businessDay(5);
     let park;
 
     it('shows the spaces by state and passes the accessibility check', async () => {

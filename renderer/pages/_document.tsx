@@ -13,6 +13,9 @@ export default function Document() {
         {/* Run-time settings for a plain browser; a file, so the content policy needs no hash for it. */}
         {/* eslint-disable-next-line @next/next/no-sync-scripts */}
         <script src="/env.js" />
+        {/* The stored theme before the first paint (a file for the same reason). */}
+        {/* eslint-disable-next-line @next/next/no-sync-scripts */}
+        <script src="/theme.js" />
       </Head>
       <body className="bg-background text-foreground antialiased">
         <Main />

@@ -231,10 +231,7 @@ export const useAppStore = create<AppStore>()(
         set(next);
       },
 
-      setTheme: (theme) => {
-        set({ theme });
-        applyThemeClass(theme);
-      },
+      setTheme: (theme) => set({ theme }),
       toggleTheme: () => get().setTheme(get().theme === 'light' ? 'dark' : 'light'),
 
       setLanguage: (language) => set({ language }),
@@ -267,3 +264,10 @@ export const useAppStore = create<AppStore>()(
     },
   ),
 );
+
+// The page's colours follow the store at once: the stored theme as soon as the record is read (before React
+// draws anything), then every change however it is made, so no screen is drawn in the other theme first.
+applyThemeClass(useAppStore.getState().theme);
+useAppStore.subscribe((state, previous) => {
+  if (state.theme !== previous.theme) applyThemeClass(state.theme);
+});

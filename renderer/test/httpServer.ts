@@ -75,8 +75,8 @@ export async function startServer(route: Route): Promise<TestServer> {
   };
 }
 
-/** Waits until `check` passes or the time is up (then throws its last error). */
-export async function eventually(check: () => void, timeoutMs = 3000): Promise<void> {
+/** Waits until `check` passes or the time is up (then throws its last error); as long as Testing Library waits. */
+export async function eventually(check: () => void, timeoutMs = 5000): Promise<void> {
   const start = Date.now();
   for (;;) {
     try {

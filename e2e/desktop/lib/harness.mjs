@@ -128,12 +128,13 @@ export async function x(display, command, ...args) {
   return stdout.trim();
 }
 
-// A fresh folder per test run: application data, configuration, the desktop's handler list.
+// A fresh folder per test run: application data, configuration, the desktop's handler list. The vendor's desktop
+// keeps Turkish time, as the marketplace does, so the program's "today" is the business day on any machine.
 export function tempHome(prefix) {
   const dir = mkdtempSync(join(tmpdir(), prefix));
   return {
     dir,
-    env: { XDG_DATA_HOME: join(dir, 'data'), XDG_CONFIG_HOME: join(dir, 'config'), XDG_CACHE_HOME: join(dir, 'cache') },
+    env: { XDG_DATA_HOME: join(dir, 'data'), XDG_CONFIG_HOME: join(dir, 'config'), XDG_CACHE_HOME: join(dir, 'cache'), TZ: 'Europe/Istanbul' },
     remove: () => rmSync(dir, { recursive: true, force: true }),
   };
 }

@@ -46,7 +46,6 @@ export interface FrameProps {
 export function Frame({ page, signedOut }: FrameProps) {
   const [mounted, setMounted] = useState(false);
   const [screen, setScreen] = useState<SignedOutScreen>('landing');
-  const theme = useAppStore((s) => s.theme);
   const isAuthenticated = useAppStore((s) => s.isAuthenticated);
   const user = useAppStore((s) => s.user);
   const businessId = useAppStore((s) => s.businessId);
@@ -66,11 +65,6 @@ export function Frame({ page, signedOut }: FrameProps) {
       live = false;
     };
   }, []);
-
-  // The stored theme takes effect before the first workspace draw, and again on every change.
-  useEffect(() => {
-    if (mounted) document.documentElement.classList.toggle('dark', theme === 'dark');
-  }, [mounted, theme]);
 
   useEffect(() => {
     document.documentElement.lang = language;
