@@ -60,6 +60,33 @@ describe('slot rules', () => {
     assert.deepEqual(['2026-03-09', '2026-03-15', '2024-02-29'].map(dayNameOf), ['Pazartesi', 'Pazar', 'Perşembe']);
   });
 
+  test('working hours at the end of the day and overnight; a block that ends at midnight', () => {
+    const hours: DayHours[] = [
+      { day: 'Pazartesi', timeRanges: [{ open: '00:00', close: '23:59' }] }, // the "7/24" preset
+      { day: 'Salı', timeRanges: [{ open: '12:00', close: '00:00' }] }, // closes at midnight
+      { day: 'Çarşamba', timeRanges: [{ open: '18:00', close: '02:00' }] }, // overnight into Thursday
+      { day: 'Perşembe', closed: true },
+      { day: 'Cuma', timeRanges: [{ open: '20:00', close: '03:00' }] }, // overnight into a Saturday that is not listed
+    ];
+    const cases: [string, string, number, boolean][] = [
+      ['2026-03-09', '23:30', 30, true], // "7/24": a booking may end at midnight
+      ['2026-03-09', '00:00', 30, true],
+      ['2026-03-10', '23:30', 30, true], // closing "00:00" is midnight, not the start of the day
+      ['2026-03-10', '11:30', 30, false],
+      ['2026-03-11', '23:00', 60, true], // the evening of an overnight range
+      ['2026-03-11', '17:30', 60, false],
+      ['2026-03-12', '01:00', 60, true], // its small hours, on the next (closed) day
+      ['2026-03-12', '01:30', 60, false], // past its closing
+      ['2026-03-12', '20:00', 30, false], // the closed day itself
+      ['2026-03-14', '02:00', 60, true], // Friday's night carries into Saturday
+      ['2026-03-14', '10:00', 30, false],
+    ];
+    for (const [date, time, duration, ok] of cases)
+      assert.equal(withinHours(hours, date, spanOf(time, duration)), ok, `${date} ${time}+${duration}`);
+    assert.equal(blocks({ allDay: false, startTime: '22:00', endTime: '00:00' }, spanOf('23:30', 30)), true, 'a block to midnight');
+    assert.equal(blocks({ allDay: false, startTime: '22:00', endTime: '00:00' }, spanOf('21:00', 60)), false);
+  });
+
   test('blocked periods and who takes a booking', () => {
     const s = spanOf('10:00', 30);
     assert.equal(blocks({ allDay: true, startTime: null, endTime: null }, s), true);
@@ -133,22 +160,22 @@ describe('appointments on the server', () => {
     // Both bookable members busy at 17:00 (Deniz is switched off, the owner takes no bookings).
     for (const t of ['17:00', '17:00']) assert.equal((await create({ serviceName: 'Fön', date: TOMORROW, time: t })).status, 201);
     const cases: [string, () => ReturnType<typeof create>, number, string][] = [
-      ['inside a blocked period', () => create({ serviceName: 'Fön', date: TOMORROW, time: '15:30' }), 409, 'Bu saat randevuya kapatılmış'],
+      ['inside a blocked period', () => book({ serviceName: 'Fön', date: TOMORROW, time: '15:30' }, other), 409, 'Bu saat randevuya kapatılmış'],
       [
         'running into a blocked period',
-        () => create({ serviceName: 'Cilt Bakımı', date: TOMORROW, time: '14:30' }),
+        () => book({ serviceName: 'Cilt Bakımı', date: TOMORROW, time: '14:30' }, other),
         409,
         'Bu saat randevuya kapatılmış',
       ],
-      ['before opening', () => create({ serviceName: 'Fön', date: TOMORROW, time: '08:00' }), 409, 'Bu saat çalışma saatleri dışında'],
+      ['before opening', () => book({ serviceName: 'Fön', date: TOMORROW, time: '08:00' }, other), 409, 'Bu saat çalışma saatleri dışında'],
       [
         'running past closing',
-        () => create({ serviceName: 'Saç Kesimi', date: TOMORROW, time: '19:30' }),
+        () => book({ serviceName: 'Saç Kesimi', date: TOMORROW, time: '19:30' }, other),
         409,
         'Bu saat çalışma saatleri dışında',
       ],
-      ['Sunday morning', () => create({ serviceName: 'Fön', date: '2026-03-15', time: '09:00' }), 409, 'Bu saat çalışma saatleri dışında'],
-      ['every member busy', () => create({ serviceName: 'Fön', date: TOMORROW, time: '17:15' }), 409, SLOT_TAKEN],
+      ['Sunday morning', () => book({ serviceName: 'Fön', date: '2026-03-15', time: '09:00' }, other), 409, 'Bu saat çalışma saatleri dışında'],
+      ['every member busy', () => book({ serviceName: 'Fön', date: TOMORROW, time: '17:15' }, other), 409, SLOT_TAKEN],
       [
         'a member switched off',
         () => create({ serviceName: 'Fön', date: TOMORROW, time: '11:00', staffId: staffId('Deniz Aydın') }),
@@ -161,6 +188,8 @@ describe('appointments on the server', () => {
         409,
         'Bu çalışan şu anda randevu almıyor',
       ],
+      ['running past midnight', () => create({ serviceName: 'Saç Kesimi', date: TOMORROW, time: '23:30' }), 409, 'Randevu aynı gün içinde bitmeli'],
+      ['a branch of another business', () => create({ serviceName: 'Fön', date: TOMORROW, time: '11:00', branchId: s.ids.cafeBranch }), 400, 'Şube bu işletmeye ait değil'],
       [
         'a customer booking in the past',
         () => book({ serviceName: 'Fön', date: '2026-03-10', time: '09:00' }),
@@ -189,12 +218,37 @@ describe('appointments on the server', () => {
       assert.equal(r.body.error, error, name);
       assert.equal(dataSnapshot(s.db), before, name);
     }
+    const en = await s.api('POST', '/api/appointments', {
+      token: other,
+      headers: { 'accept-language': 'en' },
+      body: { businessId: salon(), serviceName: 'Fön', date: TOMORROW, time: '15:00' },
+    });
+    assert.equal(en.body.error, 'This time is blocked for bookings');
+  });
+
+  test("the operator's telephone booking is recorded outside the hours, inside the business's own block and over a full slot, with warnings", async () => {
+    // The block and the two 17:00 bookings of the test before still stand.
+    const cases: [string, Record<string, unknown>, string[]][] = [
+      ['inside a blocked period', { time: '15:30' }, ['Bu saat randevuya kapatılmış']],
+      ['before opening', { time: '08:00' }, ['Bu saat çalışma saatleri dışında']],
+      ['on the closed Sunday', { date: '2026-03-29', time: '09:00' }, ['Bu saat çalışma saatleri dışında']],
+      ['every member busy', { time: '17:15' }, ['Bu saatte başka bir randevu var']],
+      ['a named member busy', { time: '17:00', staffId: staffId('Elif Şahin') }, ['Bu saatte başka bir randevu var']],
+      ['a free slot', { time: '12:30' }, []],
+    ];
+    for (const [name, body, warnings] of cases) {
+      const r = await create({ serviceName: 'Fön', date: TOMORROW, ...body });
+      assert.equal(r.status, 201, `${name}: ${JSON.stringify(r.body)}`);
+      assert.deepEqual(r.body.warnings, warnings, name);
+      assert.equal(r.body.appointment.status, 'confirmed', name);
+      if (body.staffId) assert.equal(r.body.appointment.staffId, body.staffId, `${name}: the member named is kept`);
+    }
     const en = await s.api('POST', '/api/vendor/appointments', {
       token: vendor,
       headers: { 'accept-language': 'en' },
       body: { businessId: salon(), customerName: 'X', serviceName: 'Fön', date: TOMORROW, time: '15:00' },
     });
-    assert.equal(en.body.error, 'This time is blocked for bookings');
+    assert.deepEqual([en.status, en.body.warnings], [201, ['This time is blocked for bookings']]);
   });
 
   test('racing bookings of one slot leave exactly one; unnamed ones fill exactly the free members', async () => {
@@ -205,7 +259,7 @@ describe('appointments on the server', () => {
     assert.deepEqual(sameMember.map((r) => r.status).sort(), [201, ...Array(11).fill(409)], JSON.stringify(sameMember.map((r) => r.body)));
     assert.ok(sameMember.filter((r) => r.status === 409).every((r) => r.body.error === SLOT_TAKEN));
     const unnamed = await Promise.all(
-      Array.from({ length: 8 }, (_, i) => (i % 2 ? create : book)({ serviceName: 'Fön', date, time: '15:00' })),
+      Array.from({ length: 8 }, () => book({ serviceName: 'Fön', date, time: '15:00' })),
     );
     assert.equal(unnamed.filter((r) => r.status === 201).length, 2, 'Elif and Can');
     const rows = s.db
@@ -317,9 +371,13 @@ describe('appointments on the server', () => {
     assert.equal(whole.status, 201);
     assert.deepEqual([whole.body.blockedTime.startTime, whole.body.blockedTime.endTime], [null, null], 'a whole day keeps no times');
     assert.equal((await block({ allDay: false, startTime: '12:00', endTime: '13:00' })).status, 201);
+    const evening = await block({ allDay: false, startTime: '22:00', endTime: '00:00' });
+    assert.deepEqual([evening.status, evening.body.blockedTime?.endTime], [201, '00:00'], 'a block may end at midnight');
+    await s.api('DELETE', `/api/vendor/appointments/blocked?businessId=${salon()}&id=${evening.body.blockedTime.id}`, { token: vendor });
     const cases: [Record<string, unknown>, string][] = [
       [{ allDay: false, startTime: '12:00', endTime: '11:00' }, 'Bitiş saati başlangıçtan sonra olmalı'],
-      [{ allDay: false, startTime: '12:00', endTime: null }, 'Eksik veya geçersiz alan: endTime'],
+      [{ allDay: false, startTime: '12:00', endTime: null }, 'Bitiş saatini seçin'],
+      [{ allDay: false, startTime: null, endTime: '13:00' }, 'Başlangıç saatini seçin'],
       [{ allDay: 'yes' }, 'Eksik veya geçersiz alan: allDay'],
     ];
     for (const [body, error] of cases) {
@@ -367,9 +425,24 @@ describe('appointments on the server', () => {
       token: vendor,
       body: { businessId: rest, date: TOMORROW, allDay: false, startTime: '22:00', endTime: '23:00' },
     });
+    // The owner's block for the other branch (the page's branch choice) is neither listed to nor felt by this one.
+    const elsewhere = await s.api('POST', '/api/vendor/appointments/blocked', {
+      token: vendor,
+      body: { businessId: rest, branchId: s.ids.restaurantBranch2, date: TOMORROW, allDay: false, startTime: '18:00', endTime: '19:00' },
+    });
+    assert.equal(elsewhere.body.blockedTime.branchId, s.ids.restaurantBranch2);
     const seen = (await s.api('GET', `/api/vendor/appointments/blocked?businessId=${rest}&date=${TOMORROW}`, { token: branch })).body
-      .blockedTimes;
-    assert.equal(seen.length, 2);
+      .blockedTimes as { id: string; canRemove: boolean }[];
+    assert.deepEqual(
+      [mine.body.blockedTime.id, owners.body.blockedTime.id, elsewhere.body.blockedTime.id].map((id) => seen.find((b) => b.id === id)?.canRemove),
+      [true, false, undefined],
+    );
+    // The owner's telephone booking lands on the branch the page chose.
+    const chosen = await s.api('POST', '/api/vendor/appointments', {
+      token: vendor,
+      body: { businessId: rest, branchId: s.ids.restaurantBranch2, customerName: 'Masa 3', serviceName: 'Masa rezervasyonu', date: TOMORROW, time: '13:00' },
+    });
+    assert.deepEqual([chosen.status, chosen.body.appointment.branchId], [201, s.ids.restaurantBranch2]);
     const lift = await s.api('DELETE', `/api/vendor/appointments/blocked?businessId=${rest}&id=${owners.body.blockedTime.id}`, {
       token: branch,
     });

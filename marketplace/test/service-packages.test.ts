@@ -184,7 +184,7 @@ describe('service packages and bookings over HTTP', () => {
 
   test("a branch's booking reaches that branch's manager only; the manager lists and answers only their branch's", async () => {
     const r = s.ids.restaurant;
-    const make = async (branchId: string) =>
+    const make = async (branchId?: string) =>
       (
         await s.api('POST', `/api/vendor/business-service-packages?businessId=${r}`, {
           token: vendor,
@@ -193,7 +193,17 @@ describe('service packages and bookings over HTTP', () => {
       ).body.package._id as string;
     const own = await make(s.ids.restaurantBranch1);
     const other = await make(s.ids.restaurantBranch2);
+    const everywhere = await make();
     const manager = (await s.login(DEMO_ACCOUNTS.branch)).token;
+    // Offered at every branch: listed to the manager, but not theirs to change.
+    const packages = (await s.api('GET', `/api/vendor/business-service-packages?businessId=${r}`, { token: manager })).body.packages as {
+      _id: string;
+      canManage: boolean;
+    }[];
+    assert.deepEqual(
+      [own, other, everywhere].map((id) => packages.find((p) => p._id === id)?.canManage),
+      [true, undefined, false],
+    );
     const sock = s.socket((await s.api('GET', '/api/socket-token', { token: manager })).body.token);
     await connected(sock);
     const heard = collect(sock, 'new-business-service-booking', 500);
@@ -201,6 +211,8 @@ describe('service packages and bookings over HTTP', () => {
       (await s.api('POST', '/api/business-service-bookings', { token: customer, body: { packageId } })).body.booking._id as string;
     const mine = await bookOf(own);
     const theirs = await bookOf(other);
+    const wide = await bookOf(everywhere);
+    assert.ok(wide);
     assert.deepEqual((await heard).map((p) => (p as { booking: { _id: string } }).booking._id), [mine]);
     const listed = (await s.api('GET', `/api/vendor/business-service-bookings?businessId=${r}`, { token: manager })).body.bookings as { _id: string }[];
     assert.deepEqual(listed.map((b) => b._id), [mine]);

@@ -160,6 +160,8 @@ const az: Dictionary = {
     renewSubscription: "Abunəliyi Yenilə",
   },
   appointments: {
+    savedWithWarnings: "Görüş yadda saxlanıldı; diqqət:",
+    dismiss: "Bağla",
     statusAll: "Hamısı",
     statusPending: "Gözləyir",
     statusConfirmed: "Təsdiqləndi",

@@ -24,9 +24,9 @@ const dictionaries: Record<string, Dictionary> = { tr: trDictionary, en, az };
 const tr = leaves(dictionaries.tr as unknown as Tree);
 
 describe('the three dictionaries', () => {
-  it('have 25 sections and 831 leaf keys', () => {
+  it('have 25 sections and 833 leaf keys', () => {
     expect(Object.keys(dictionaries.tr)).toHaveLength(25);
-    expect(tr.size).toBe(831);
+    expect(tr.size).toBe(833);
   });
 
   it.each(['en', 'az'])('%s has exactly the Turkish keys, in the same sections', (code) => {

@@ -160,6 +160,8 @@ const en: Dictionary = {
     renewSubscription: "Renew Subscription",
   },
   appointments: {
+    savedWithWarnings: "Appointment saved; please note:",
+    dismiss: "Close",
     statusAll: "All",
     statusPending: "Pending",
     statusConfirmed: "Confirmed",

@@ -159,6 +159,8 @@ const tr = {
     renewSubscription: "Aboneliği Yenile",
   },
   appointments: {
+    savedWithWarnings: "Randevu kaydedildi; dikkat:",
+    dismiss: "Kapat",
     statusAll: "Tümü",
     statusPending: "Bekliyor",
     statusConfirmed: "Onaylandı",

@@ -105,7 +105,8 @@ describe('appointments page', () => {
     expect(bodies('PATCH', '/api/vendor/appointments').at(-1)).toEqual({ appointmentId: 'a1', status: 'confirmed', businessId: 'biz-1' });
   });
 
-  it("a refused booking shows the server's words and keeps what was typed; a saved one closes and reloads", async () => {
+  it("a refused booking shows the server's words and keeps what was typed; a saved one closes, reloads and tells the server's warnings", async () => {
+    useAppStore.setState({ selectedBranchId: 'br-2' });
     render(<AppointmentsPage />);
     await eventually(() => expect(rows()).toHaveLength(4));
     fireEvent.click(screen.getByLabelText('Sonraki gün'));
@@ -125,6 +126,7 @@ describe('appointments page', () => {
     expect(field('customerName').value).toBe(' Selin ');
     expect(bodies('POST', '/api/vendor/appointments').at(-1)).toEqual({
       businessId: 'biz-1',
+      branchId: 'br-2',
       date: tomorrow,
       time: '15:30',
       customerName: 'Selin',
@@ -132,11 +134,17 @@ describe('appointments page', () => {
       serviceName: 'Fön',
       status: 'confirmed',
     });
-    createAnswer = [201, {}];
+    // The operator's booking is recorded in a block too; the server says so and the page passes it on.
+    createAnswer = [201, { appointment: { _id: 'a9' }, warnings: ['Bu saat randevuya kapatılmış'] }];
     const loads = server.calls('/api/vendor/appointments').filter((c) => c.method === 'GET').length;
     fireEvent.click(within(dialog).getByText('Randevu Oluştur'));
     await eventually(() => expect(screen.queryByTestId('appointment-dialog')).toBeNull());
     await eventually(() => expect(server.calls('/api/vendor/appointments').filter((c) => c.method === 'GET').length).toBe(loads + 1));
+    const notice = screen.getByTestId('appointment-warnings');
+    expect(notice.textContent).toBe('Randevu kaydedildi; dikkat:Bu saat randevuya kapatılmış');
+    fireEvent.click(within(notice).getByRole('button', { name: 'Kapat' }));
+    expect(screen.queryByTestId('appointment-warnings')).toBeNull();
+    useAppStore.setState({ selectedBranchId: null });
     fireEvent.click(screen.getByTestId('today-button'));
     await eventually(() => expect(screen.queryByTestId('today-button')).toBeNull());
     expect(screen.getByText('Bugün')).toBeTruthy();

@@ -50,6 +50,7 @@ export function AppointmentsPage() {
   const ta = t.appointments;
   const businessId = useAppStore((s) => s.businessId);
   const businessObjectId = useAppStore((s) => s.businessObjectId);
+  const branchId = useAppStore((s) => s.selectedBranchId);
 
   const [selected, setSelected] = useState<Date>(startOfToday);
   const [filter, setFilter] = useState<StatusFilter>('all');
@@ -58,6 +59,8 @@ export function AppointmentsPage() {
   const [loading, setLoading] = useState(true);
   const [changingId, setChangingId] = useState<string | null>(null);
   const [apptForm, setApptForm] = useState<AppointmentForm | null>(null);
+  // What the server noted about the last booking entered here (outside the hours, in a block, over a full slot).
+  const [warnings, setWarnings] = useState<string[]>([]);
   const [blockForm, setBlockForm] = useState<BlockForm | null>(null);
   const [blockedOpen, setBlockedOpen] = useState(false);
   const [drawn, setDrawn] = useState(ROWS_PER_STEP);
@@ -162,13 +165,13 @@ export function AppointmentsPage() {
   /** Both forms: saved → closed and reloaded; refused → the server's words, the form kept as typed. */
   const submitAppointment = async (form: AppointmentForm) => {
     if (!businessId) return;
-    await createAppointment(createBody(businessId, form));
+    setWarnings(await createAppointment(createBody(businessId, form, branchId)));
     setApptForm(null);
     await loadAppointments();
   };
   const submitBlock = async (form: BlockForm) => {
     if (!businessId) return;
-    await blockTime(blockBody(businessId, form));
+    await blockTime(blockBody(businessId, form, branchId));
     setBlockForm(null);
     await loadBlocked();
   };
@@ -219,6 +222,26 @@ export function AppointmentsPage() {
         </div>
       </div>
 
+      {warnings.length > 0 ? (
+        <div
+          className="flex items-start justify-between gap-3 rounded-lg border border-amber-300 bg-amber-50 p-3 text-sm text-amber-900 dark:border-amber-700 dark:bg-amber-950 dark:text-amber-100"
+          role="status"
+          data-testid="appointment-warnings"
+        >
+          <div>
+            <p className="font-semibold">{ta.savedWithWarnings}</p>
+            <ul className="list-inside list-disc">
+              {warnings.map((w) => (
+                <li key={w}>{w}</li>
+              ))}
+            </ul>
+          </div>
+          <button type="button" className="btn-ghost h-8 px-2" aria-label={ta.dismiss} title={ta.dismiss} onClick={() => setWarnings([])}>
+            <X className="size-4" aria-hidden="true" />
+          </button>
+        </div>
+      ) : null}
+
       <div className="flex flex-wrap gap-2" role="group" aria-label={ta.statusCol}>
         {STATUS_FILTERS.map((f) => (
           <button
@@ -250,9 +273,11 @@ export function AppointmentsPage() {
               {blocked.map((b) => (
                 <li key={b.id} className="flex items-center justify-between py-2 text-sm" data-testid="blocked-row">
                   <span>{blockedText(b)}</span>
-                  <button type="button" className="btn-ghost h-8 px-2 text-destructive" aria-label={`Engeli kaldır: ${blockedText(b)}`} title="Engeli kaldır" onClick={() => void unblock(b)}>
-                    <Trash2 className="size-4" aria-hidden="true" />
-                  </button>
+                  {b.canRemove === false ? null : (
+                    <button type="button" className="btn-ghost h-8 px-2 text-destructive" aria-label={`Engeli kaldır: ${blockedText(b)}`} title="Engeli kaldır" onClick={() => void unblock(b)}>
+                      <Trash2 className="size-4" aria-hidden="true" />
+                    </button>
+                  )}
                 </li>
               ))}
             </ul>

@@ -12,8 +12,10 @@ export async function changeStatus(businessId: string, appointmentId: string, st
   await api.patch('/api/vendor/appointments', { appointmentId, status, businessId });
 }
 
-export async function createAppointment(body: ReturnType<typeof createBody>): Promise<void> {
-  await api.post('/api/vendor/appointments', body);
+/** Resolves with the server's warnings: a booking the operator took is recorded even outside the hours or in a block. */
+export async function createAppointment(body: ReturnType<typeof createBody>): Promise<string[]> {
+  const { data } = await api.post('/api/vendor/appointments', body);
+  return Array.isArray(data?.warnings) ? data.warnings.filter((w: unknown): w is string => typeof w === 'string') : [];
 }
 
 export async function fetchBlocked(businessId: string, date: string): Promise<BlockedTime[]> {

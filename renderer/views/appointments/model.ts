@@ -28,6 +28,8 @@ export interface BlockedTime {
   allDay: boolean;
   startTime: string | null;
   endTime: string | null;
+  /** False for a branch manager looking at a period blocked at every branch: the owner's to lift. */
+  canRemove?: boolean;
 }
 
 export const STATUS_FILTERS = ['all', 'pending', 'confirmed', 'completed', 'cancelled'] as const;
@@ -115,10 +117,12 @@ export const emptyAppointmentForm = (date: string): AppointmentForm => ({ custom
 export const canCreate = (f: AppointmentForm) => f.customerName.trim() !== '' && f.serviceName.trim() !== '';
 
 /** The create request: trimmed texts, the note only when there is one, entered as confirmed. */
-export function createBody(businessId: string, f: AppointmentForm) {
+/** `branchId`: the branch chosen in the header, where the booking is made (the server's first branch without one). */
+export function createBody(businessId: string, f: AppointmentForm, branchId?: string | null) {
   const note = f.note.trim();
   return {
     businessId,
+    ...(branchId ? { branchId } : {}),
     date: f.date,
     time: f.time,
     customerName: f.customerName.trim(),
@@ -137,8 +141,9 @@ export interface BlockForm {
 }
 export const emptyBlockForm = (date: string): BlockForm => ({ date, allDay: false, startTime: '09:00', endTime: '10:00' });
 export const canBlock = (f: BlockForm) => f.allDay || (f.startTime !== '' && f.endTime !== '');
-export const blockBody = (businessId: string, f: BlockForm) => ({
+export const blockBody = (businessId: string, f: BlockForm, branchId?: string | null) => ({
   businessId,
+  ...(branchId ? { branchId } : {}),
   date: f.date,
   allDay: f.allDay,
   startTime: f.allDay ? null : f.startTime,

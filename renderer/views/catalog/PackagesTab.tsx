@@ -141,14 +141,16 @@ export function PackagesTab() {
                     <span className="badge badge-blue">{modeTag(p.fulfillmentMode)}</span>
                   </span>
                 </div>
-                <div className="absolute top-2 right-2 flex gap-1">
-                  <button type="button" className="btn-secondary h-8 px-2 text-xs" onClick={() => setForm({ id: p._id, values: formFromPackage(p) })}>
-                    <Pencil className="size-3.5" /> Düzenle
-                  </button>
-                  <button type="button" className="btn-danger h-8 px-2 text-xs" onClick={() => void remove(p)}>
-                    <Trash2 className="size-3.5" /> Sil
-                  </button>
-                </div>
+                {p.canManage === false ? null : (
+                  <div className="absolute top-2 right-2 flex gap-1">
+                    <button type="button" className="btn-secondary h-8 px-2 text-xs" onClick={() => setForm({ id: p._id, values: formFromPackage(p) })}>
+                      <Pencil className="size-3.5" /> Düzenle
+                    </button>
+                    <button type="button" className="btn-danger h-8 px-2 text-xs" onClick={() => void remove(p)}>
+                      <Trash2 className="size-3.5" /> Sil
+                    </button>
+                  </div>
+                )}
               </div>
               <div className="space-y-1 p-4">
                 <h3 className="font-semibold">{p.title}</h3>

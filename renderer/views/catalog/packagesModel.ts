@@ -11,6 +11,8 @@ export interface JobCategory {
 
 export interface ServicePackage {
   _id: string;
+  /** False for a branch manager looking at a package offered at every branch: the owner's to change. */
+  canManage?: boolean;
   title: string;
   description?: string;
   fixedPrice?: number;

@@ -10,10 +10,14 @@ import { customerFor } from '../customers/handlers.js';
 import { notify } from '../notifications/handlers.js';
 import { bookableStaff } from '../staff/queries.js';
 import * as q from './queries.js';
-import { DEFAULT_DURATION, blocks, canMove, overlaps, pickStaff, spanOf, withinHours, type DayHours } from './rules.js';
+import { DAY_MINUTES, DEFAULT_DURATION, blockedSpan, blocks, canMove, overlaps, pickStaff, spanOf, withinHours, type DayHours } from './rules.js';
 import type { blockBody, bookBody, createBody, statusBody } from './schema.js';
 
 export const SLOT_TAKEN = 'Bu saat dolu; başka bir saat seçin';
+export const OUTSIDE_HOURS = 'Bu saat çalışma saatleri dışında';
+export const SLOT_BLOCKED = 'Bu saat randevuya kapatılmış';
+export const NOBODY_BOOKABLE = 'Şu anda randevu alan çalışan yok';
+export const OVERLAPS = 'Bu saatte başka bir randevu var';
 
 export const listDay = (ctx: AppContext, a: BusinessAccess, date?: string) => ({
   appointments: q.listDay(ctx.db, a.business.id, a.branchId, date ?? businessDay(ctx.clock.now())),
@@ -52,6 +56,11 @@ interface Placement {
   customerName: string;
   phone: string | null;
   status: string;
+  /**
+   * The business entering a booking it took itself: the hours, its own blocks and a full slot are told back as
+   * warnings instead of refusing it (blocks keep customers out; the operator decided on the telephone).
+   */
+  operator: boolean;
 }
 
 /**
@@ -61,33 +70,45 @@ interface Placement {
 function place(ctx: AppContext, p: Placement) {
   const { db } = ctx;
   const id = newId();
+  const warnings: string[] = [];
+  // A customer is refused; the operator is told and the booking stands.
+  const object = (message: string) => {
+    if (!p.operator) throw conflict(message);
+    if (!warnings.includes(message)) warnings.push(message);
+  };
   db.transaction(() => {
     const service = q.findServiceByName(db, p.businessId, p.serviceName);
     const duration = service?.duration ?? DEFAULT_DURATION;
     const span = spanOf(p.time, duration);
-    if (span.end > 24 * 60) throw conflict('Randevu aynı gün içinde bitmeli');
+    if (span.end > DAY_MINUTES) throw conflict('Randevu aynı gün içinde bitmeli');
     const hours = parseJson<unknown>(q.hoursFor(db, p.businessId, p.branchId), null);
-    if (Array.isArray(hours) && !withinHours(hours as DayHours[], p.date, span)) throw conflict('Bu saat çalışma saatleri dışında');
-    if (q.listBlocked(db, p.businessId, p.branchId, p.date).some((b) => blocks(b, span))) throw conflict('Bu saat randevuya kapatılmış');
+    if (Array.isArray(hours) && !withinHours(hours as DayHours[], p.date, span)) object(OUTSIDE_HOURS);
+    if (q.listBlocked(db, p.businessId, p.branchId, p.date).some((b) => blocks(b, span))) object(SLOT_BLOCKED);
     // A member is busy wherever they work; an unassigned booking holds a place at its own branch only.
     const overlapping = q.holdingOnDay(db, p.businessId, p.date).filter((x) => overlaps(spanOf(x.time, x.duration), span));
     const holding = overlapping.filter((x) => x.branchId === p.branchId);
     const staff = bookableStaff(db, p.businessId, p.branchId);
     let staffId: string | null = null;
-    if (staff.working) {
-      if (p.staffId !== undefined && !staff.ids.includes(p.staffId)) throw conflict('Bu çalışan şu anda randevu almıyor');
+    if (p.staffId !== undefined && !staff.ids.includes(p.staffId)) throw conflict('Bu çalışan şu anda randevu almıyor');
+    if (staff.working && staff.ids.length === 0) {
+      // Everyone is switched off for booking: that is the reason, not a full slot.
+      object(NOBODY_BOOKABLE);
+    } else if (staff.working) {
       const busy = new Set(overlapping.map((x) => x.staffId));
       staffId = pickStaff(
         staff.ids.filter((s) => !busy.has(s)),
         holding.filter((x) => x.staffId === null).length,
         p.staffId,
       );
-      if (!staffId) throw conflict(SLOT_TAKEN);
-    } else {
-      if (p.staffId !== undefined) throw conflict('Bu çalışan şu anda randevu almıyor');
-      if (holding.length > 0) throw conflict(SLOT_TAKEN);
+      if (!staffId) {
+        object(p.operator ? OVERLAPS : SLOT_TAKEN);
+        // The operator's booking keeps the member they named, busy or not.
+        staffId = p.staffId ?? null;
+      }
+    } else if (holding.length > 0) {
+      object(p.operator ? OVERLAPS : SLOT_TAKEN);
     }
-    const { customer, ...rest } = p;
+    const { customer, operator: _operator, ...rest } = p;
     q.insertAppointment(db, {
       ...rest,
       customerId: customer ? customer() : null,
@@ -101,14 +122,30 @@ function place(ctx: AppContext, p: Placement) {
   }).immediate();
   const appointment = q.findAppointment(db, p.businessId, id)!;
   announce(ctx, 'new-appointment', appointment);
-  return appointment;
+  return { appointment, warnings };
+}
+
+/**
+ * The branch a business-side write lands on: a branch manager's own; else the branch the page chose (it must be
+ * the business's); else the first branch.
+ */
+function chosenBranch(ctx: AppContext, a: BusinessAccess, branchId: string | undefined): string | null {
+  if (a.branchId) {
+    if (branchId !== undefined && branchId !== a.branchId) throw notFound('Şube bulunamadı');
+    return a.branchId;
+  }
+  const branches = listBranches(ctx.db, a.business.id);
+  if (branchId === undefined) return branches[0]?.id ?? null;
+  if (!branches.some((b) => b.id === branchId)) throw badRequest('Şube bu işletmeye ait değil');
+  return branchId;
 }
 
 /** A booking taken by the business itself (telephone, walk-in): confirmed at once unless it says otherwise. */
 export function create(ctx: AppContext, a: BusinessAccess, body: z.infer<typeof createBody>) {
-  const appointment = place(ctx, {
+  return place(ctx, {
+    operator: true,
     businessId: a.business.id,
-    branchId: a.branchId ?? listBranches(ctx.db, a.business.id)[0]?.id ?? null,
+    branchId: chosenBranch(ctx, a, body.branchId),
     serviceName: body.serviceName,
     date: body.date,
     time: body.time,
@@ -119,7 +156,6 @@ export function create(ctx: AppContext, a: BusinessAccess, body: z.infer<typeof 
     phone: body.phone || null,
     status: body.status,
   });
-  return { appointment };
 }
 
 export function book(ctx: AppContext, user: UserRow, body: z.infer<typeof bookBody>) {
@@ -130,7 +166,8 @@ export function book(ctx: AppContext, user: UserRow, body: z.infer<typeof bookBo
   const now = ctx.clock.now();
   const today = businessDay(now);
   if (body.date < today || (body.date === today && body.time < businessTime(now))) throw badRequest('Geçmiş bir saate randevu alınamaz');
-  const appointment = place(ctx, {
+  const { appointment } = place(ctx, {
+    operator: false,
     businessId: business.id,
     branchId: body.branchId ?? branches[0]?.id ?? null,
     serviceName: body.serviceName,
@@ -172,24 +209,32 @@ export function cancelOwn(ctx: AppContext, user: UserRow, id: string) {
   return { appointment };
 }
 
+/**
+ * A branch manager also sees the periods blocked at every branch (they close their branch too), marked as not
+ * theirs to remove.
+ */
 export const listBlocked = (ctx: AppContext, a: BusinessAccess, date: string) => ({
-  blockedTimes: q.listBlocked(ctx.db, a.business.id, a.branchId, date),
+  blockedTimes: q.listBlocked(ctx.db, a.business.id, a.branchId, date).map((b) => ({ ...b, canRemove: !a.branchId || b.branchId === a.branchId })),
 });
 
-/** A branch manager blocks their own branch; the business's full-access staff block every branch. */
+/**
+ * A branch manager blocks their own branch; the business's full-access staff block the branch the page chose,
+ * or every branch when it names none.
+ */
 export function block(ctx: AppContext, a: BusinessAccess, body: z.infer<typeof blockBody>) {
   const startTime = body.allDay ? null : (body.startTime ?? null);
   const endTime = body.allDay ? null : (body.endTime ?? null);
   if (!body.allDay) {
-    if (!startTime) throw badRequest('Eksik veya geçersiz alan: startTime');
-    if (!endTime) throw badRequest('Eksik veya geçersiz alan: endTime');
-    if (startTime >= endTime) throw badRequest('Bitiş saati başlangıçtan sonra olmalı');
+    if (!startTime) throw badRequest('Başlangıç saatini seçin');
+    if (!endTime) throw badRequest('Bitiş saatini seçin');
+    const span = blockedSpan(startTime, endTime);
+    if (span.start >= span.end) throw badRequest('Bitiş saati başlangıçtan sonra olmalı');
   }
   const id = newId();
   q.insertBlocked(ctx.db, {
     id,
     businessId: a.business.id,
-    branchId: a.branchId,
+    branchId: a.branchId ?? (body.branchId !== undefined ? chosenBranch(ctx, a, body.branchId) : null),
     date: body.date,
     allDay: body.allDay,
     startTime,

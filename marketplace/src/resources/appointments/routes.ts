@@ -1,6 +1,7 @@
 import { Router } from 'express';
 import type { AppContext } from '../../core/context.js';
 import { currentUser, endpoint, parseOr400, requireAuth, requireBusiness } from '../../core/http.js';
+import { localise } from '../../core/messages.js';
 import * as s from './schema.js';
 import * as h from './handlers.js';
 
@@ -17,7 +18,10 @@ export function vendorAppointmentRoutes(ctx: AppContext): Router {
   );
   r.post(
     '/appointments',
-    endpoint({ body: s.createBody, status: 201 }, ({ req, body }) => h.create(ctx, requireBusiness(req), body)),
+    endpoint({ body: s.createBody, status: 201 }, ({ req, body }) => {
+      const made = h.create(ctx, requireBusiness(req), body);
+      return { ...made, warnings: made.warnings.map((w) => localise(w, req.get('accept-language'))) };
+    }),
   );
   r.get(
     '/appointments/blocked',

@@ -17,6 +17,8 @@ export const DEFAULT_DURATION = 30;
 /** "HH:mm" → minutes after midnight. */
 export const minutesOf = (hhmm: string) => Number(hhmm.slice(0, 2)) * 60 + Number(hhmm.slice(3, 5));
 
+export const DAY_MINUTES = 24 * 60;
+
 /** Half-open intervals [start, end) in minutes. */
 export interface Span {
   start: number;
@@ -36,8 +38,14 @@ export interface Blocked {
   endTime: string | null;
 }
 
+/** A blocked stretch in minutes; an end of "00:00" is the day's midnight. */
+export const blockedSpan = (startTime: string, endTime: string): Span => ({
+  start: minutesOf(startTime),
+  end: endTime === '00:00' ? DAY_MINUTES : minutesOf(endTime),
+});
+
 export const blocks = (b: Blocked, s: Span) =>
-  b.allDay || (b.startTime !== null && b.endTime !== null && overlaps({ start: minutesOf(b.startTime), end: minutesOf(b.endTime) }, s));
+  b.allDay || (b.startTime !== null && b.endTime !== null && overlaps(blockedSpan(b.startTime, b.endTime), s));
 
 /** Turkish day names, Monday first, as working hours are keyed. */
 export const DAY_NAMES = ['Pazartesi', 'Salı', 'Çarşamba', 'Perşembe', 'Cuma', 'Cumartesi', 'Pazar'] as const;
@@ -55,11 +63,14 @@ export interface DayHours {
 
 const HHMM = /^([01]\d|2[0-3]):[0-5]\d$/;
 
-/**
- * The open ranges of a day read the way the settings page reads stored hours: ranges with both ends, or one
- * range from a bare `open`/`close`; a day missing from the list, marked closed or left without a range is closed.
- */
-export function openRanges(hours: DayHours[], date: string): Span[] {
+/** A closing time in minutes: "00:00" and the "7/24" preset's "23:59" both mean the end of the day. */
+export const closingMinutes = (hhmm: string) => (hhmm === '00:00' || hhmm === '23:59' ? DAY_MINUTES : minutesOf(hhmm));
+
+/** The previous calendar day of "yyyy-MM-dd". */
+const dayBefore = (date: string) => new Date(Date.parse(`${date}T00:00:00Z`) - 86_400_000).toISOString().slice(0, 10);
+
+/** A day's stored ranges with both ends, or one range from a bare `open`/`close`; none when closed or missing. */
+function storedRanges(hours: DayHours[], date: string): { open: string; close: string }[] {
   const entry = hours.find((h) => h && h.day === dayNameOf(date));
   if (!entry || entry.closed) return [];
   const ranges = Array.isArray(entry.timeRanges)
@@ -67,9 +78,27 @@ export function openRanges(hours: DayHours[], date: string): Span[] {
     : entry.open && entry.close
       ? [{ open: entry.open, close: entry.close }]
       : [];
-  return ranges
-    .filter((r) => typeof r?.open === 'string' && typeof r.close === 'string' && HHMM.test(r.open) && HHMM.test(r.close))
-    .map((r) => ({ start: minutesOf(r.open!), end: minutesOf(r.close!) }));
+  return ranges.filter(
+    (r): r is { open: string; close: string } => typeof r?.open === 'string' && typeof r.close === 'string' && HHMM.test(r.open) && HHMM.test(r.close),
+  );
+}
+
+/**
+ * The open ranges of a day read the way the settings page reads stored hours: ranges with both ends, or one
+ * range from a bare `open`/`close`; a day missing from the list, marked closed or left without a range is closed.
+ * A range that closes at or before it opens runs overnight: its evening belongs to its own day and its small
+ * hours to the next, so the previous day's overnight range opens the start of this one.
+ */
+export function openRanges(hours: DayHours[], date: string): Span[] {
+  const own = storedRanges(hours, date).map((r) => {
+    const start = minutesOf(r.open);
+    const end = closingMinutes(r.close);
+    return { start, end: end > start ? end : DAY_MINUTES };
+  });
+  const carried = storedRanges(hours, dayBefore(date))
+    .filter((r) => closingMinutes(r.close) <= minutesOf(r.open) && r.close !== '00:00')
+    .map((r) => ({ start: 0, end: minutesOf(r.close) }));
+  return [...carried, ...own];
 }
 
 /** Whether the whole of a booking lies inside one open range of its day. */

@@ -29,6 +29,7 @@ export const bookBody = z.object({ businessId: id, branchId: id.optional(), ...s
 /** A booking the business enters itself (taken by telephone): created confirmed unless it says pending. */
 export const createBody = z.object({
   businessId: z.string(),
+  branchId: id.optional(),
   ...slot,
   customerName: z.string().trim().min(1).max(120),
   phone: z
@@ -45,6 +46,7 @@ export const blockedQuery = z.object({ businessId: z.string(), date: day });
 /** Times are required unless the whole day is blocked (checked with the order of the two by the handler). */
 export const blockBody = z.object({
   businessId: z.string(),
+  branchId: id.optional(),
   date: day,
   allDay: z.boolean(),
   startTime: clockTime.nullable().optional(),

@@ -13,7 +13,13 @@ import type { actionBody, bookBody, packageBody } from './schema.js';
 
 export const jobCategories = () => ({ categories: JOB_CATEGORIES });
 
-export const listPackages = (ctx: AppContext, a: BusinessAccess) => ({ packages: q.listPackages(ctx.db, a.business.id, a.branchId) });
+/**
+ * A branch manager also sees the packages offered at every branch (their customers book them), each marked with
+ * whether the caller may change it, so the page offers no button the server would refuse.
+ */
+export const listPackages = (ctx: AppContext, a: BusinessAccess) => ({
+  packages: q.listPackages(ctx.db, a.business.id, a.branchId).map((p) => ({ ...p, canManage: !a.branchId || p.branchId === a.branchId })),
+});
 
 /** A branch manager works only on their branch's packages (not on those offered at every branch). */
 function ownPackage(ctx: AppContext, a: BusinessAccess, id: string) {
@@ -80,8 +86,11 @@ export function deletePackage(ctx: AppContext, a: BusinessAccess, id: string) {
   return { ok: true };
 }
 
+/** A branch manager is listed only the requests of their own branch: those are the ones they can answer. */
 export const listBookings = (ctx: AppContext, a: BusinessAccess, status?: string) => ({
-  bookings: q.listBookings(ctx.db, a.business.id, a.branchId, status ?? null),
+  bookings: q
+    .listBookings(ctx.db, a.business.id, a.branchId, status ?? null)
+    .filter((b) => !a.branchId || b.branchId === a.branchId),
 });
 
 function announce(ctx: AppContext, booking: q.Booking) {
