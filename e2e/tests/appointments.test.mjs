@@ -123,7 +123,7 @@ describe('appointments and staff journeys', () => {
     await page.locator(`[data-testid="appointment-row"][data-appointment-id="${second.data.appointment._id}"][data-status="cancelled"]`).waitFor({ timeout: 10_000 });
   });
 
-  it('blocks a time, and the slot is refused to the page and to customers', async () => {
+  it("blocks a time: customers are refused the slot, the operator's telephone booking is recorded with a warning", async () => {
     await page.getByRole('button', { name: 'Saati Engelle' }).click();
     const dialog = page.locator('[data-testid="block-dialog"]');
     await dialog.locator('[name="startTime"]').fill('16:00');
@@ -132,20 +132,27 @@ describe('appointments and staff journeys', () => {
     await dialog.waitFor({ state: 'detached' });
     await page.locator('[data-testid="blocked-card"]', { hasText: 'Engellenen Zamanlar (1)' }).waitFor();
 
+    const refused = await book('16:00');
+    assert.deepEqual([refused.status, refused.data.error], [409, 'Bu saat randevuya kapatılmış']);
+
+    // The block keeps customers out; a call the operator takes for that time is still written down.
     await page.getByRole('button', { name: 'Yeni Randevu' }).click();
     const form = page.locator('[data-testid="appointment-dialog"]');
     await form.getByPlaceholder('Ad Soyad').fill('Geç Kalan');
     await form.getByPlaceholder('Hizmet adı').fill('Fön');
     await form.locator('[name="time"]').fill('16:30');
     await form.getByRole('button', { name: 'Randevu Oluştur' }).click();
-    assert.equal(await form.getByRole('alert').textContent(), 'Bu saat randevuya kapatılmış');
-    assert.equal(await form.getByPlaceholder('Ad Soyad').inputValue(), 'Geç Kalan');
-    await screenshot(page, 'appointments-refused');
-    await form.getByRole('button', { name: 'Vazgeç' }).click();
-
-    const refused = await book('16:00');
-    assert.deepEqual([refused.status, refused.data.error], [409, 'Bu saat randevuya kapatılmış']);
-    assert.ok(!(await dayList()).some((a) => a.time === '16:00' || a.time === '16:30'));
+    await form.waitFor({ state: 'detached' });
+    const notice = page.locator('[data-testid="appointment-warnings"]');
+    await notice.filter({ hasText: 'Bu saat randevuya kapatılmış' }).waitFor();
+    await screenshot(page, 'appointments-operator-warning');
+    assert.deepEqual(await seriousA11yFindings(page, '[data-testid="appointments-page"]'), []);
+    const late = (await dayList()).find((a) => a.customerName === 'Geç Kalan');
+    assert.deepEqual([late.time, late.status], ['16:30', 'confirmed']);
+    await row(late._id).waitFor();
+    await notice.getByRole('button', { name: 'Kapat' }).click();
+    await notice.waitFor({ state: 'detached' });
+    assert.ok(!(await dayList()).some((a) => a.time === '16:00'));
   });
 
   it('staff: switches a member off for booking and opens a schedule (screenshots light and dark)', async () => {
