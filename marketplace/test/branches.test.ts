@@ -1,5 +1,6 @@
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { insertStaff } from '../src/resources/staff/queries.js';
 import { DEMO_ACCOUNTS } from '../src/seed.js';
 import { startServer, connected, dataSnapshot, once, type TestServer } from './helpers.js';
 
@@ -138,6 +139,19 @@ describe('branches and their managers', () => {
     const gone = s.ids.restaurantBranch2;
     const orders = count('SELECT COUNT(*) AS n FROM orders WHERE branch_id = ?', gone);
     assert.ok(orders > 0);
+    // What only this branch offered or employed: a package, a campaign and a member of staff.
+    const own = (table: string) =>
+      (s.db.prepare(`SELECT id FROM ${table} WHERE business_id = ? ORDER BY id LIMIT 1`).get(s.ids.restaurant) as { id: string }).id;
+    const ownPackage = 'pkg-gone';
+    s.db
+      .prepare(
+        `INSERT INTO service_packages (id, business_id, branch_id, title, fixed_price, fulfillment_mode, category, created_at, updated_at)
+         VALUES (?, ?, ?, 'Şube paketi', 100, 'onsite', 'organizasyon', ?, ?)`,
+      )
+      .run(ownPackage, s.ids.restaurant, gone, '2026-01-01T00:00:00.000Z', '2026-01-01T00:00:00.000Z');
+    const ownCampaign = own('campaigns');
+    s.db.prepare('UPDATE campaigns SET branch_id = ?, is_active = 1 WHERE id = ?').run(gone, ownCampaign);
+    insertStaff(s.db, { id: 'staff-gone', businessId: s.ids.restaurant, branchId: gone, name: 'Şube Garsonu', title: null, phone: null, createdAt: '2026-01-01T00:00:00.000Z' });
     const r = await call('DELETE', 'branches', { id: gone, businessId: s.ids.restaurant });
     assert.equal(r.status, 200);
     assert.ok(!(r.body.branches as Branch[]).some((b) => b.id === gone));
@@ -148,5 +162,14 @@ describe('branches and their managers', () => {
     assert.deepEqual(s.db.prepare('PRAGMA foreign_key_check').all(), []);
     assert.equal(count("SELECT COUNT(*) AS n FROM users WHERE email = 'silinecek@example.com' AND role = 'user'"), 1);
     assert.ok(count('SELECT COUNT(*) AS n FROM orders WHERE business_id = ? AND branch_id IS NULL', s.ids.restaurant) >= orders, 'orders keep their history');
+    // Nothing of the branch became the whole business's: no longer offered, redeemed or booked anywhere.
+    const widened: [string, string][] = [
+      ['service_packages', ownPackage],
+      ['campaigns', ownCampaign],
+      ['staff', 'staff-gone'],
+    ];
+    for (const [table, id] of widened) assert.equal(count(`SELECT COUNT(*) AS n FROM ${table} WHERE id = ? AND is_active = 1`, id), 0, table);
+    const packages = (await s.api('GET', `/api/vendor/business-service-packages?businessId=${s.ids.restaurant}`, { token: owner })).body.packages as { _id: string; isActive: boolean }[];
+    assert.equal(packages.find((p) => p._id === ownPackage)?.isActive, false);
   });
 });

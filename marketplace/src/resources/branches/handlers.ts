@@ -66,8 +66,8 @@ export function removeManager(ctx: AppContext, a: BusinessAccess, body: z.infer<
 
 /**
  * Deletes a branch other than the head office. Its own catalog items, shared-catalog ties, blocked times
- * and managers go with it (their connections are closed); orders, appointments and chats keep their history
- * without a branch.
+ * and managers go with it (their connections are closed); its own staff, packages and campaigns are stopped, so
+ * none of them becomes the whole business's; orders, appointments and chats keep their history without a branch.
  */
 export function deleteBranch(ctx: AppContext, user: UserRow, a: BusinessAccess, body: z.infer<typeof s.branchDelete>) {
   requireWholeBusiness(a);
@@ -75,6 +75,7 @@ export function deleteBranch(ctx: AppContext, user: UserRow, a: BusinessAccess, 
   if (branch.is_main === 1) throw conflict('Merkez şube silinemez');
   const managers = q.managerUserIds(ctx.db, branch.id);
   ctx.db.transaction(() => {
+    q.retireBranchRecords(ctx.db, branch.id);
     q.deleteBranchRow(ctx.db, branch.id);
     for (const m of managers) q.revokeManagerRole(ctx.db, m);
   })();

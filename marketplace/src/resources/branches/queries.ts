@@ -69,3 +69,16 @@ export const setBranchActive = (db: Db, id: string, active: boolean) =>
   prep(db, 'UPDATE branches SET is_active = ? WHERE id = ?').run(active ? 1 : 0, id);
 
 export const deleteBranchRow = (db: Db, id: string) => prep(db, 'DELETE FROM branches WHERE id = ?').run(id);
+
+/**
+ * Stops what only this branch offered or employed, before the branch row goes and their branch becomes empty:
+ * an empty branch means "every branch", so a branch's own packages, campaigns and staff would otherwise be
+ * published, redeemed and booked everywhere. Returns how many of each were stopped.
+ */
+export function retireBranchRecords(db: Db, branchId: string): { staff: number; packages: number; campaigns: number } {
+  return {
+    staff: prep(db, "UPDATE staff SET is_active = 0, status = 'removed' WHERE branch_id = ? AND status != 'removed'").run(branchId).changes,
+    packages: prep(db, 'UPDATE service_packages SET is_active = 0 WHERE branch_id = ? AND is_active = 1').run(branchId).changes,
+    campaigns: prep(db, 'UPDATE campaigns SET is_active = 0 WHERE branch_id = ? AND is_active = 1').run(branchId).changes,
+  };
+}
