@@ -2,10 +2,11 @@ import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { DEMO_ACCOUNTS } from '../src/seed.js';
 import { DEMO_TABLES } from '../src/seed/qr-suspended.js';
+import { TABLES_CHANGED } from '../src/resources/businesses/handlers.js';
 import { collect, connected, dataSnapshot, once, startServer, type TestServer } from './helpers.js';
 
 type Table = { id: string; name: string; status: string; occupiedAt: string | null };
-type TableEvent = { businessId: string; branchId: string; qrTables: Table[] };
+type TableEvent = { businessId: string; branchId: string; qrTables: Table[]; qrTablesVersion: number };
 
 describe('table QR menu', () => {
   let s: TestServer;
@@ -16,6 +17,7 @@ describe('table QR menu', () => {
       id: string;
       qrTables: Table[];
       qrAutoReleaseMinutes: number;
+      qrTablesVersion: number;
     }[];
   const tablesOf = async (branchId: string, token = vendor) => (await branchesOf(token)).find((b) => b.id === branchId)!.qrTables;
   const save = (branchId: string, body: Record<string, unknown>, token = vendor) =>
@@ -76,7 +78,9 @@ describe('table QR menu', () => {
       { id: 't4', name: '', status: 'empty', occupiedAt: null },
     ];
     assert.deepEqual(await tablesOf(s.ids.restaurantBranch2), expected);
-    assert.deepEqual(await heard, { businessId: s.ids.restaurant, branchId: s.ids.restaurantBranch2, qrTables: expected });
+    const { qrTablesVersion, ...event } = await heard;
+    assert.deepEqual(event, { businessId: s.ids.restaurant, branchId: s.ids.restaurantBranch2, qrTables: expected });
+    assert.equal(qrTablesVersion, (await branchesOf()).find((b) => b.id === s.ids.restaurantBranch2)!.qrTablesVersion, 'the event carries the version');
     // Beşiktaş is not the manager's branch: nothing reaches them, and they cannot write it.
     assert.deepEqual(await collect(managerSock, 'table-status'), []);
     const before = dataSnapshot(s.db);
@@ -160,4 +164,32 @@ describe('table QR menu', () => {
     assert.deepEqual(kadikoy.filter((t) => t.status === 'occupied').map((t) => t.name), ['Masa 1']);
   });
 
+  test('a whole-list write made before another change of the tables is refused and undoes nothing; made again on the fresh list it works', async () => {
+    const branch = s.ids.restaurantBranch2;
+    const read = async () => (await branchesOf()).find((b) => b.id === branch)!;
+    const first = await read();
+    // Another window renames the first table.
+    const renamed = first.qrTables.map((t, i) => (i === 0 ? { ...t, name: 'Yeni Ad' } : t));
+    assert.equal((await save(branch, { qrTables: renamed, qrTablesVersion: first.qrTablesVersion })).status, 200);
+    // This window still shows the list it read and removes the last table: that would bring the old name back.
+    const before = dataSnapshot(s.db);
+    const stale = await save(branch, { qrTables: first.qrTables.slice(0, -1), qrTablesVersion: first.qrTablesVersion });
+    assert.deepEqual([stale.status, stale.body.error], [409, TABLES_CHANGED]);
+    assert.equal(dataSnapshot(s.db), before);
+    const fresh = await read();
+    assert.equal(fresh.qrTables[0].name, 'Yeni Ad');
+    const again = await save(branch, { qrTables: fresh.qrTables.slice(0, -1), qrTablesVersion: fresh.qrTablesVersion });
+    assert.equal(again.status, 200);
+    assert.deepEqual((await read()).qrTables.map((t) => t.name), fresh.qrTables.slice(0, -1).map((t) => t.name));
+    // A guest's order taking a table counts as a change too.
+    const seen = await read();
+    const free = seen.qrTables.find((t) => t.status === 'empty')!;
+    const ordered = await s.api('POST', '/api/orders', {
+      token: (await s.login(DEMO_ACCOUNTS.customer)).token,
+      body: { businessId: s.ids.restaurant, branchId: branch, items: [{ productName: 'Lahmacun', quantity: 1, unitPrice: 110 }], deliveryType: 'dine_in', orderSource: 'qr', tableId: free.id },
+    });
+    assert.equal(ordered.status, 201, JSON.stringify(ordered.body));
+    assert.equal((await save(branch, { qrTables: seen.qrTables, qrTablesVersion: seen.qrTablesVersion })).status, 409);
+    assert.equal((await read()).qrTables.find((t) => t.id === free.id)!.status, 'occupied', "the guest's table stays taken");
+  });
 });

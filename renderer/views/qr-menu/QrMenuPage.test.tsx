@@ -11,6 +11,8 @@ let server: TestServer;
 let tables: QrTable[];
 let orders: QrOrder[];
 let slug: string | undefined;
+// The server's count of table changes; a whole-list save made on another count is refused.
+let version: number;
 const writeText = vi.fn(async (_text: string) => undefined);
 
 const business = () => ({
@@ -20,7 +22,7 @@ const business = () => ({
       id: 'biz-1',
       slug,
       branches: [
-        { id: 'b1', qrTables: tables, qrAutoReleaseMinutes: 45 },
+        { id: 'b1', qrTables: tables, qrAutoReleaseMinutes: 45, qrTablesVersion: version },
         { id: 'b2', qrTables: [{ id: 'z', name: 'Teras', status: 'empty', occupiedAt: null }] },
       ],
     },
@@ -33,7 +35,10 @@ beforeAll(async () => {
     if (req.method === 'GET' && path === '/api/vendor/businesses') return sendJson(res, 200, business());
     if (req.method === 'GET' && path === '/api/vendor/orders') return sendJson(res, 200, { orders });
     if (req.method === 'PATCH' && path === '/api/vendor/businesses/branches') {
-      tables = JSON.parse(req.body).qrTables;
+      const body = JSON.parse(req.body);
+      if (body.qrTablesVersion !== version) return sendJson(res, 409, { error: 'Masalar bu arada değişti' });
+      tables = body.qrTables;
+      version += 1;
       return sendJson(res, 200, {});
     }
     if (req.method === 'PATCH' && path === '/api/vendor/orders') {
@@ -49,6 +54,7 @@ afterAll(() => server.close());
 
 beforeEach(() => {
   slug = 'lezzet-duragi';
+  version = 7;
   tables = [
     { id: 't1', name: 'Masa 1', status: 'empty', occupiedAt: null },
     { id: 't2', name: 'Masa 2', status: 'occupied', occupiedAt: minutesAgo(10) },
@@ -97,7 +103,7 @@ describe('QR menu page', () => {
     fireEvent.click(within(card('Masa 2')).getByRole('button', { name: /Boşalt/ }));
     await eventually(() => expect(within(card('Masa 2')).getByTestId('qr-table-status').textContent).toBe('Boş'));
     const freed = JSON.parse(server.calls('/api/vendor/businesses/branches')[0].body);
-    expect(freed).toEqual({ id: 'b1', qrTables: [tables[0], { id: 't2', name: 'Masa 2', status: 'empty', occupiedAt: null }] });
+    expect(freed).toEqual({ id: 'b1', qrTables: [tables[0], { id: 't2', name: 'Masa 2', status: 'empty', occupiedAt: null }], qrTablesVersion: 7 });
     expect(server.calls('/api/vendor/businesses/branches')[0].url).toBe('/api/vendor/businesses/branches?businessId=biz-1');
 
     const field = screen.getByPlaceholderText('Masa adı (ör. Masa 1)');
@@ -111,6 +117,22 @@ describe('QR menu page', () => {
     expect((field as HTMLInputElement).value).toBe('');
   });
 
+  it('a save made on tables that changed meanwhile is refused, undoes nothing and shows the tables as they are; the next save names the new count', async () => {
+    render(<QrMenuPage />);
+    await screen.findByText('Masa 2');
+    // A guest's order takes Masa 1 on the server; this page has not heard of it.
+    tables = [{ ...tables[0], status: 'occupied', occupiedAt: minutesAgo(1) }, tables[1]];
+    version += 1;
+    fireEvent.click(within(card('Masa 2')).getByRole('button', { name: /Boşalt/ }));
+    await eventually(() => expect(within(card('Masa 1')).getByTestId('qr-table-status').textContent).toBe('Dolu'));
+    expect(tables[0].status).toBe('occupied');
+    expect(within(card('Masa 2')).getByTestId('qr-table-status').textContent).toBe('Dolu');
+    fireEvent.click(within(card('Masa 2')).getByRole('button', { name: /Boşalt/ }));
+    await eventually(() => expect(within(card('Masa 2')).getByTestId('qr-table-status').textContent).toBe('Boş'));
+    expect(JSON.parse(server.calls('/api/vendor/businesses/branches').at(-1)!.body).qrTablesVersion).toBe(8);
+    expect(tables.map((t) => t.status)).toEqual(['occupied', 'empty']);
+  });
+
   it('follows live table changes of its branch without a request; another branch changes nothing on screen', async () => {
     render(<QrMenuPage />);
     await screen.findByText('Masa 2');
@@ -121,12 +143,19 @@ describe('QR menu page', () => {
     expect(screen.getAllByTestId('qr-table')).toHaveLength(2);
     act(() => {
       window.dispatchEvent(
-        new CustomEvent('socket:table-status', { detail: { branchId: 'b1', qrTables: [{ id: 't1', name: 'Masa 1', status: 'occupied', occupiedAt: new Date().toISOString() }] } }),
+        new CustomEvent('socket:table-status', {
+          detail: { branchId: 'b1', qrTables: [{ id: 't1', name: 'Masa 1', status: 'occupied', occupiedAt: new Date().toISOString() }], qrTablesVersion: 9 },
+        }),
       );
     });
     expect(screen.getAllByTestId('qr-table')).toHaveLength(1);
     expect(within(card('Masa 1')).getByTestId('qr-table-release').textContent).toBe('45 dk sonra boşalacak');
     expect(server.calls().length).toBe(before);
+    // The event's count is what the next save names.
+    version = 9;
+    fireEvent.click(within(card('Masa 1')).getByRole('button', { name: /Boşalt/ }));
+    await eventually(() => expect(within(card('Masa 1')).getByTestId('qr-table-status').textContent).toBe('Boş'));
+    expect(JSON.parse(server.calls('/api/vendor/businesses/branches').at(-1)!.body).qrTablesVersion).toBe(9);
     // An order event reads the business and the orders again.
     act(() => void window.dispatchEvent(new CustomEvent('socket:new-order', { detail: {} })));
     await eventually(() => expect(server.calls('/api/vendor/orders').length).toBeGreaterThan(1));

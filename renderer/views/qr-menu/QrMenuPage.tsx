@@ -2,6 +2,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { Check, Clock, Link2, Loader2, Plus, QrCode, RefreshCw, ShoppingCart, Trash2, X } from 'lucide-react';
 import { PageLoader } from '@/components/ui/BrandLoader';
 import { useTranslation } from '@/i18n';
+import { apiErrorStatus } from '@/lib/api';
 import { cn } from '@/lib/cn';
 import { buildSetting, webBaseUrlSetting } from '@/lib/env';
 import { openExternal } from '@/lib/openExternal';
@@ -17,6 +18,7 @@ import {
   releaseMinutesOf,
   remainingMinutes,
   tableLink,
+  tablesVersionOf,
   webBase,
   withStatus,
   type QrBusiness,
@@ -105,11 +107,13 @@ export function QrMenuPage() {
     if (!businessId || !branchId) return false;
     setSaving(true);
     try {
-      await api.saveTables(businessId, branchId, list);
+      await api.saveTables(businessId, branchId, list, tablesVersionOf(branch));
       await loadBusiness();
       return true;
     } catch (error) {
       log(what, error);
+      // Refused because the tables changed meanwhile (a guest's order, the release, another window): show them.
+      if (apiErrorStatus(error) === 409) await loadBusiness();
       return false;
     } finally {
       setSaving(false);

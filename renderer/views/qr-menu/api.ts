@@ -16,9 +16,13 @@ export async function fetchOrders(businessId: string): Promise<QrOrder[]> {
   return list.filter((o: unknown): o is QrOrder => !!o && typeof o === 'object' && typeof (o as QrOrder)._id === 'string');
 }
 
-/** The branch's whole list of tables. */
-export async function saveTables(businessId: string, branchId: string, qrTables: QrTable[]): Promise<void> {
-  await api.patch(`/api/vendor/businesses/branches?businessId=${encodeURIComponent(businessId)}`, { id: branchId, qrTables });
+/** The branch's whole list of tables, with the version it was made on (the server refuses it if the tables changed since). */
+export async function saveTables(businessId: string, branchId: string, qrTables: QrTable[], qrTablesVersion?: number): Promise<void> {
+  await api.patch(`/api/vendor/businesses/branches?businessId=${encodeURIComponent(businessId)}`, {
+    id: branchId,
+    qrTables,
+    ...(qrTablesVersion !== undefined ? { qrTablesVersion } : {}),
+  });
 }
 
 export async function acceptOrder(businessId: string, orderId: string): Promise<void> {

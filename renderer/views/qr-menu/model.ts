@@ -14,6 +14,8 @@ export interface QrBranch {
   name?: string;
   qrTables?: unknown;
   qrAutoReleaseMinutes?: unknown;
+  /** How many times the tables changed; a whole-list save names it so the server refuses one made on an older list. */
+  qrTablesVersion?: unknown;
 }
 
 export interface QrBusiness {
@@ -122,15 +124,20 @@ export function tableLink(base: string, slug: string | null | undefined, branchI
 /** A "socket:table-status" payload applied to the business record: that branch's tables replaced. */
 export function applyTableStatus(business: QrBusiness | null, detail: unknown): QrBusiness | null {
   if (!business || !detail || typeof detail !== 'object') return business;
-  const { branchId, qrTables } = detail as { branchId?: unknown; qrTables?: unknown };
+  const { branchId, qrTables, qrTablesVersion } = detail as { branchId?: unknown; qrTables?: unknown; qrTablesVersion?: unknown };
   if (branchId === undefined || branchId === null || !Array.isArray(qrTables)) return business;
   const key = String(branchId);
   if (!business.branches?.some((b) => entityKey(b) === key)) return business;
+  const version = typeof qrTablesVersion === 'number' ? { qrTablesVersion } : {};
   return {
     ...business,
-    branches: business.branches.map((b) => (entityKey(b) === key ? { ...b, qrTables: normaliseTables(qrTables) } : b)),
+    branches: business.branches.map((b) => (entityKey(b) === key ? { ...b, qrTables: normaliseTables(qrTables), ...version } : b)),
   };
 }
+
+/** The tables' version the page last read, when the server gave one. */
+export const tablesVersionOf = (branch: QrBranch | null): number | undefined =>
+  typeof branch?.qrTablesVersion === 'number' ? branch.qrTablesVersion : undefined;
 
 /** The image's file name: "qr-" and the table's name (or "table"), ".png". */
 export function qrFileName(table: QrTable): string {

@@ -10,7 +10,7 @@ import { findBusinessBySlug, insertBranch, listBusinessesFor, reachesBranch, res
 import { nextBranchPosition, setBranchActive } from '../branches/queries.js';
 import { newId } from '../../core/ids.js';
 import * as q from './profile.js';
-import { replaceBranchTables, setAutoReleaseMinutes } from '../qr-menu/queries.js';
+import { replaceBranchTables, setAutoReleaseMinutes, tablesVersion } from '../qr-menu/queries.js';
 import { normaliseTable } from '../qr-menu/rules.js';
 import { announceTables, releaseTables } from '../qr-menu/handlers.js';
 import { replaceDeliveryZones } from '../delivery-zones/queries.js';
@@ -94,12 +94,14 @@ export function branchOf(ctx: AppContext, access: BusinessAccess, branchId: stri
   return branch;
 }
 
+export const TABLES_CHANGED = 'Masalar bu arada değişti; güncel liste yüklendi, değişikliğinizi yeniden yapın';
+
 /**
  * Edits the named branch, or adds one when no `id` is given (whole-business callers only). Answers the
  * branch and the business's whole new list as the caller sees it.
  */
 export function updateBranch(ctx: AppContext, user: UserRow, access: BusinessAccess, body: z.infer<typeof s.branchUpdate>) {
-  const { id, isActive, qrTables, qrAutoReleaseMinutes, ...changes } = body;
+  const { id, isActive, qrTables, qrAutoReleaseMinutes, qrTablesVersion, ...changes } = body;
   let branchId: string;
   if (id) {
     branchId = branchOf(ctx, access, id).id;
@@ -119,6 +121,9 @@ export function updateBranch(ctx: AppContext, user: UserRow, access: BusinessAcc
     if (isActive !== undefined) setBranchActive(ctx.db, branchId, isActive);
     if (qrAutoReleaseMinutes !== undefined) setAutoReleaseMinutes(ctx.db, branchId, qrAutoReleaseMinutes);
     if (qrTables !== undefined) {
+      // The list is written whole: one made before a guest's order, the automatic release or another window
+      // changed the tables would silently undo that change.
+      if (qrTablesVersion !== undefined && qrTablesVersion !== tablesVersion(ctx.db, branchId)) throw conflict(TABLES_CHANGED);
       const now = ctx.clock.now().toISOString();
       replaceBranchTables(ctx.db, branchId, qrTables.map((t) => normaliseTable(t, now)));
     }

@@ -47,6 +47,7 @@ export interface BranchRow extends ProfileColumns {
   is_active: number;
   is_main: number;
   qr_auto_release_minutes: number;
+  qr_tables_version: number;
 }
 
 /** How the signed-in account relates to a business: what the vendor guard hands to handlers. */
@@ -148,6 +149,7 @@ export const toBranch = (b: BranchRow, qrTables: QrTable[] = []) => ({
   ...profileOf(b),
   qrTables,
   qrAutoReleaseMinutes: b.qr_auto_release_minutes,
+  qrTablesVersion: b.qr_tables_version,
 });
 
 /** The business's Google Maps link: the one its Google reviews were last stored from. */

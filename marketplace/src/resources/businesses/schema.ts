@@ -87,6 +87,8 @@ export const branchUpdate = z
       .refine((list) => new Set(list.map((t) => t.id)).size === list.length, { message: 'Aynı masa kimliği birden fazla kez gönderildi', params: { clear: true } })
       .optional(),
     qrAutoReleaseMinutes: z.number().int().min(1).max(1440).optional(),
+    /** The tables' version the sender last read; a whole-list write made on an older one is refused. */
+    qrTablesVersion: z.number().int().min(0).optional(),
   })
   .extend(z.object(profile).partial().shape);
 

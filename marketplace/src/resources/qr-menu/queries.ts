@@ -36,20 +36,32 @@ export const findTable = (db: Db, branchId: string, tableId: string) => {
   return row ? toTable(row) : null;
 };
 
+const bumpVersion = (db: Db, branchId: string) =>
+  prep(db, 'UPDATE branches SET qr_tables_version = qr_tables_version + 1 WHERE id = ?').run(branchId);
+
+/** The count of changes of a branch's tables, which a whole-list write names to prove it saw the latest. */
+export const tablesVersion = (db: Db, branchId: string): number =>
+  (prep(db, 'SELECT qr_tables_version AS v FROM branches WHERE id = ?').get(branchId) as { v: number } | undefined)?.v ?? 0;
+
 /** Replaces a branch's whole list (the panel always sends all of it). */
 export function replaceBranchTables(db: Db, branchId: string, tables: QrTable[]): void {
+  bumpVersion(db, branchId);
   prep(db, 'DELETE FROM qr_tables WHERE branch_id = ?').run(branchId);
   const add = prep(db, 'INSERT INTO qr_tables (branch_id, id, name, status, occupied_at, position) VALUES (?, ?, ?, ?, ?, ?)');
   tables.forEach((t, i) => add.run(branchId, t.id, t.name, t.status, t.occupiedAt, i));
 }
 
 /** Marks a free table occupied from `at`; false when it was occupied already. */
-export const occupyTable = (db: Db, branchId: string, tableId: string, at: string) =>
-  prep(db, "UPDATE qr_tables SET status = 'occupied', occupied_at = ? WHERE branch_id = ? AND id = ? AND status = 'empty'").run(
-    at,
-    branchId,
-    tableId,
-  ).changes > 0;
+export function occupyTable(db: Db, branchId: string, tableId: string, at: string): boolean {
+  const taken =
+    prep(db, "UPDATE qr_tables SET status = 'occupied', occupied_at = ? WHERE branch_id = ? AND id = ? AND status = 'empty'").run(
+      at,
+      branchId,
+      tableId,
+    ).changes > 0;
+  if (taken) bumpVersion(db, branchId);
+  return taken;
+}
 
 export const setAutoReleaseMinutes = (db: Db, branchId: string, minutes: number) =>
   prep(db, 'UPDATE branches SET qr_auto_release_minutes = ? WHERE id = ?').run(minutes, branchId);
@@ -71,7 +83,10 @@ export function releaseDueTables(db: Db, now: Date): { businessId: string; branc
     const since = Date.parse(t.occupied_at);
     // A time that cannot be read is as good as expired: the table must not stay taken for ever.
     if (Number.isFinite(since) && now.getTime() - since < t.minutes * 60_000) continue;
-    if (free.run(t.branch_id, t.id, t.occupied_at).changes > 0) touched.set(t.branch_id, t.business_id);
+    if (free.run(t.branch_id, t.id, t.occupied_at).changes > 0) {
+      bumpVersion(db, t.branch_id);
+      touched.set(t.branch_id, t.business_id);
+    }
   }
   return [...touched].map(([branchId, businessId]) => ({ branchId, businessId }));
 }
