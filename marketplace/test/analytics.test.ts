@@ -264,6 +264,32 @@ describe('analytics', () => {
     assert.ok(a.summary.totalOrders < expected(s, s.ids.restaurant, '2026-01-01', '2026-03-10').summary.totalOrders);
   });
 
+  test('a product on offer that sold nothing in the period is the slowest of all', async () => {
+    const insert = s.db.prepare(
+      `INSERT INTO products (id, business_id, branch_id, name, price, created_at) VALUES (?, ?, ?, ?, 50, '2026-01-01T00:00:00.000Z')`,
+    );
+    insert.run('unsold-shared', s.ids.restaurant, null, 'Hiç Satmayan Tatlı');
+    insert.run('unsold-branch2', s.ids.restaurant, s.ids.restaurantBranch2, 'Beşiktaş Özel');
+    try {
+      const slow = async (token_: string) =>
+        ((await get(`businessId=${s.ids.restaurant}&period=daily`, token_)).body.slowProducts as { name: string; sold: number; productId: string }[]).map(
+          (p) => [p.name, p.sold, p.productId],
+        );
+      const all = await slow(token);
+      for (const entry of [
+        ['Beşiktaş Özel', 0, 'unsold-branch2'],
+        ['Hiç Satmayan Tatlı', 0, 'unsold-shared'],
+      ])
+        assert.ok(all.some((p) => JSON.stringify(p) === JSON.stringify(entry)), `${entry[0]} in ${JSON.stringify(all)}`);
+      // A branch manager's list holds the shared product and not another branch's own.
+      const branch = await slow((await s.login(DEMO_ACCOUNTS.branch)).token);
+      assert.ok(branch.some(([name]) => name === 'Hiç Satmayan Tatlı'));
+      assert.ok(!branch.some(([name]) => name === 'Beşiktaş Özel'));
+    } finally {
+      s.db.prepare("DELETE FROM products WHERE id IN ('unsold-shared', 'unsold-branch2')").run();
+    }
+  });
+
   test('weekday names follow the language asked', async () => {
     const en = (await get(`businessId=${s.ids.salon}&period=weekly`, token, { 'accept-language': 'en' })).body;
     assert.deepEqual(
@@ -281,6 +307,8 @@ describe('analytics', () => {
       ['period=custom&startDate=2026-02-30&endDate=2026-03-01', /startDate/],
       ['period=custom&startDate=05.03.2026&endDate=2026-03-01', /startDate/],
       ['period=hourly', /period/],
+      ['period=custom&startDate=1026-03-01&endDate=2026-03-01', /en fazla 3 yıl/],
+      ['period=custom&startDate=2023-03-10&endDate=2026-03-10', /en fazla 3 yıl/],
     ];
     for (const [q, error] of cases) {
       const r = await get(`businessId=${s.ids.restaurant}&${q}`);

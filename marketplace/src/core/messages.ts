@@ -81,6 +81,7 @@ const EN: Record<string, string> = {
   'Yalnızca aktif çalışanlar randevuya açılıp kapatılabilir': 'Only active staff members can be switched on or off for booking',
   'Bu işletmenin şubesi yok': 'This business has no branches',
   'Şube bulunamadı': 'Branch not found',
+  'Özel aralık en fazla 3 yıl olabilir': 'A custom range can be at most 3 years',
   'Masalar bu arada değişti; güncel liste yüklendi, değişikliğinizi yeniden yapın':
     'The tables changed meanwhile; the current list was loaded, make your change again',
   'Bu e-posta ile kayıtlı kullanıcı bulunamadı': 'No account is registered with this e-mail address',

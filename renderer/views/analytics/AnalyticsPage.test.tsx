@@ -25,16 +25,17 @@ const answer = {
 };
 
 let server: TestServer;
-let fail: boolean;
+/** An answer of this status and body instead of the figures. */
+let fail: [number, unknown] | null;
 beforeAll(async () => {
   server = await startServer((req, res) => {
-    if (req.url.startsWith('/api/vendor/analytics')) return fail ? sendJson(res, 500, { error: 'x' }) : sendJson(res, 200, answer);
+    if (req.url.startsWith('/api/vendor/analytics')) return fail ? sendJson(res, ...fail) : sendJson(res, 200, answer);
     sendJson(res, 404, { error: 'Bulunamadı' });
   });
 });
 afterAll(() => server.close());
 beforeEach(() => {
-  fail = false;
+  fail = null;
   server.requests.length = 0;
   useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'biz-1' });
 });
@@ -58,29 +59,48 @@ describe('analytics page', () => {
     const apply = screen.getByRole('button', { name: 'Uygula' }) as HTMLButtonElement;
     expect(apply.disabled).toBe(true);
     const [from, to] = screen.getAllByLabelText('Tarih');
-    fireEvent.change(from, { target: { value: '2026-03-05' } });
-    fireEvent.change(to, { target: { value: '2026-03-01' } });
+    // Ranges the server could never answer are explained at once and not asked for.
+    const cases: [string, string, string][] = [
+      ['2026-03-05', '2026-03-01', 'Başlangıç tarihi bitiş tarihinden sonra olamaz.'],
+      ['1026-03-01', '2026-03-01', 'Özel aralık en fazla 3 yıl olabilir.'],
+    ];
+    for (const [a, b, message] of cases) {
+      fireEvent.change(from, { target: { value: a } });
+      fireEvent.change(to, { target: { value: b } });
+      fireEvent.click(apply);
+      expect(screen.getByTestId('analytics-range-error').textContent).toBe(message);
+    }
     expect(queries()).toHaveLength(1);
+    fireEvent.change(from, { target: { value: '2026-03-01' } });
+    fireEvent.change(to, { target: { value: '2026-03-05' } });
     fireEvent.click(apply);
     await eventually(() => expect(queries()).toHaveLength(2));
-    expect(queries()[1]).toEqual({ businessId: 'biz-1', period: 'custom', startDate: '2026-03-05', endDate: '2026-03-01' });
+    expect(screen.queryByTestId('analytics-range-error')).toBeNull();
+    expect(queries()[1]).toEqual({ businessId: 'biz-1', period: 'custom', startDate: '2026-03-01', endDate: '2026-03-05' });
 
     fireEvent.click(screen.getByRole('button', { name: 'Bu Ay' }));
     await eventually(() => expect(queries()).toHaveLength(3));
     fireEvent.click(screen.getByRole('button', { name: 'Özel Aralık' }));
     expect(screen.getByTestId('analytics-custom-hint')).toBeTruthy();
-    expect((screen.getAllByLabelText('Tarih')[0] as HTMLInputElement).value).toBe('2026-03-05');
+    expect((screen.getAllByLabelText('Tarih')[0] as HTMLInputElement).value).toBe('2026-03-01');
     expect(queries()).toHaveLength(3);
   });
 
   it('a failed load drops the answer and offers a retry', async () => {
-    fail = true;
+    fail = [500, { error: 'x' }];
     render(<AnalyticsPage />);
     await screen.findByText('Veriler yüklenemedi.');
     expect(screen.queryByRole('button', { name: /Dışa Aktar/ })).toBeNull();
-    fail = false;
+    fail = null;
     fireEvent.click(screen.getByRole('button', { name: 'Tekrar Dene' }));
     await screen.findByText('1.000 ₺');
     expect(screen.getByRole('button', { name: /Dışa Aktar/ })).toBeTruthy();
+  });
+
+  it('a question the server refuses shows its reason and no retry, which could never work', async () => {
+    fail = [400, { error: 'Özel aralık en fazla 3 yıl olabilir' }];
+    render(<AnalyticsPage />);
+    expect((await screen.findByRole('alert')).textContent).toBe('Özel aralık en fazla 3 yıl olabilir');
+    expect(screen.queryByRole('button', { name: 'Tekrar Dene' })).toBeNull();
   });
 });

@@ -5,6 +5,7 @@ import { AlertCircle, Ban, CalendarCheck, Download, RefreshCw, Repeat, ShoppingB
 import { PageLoader } from '@/components/ui/BrandLoader';
 import { StatCard } from '@/components/ui/StatCard';
 import { useTranslation } from '@/i18n';
+import { apiErrorMessage, apiErrorStatus } from '@/lib/api';
 import { cn } from '@/lib/cn';
 import { saveFile } from '@/lib/download';
 import { formatMoney } from '@/lib/format';
@@ -20,6 +21,7 @@ import {
   firstHighest,
   loadQuery,
   peakHourText,
+  rangeProblem,
   sourceShares,
   type Analytics,
   type Period,
@@ -61,6 +63,9 @@ export function AnalyticsPage() {
   const [data, setData] = useState<Analytics | null>(null);
   const [loading, setLoading] = useState(true);
   const [error, setError] = useState(false);
+  // The server's reason when it refused the question itself (a 4xx): asking again would not help.
+  const [refusal, setRefusal] = useState<string | null>(null);
+  const [rangeError, setRangeError] = useState<string | null>(null);
   const [reload, setReload] = useState(0);
 
   const query = loadQuery(period, range);
@@ -71,14 +76,17 @@ export function AnalyticsPage() {
     let live = true;
     setLoading(true);
     setError(false);
+    setRefusal(null);
     fetchAnalytics(businessId, JSON.parse(queryKey))
       .then((answer) => {
         if (live) setData(answer);
       })
-      .catch(() => {
+      .catch((reason: unknown) => {
         if (!live) return;
         setData(null);
         setError(true);
+        const status = apiErrorStatus(reason);
+        if (status !== undefined && status >= 400 && status < 500) setRefusal(apiErrorMessage(reason, tr.loadError));
       })
       .finally(() => {
         if (live) setLoading(false);
@@ -118,10 +126,12 @@ export function AnalyticsPage() {
     body = (
       <div className="card flex h-64 flex-col items-center justify-center gap-3" data-testid="analytics-error">
         <AlertCircle className="size-8 text-destructive" aria-hidden="true" />
-        <p>{tr.loadError}</p>
-        <button type="button" className="btn-primary" onClick={refresh}>
-          {tr.retry}
-        </button>
+        <p role="alert">{refusal ?? tr.loadError}</p>
+        {refusal ? null : (
+          <button type="button" className="btn-primary" onClick={refresh}>
+            {tr.retry}
+          </button>
+        )}
       </div>
     );
   } else {
@@ -175,10 +185,19 @@ export function AnalyticsPage() {
             type="button"
             className="btn-primary"
             disabled={!startInput || !endInput}
-            onClick={() => setRange({ start: startInput, end: endInput })}
+            onClick={() => {
+              const problem = rangeProblem(startInput, endInput, language);
+              setRangeError(problem);
+              if (!problem) setRange({ start: startInput, end: endInput });
+            }}
           >
             {ta.applyRange}
           </button>
+          {rangeError ? (
+            <p className="w-full text-sm text-destructive" role="alert" data-testid="analytics-range-error">
+              {rangeError}
+            </p>
+          ) : null}
         </div>
       ) : null}
 

@@ -50,6 +50,23 @@ export const PERIODS: readonly Period[] = ['daily', 'weekly', 'monthly', 'yearly
 export const PALETTE = ['#008d00', '#e65f2a', '#2784d5', '#ce9200', '#922ba8'] as const;
 
 /** The query of a load, or null when nothing is to be asked (custom period without an applied range). */
+/** The longest custom range the server answers, in days (three years). */
+export const MAX_RANGE_DAYS = 1096;
+
+/**
+ * Why a typed range cannot be asked for, in the page's language (Azerbaijani reads the English text), or null
+ * when it can: the server would refuse it, and trying again would never help.
+ */
+export function rangeProblem(start: string, end: string, language: string): string | null {
+  const tr = language === 'tr';
+  const from = Date.parse(`${start}T00:00:00Z`);
+  const to = Date.parse(`${end}T00:00:00Z`);
+  if (!Number.isFinite(from) || !Number.isFinite(to)) return tr ? 'Geçerli iki tarih seçin.' : 'Choose two valid dates.';
+  if (from > to) return tr ? 'Başlangıç tarihi bitiş tarihinden sonra olamaz.' : 'The start date cannot be after the end date.';
+  if (to - from >= MAX_RANGE_DAYS * 86_400_000) return tr ? 'Özel aralık en fazla 3 yıl olabilir.' : 'A custom range can be at most 3 years.';
+  return null;
+}
+
 export function loadQuery(period: Period, range: { start: string; end: string } | null): Record<string, string> | null {
   if (period !== 'custom') return { period };
   if (!range) return null;

@@ -14,6 +14,9 @@ export const DEFAULT_COMMISSION_RATE = 10;
 export const SLOW_MAX_SOLD = 2;
 /** How far back the business's product range is taken from its order lines (at least the whole period). */
 const PRODUCT_RANGE_DAYS = 90;
+/** The longest custom range answered, in days (three years). */
+export const MAX_CUSTOM_DAYS = 1096;
+export const RANGE_TOO_LONG = 'Özel aralık en fazla 3 yıl olabilir';
 /** Weeks of payout history shown. */
 const PAYOUT_WEEKS = 12;
 
@@ -29,6 +32,8 @@ export function rangeOf(ctx: AppContext, query: z.infer<typeof analyticsQuery>):
   if (query.period !== 'custom') return periodRange(query.period, ctx.clock.now());
   if (!query.startDate || !query.endDate) throw badRequest('Özel aralık için startDate ve endDate gerekli');
   if (query.startDate > query.endDate) throw badRequest('Başlangıç tarihi bitiş tarihinden sonra olamaz');
+  // A day's row per day is answered: a range of centuries would build an answer of megabytes.
+  if (Date.parse(query.endDate) - Date.parse(query.startDate) >= MAX_CUSTOM_DAYS * 86_400_000) throw badRequest(RANGE_TOO_LONG);
   return periodRange('custom', ctx.clock.now(), { startDate: query.startDate, endDate: query.endDate });
 }
 
@@ -80,7 +85,11 @@ export function analytics(ctx: AppContext, a: BusinessAccess, query: z.infer<typ
   const names = WEEKDAY_NAMES[language] ?? WEEKDAY_NAMES.tr;
 
   const rangeStart = dayStartIso(addDays(r.endDay, -PRODUCT_RANGE_DAYS + 1));
-  const products = q.productSales(db, s, rangeStart < r.start ? rangeStart : r.start);
+  const sales = q.productSales(db, s, rangeStart < r.start ? rangeStart : r.start);
+  // Products on offer that never sold in the range are the slowest of all; without them "all selling" could be untrue.
+  const soldNames = new Set(sales.map((p) => p.name));
+  const unsold = q.catalogProducts(db, s).filter((p) => !soldNames.has(p.name)).map((p) => ({ ...p, sold: 0, kurus: 0 }));
+  const products = [...sales, ...unsold];
   const toProduct = (p: (typeof products)[number]) => ({ productId: String(p.productId), name: p.name, sold: p.sold, revenue: lira(p.kurus) });
   const byName = (x: { name: string }, y: { name: string }) => x.name.localeCompare(y.name, 'tr');
   const top = products

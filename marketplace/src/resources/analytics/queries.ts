@@ -117,6 +117,15 @@ export const productSales = (db: Db, s: Scope, known: string) =>
       GROUP BY l.product_key`,
   ).all({ ...s, known }) as { productId: string; name: string; sold: number; kurus: number }[];
 
+/** The products on offer in the scope (the branch's own and the shared ones), one per name as sales are keyed. */
+export const catalogProducts = (db: Db, s: Scope) =>
+  prep(
+    db,
+    `SELECT MIN(id) AS productId, name FROM products
+      WHERE business_id = @biz AND is_active = 1 AND (@branch IS NULL OR branch_id IS NULL OR branch_id = @branch)
+      GROUP BY name`,
+  ).all({ biz: s.biz, branch: s.branch }) as { productId: string; name: string }[];
+
 /** Chosen options of the order lines in the period; each line's quantity counts as that many selections. */
 export const modifierSales = (db: Db, s: Scope) =>
   prep(
