@@ -19,8 +19,11 @@ export function PaymentPage() {
   const p = (tr: string, en: string) => pick(language, tr, en);
   const businessId = useAppStore((s) => s.businessId);
   const branchId = useAppStore((s) => s.selectedBranchId);
-  const [loading, setLoading] = useState(false);
+  const [loading, setLoading] = useState(true);
   const [error, setError] = useState('');
+  // Which business and branch the editor holds settings of; null until they are loaded. Only loaded settings
+  // are ever shown or saved: the defaults written over real settings would drop the provider's stored fields.
+  const [loadedFor, setLoadedFor] = useState<string | null>(null);
   const [settings, setSettings] = useState<PaymentSettings>(DEFAULT_PAYMENT_SETTINGS);
   const [settingsBase, setSettingsBase] = useState<PaymentSettings>(DEFAULT_PAYMENT_SETTINGS);
   const [status, setStatus] = useState<string | null>(null);
@@ -34,6 +37,7 @@ export function PaymentPage() {
     if (!businessId) return;
     setLoading(true);
     setError('');
+    setLoadedFor(null);
     try {
       const [pay, f] = await Promise.all([fetchPaymentSettings(businessId, branchId), fetchBusinessFeatures(businessId, branchId)]);
       setSettings(pay.paymentSettings);
@@ -41,6 +45,7 @@ export function PaymentPage() {
       setStatus(pay.status);
       setFeatures(f);
       setFeaturesBase(f);
+      setLoadedFor(`${businessId}|${branchId ?? ''}`);
     } catch (err) {
       setError(apiErrorMessage(err, 'Yüklenemedi'));
     } finally {
@@ -60,9 +65,10 @@ export function PaymentPage() {
 
   if (!businessId) return <EmptyState title={p('Lütfen sol menüden bir işletme seçin.', 'Please select a business from the sidebar.')} />;
 
+  const loaded = loadedFor === `${businessId}|${branchId ?? ''}`;
   const settingsDirty = !same(settings, settingsBase);
   const featuresDirty = !same(features, featuresBase);
-  const dirty = settingsDirty || featuresDirty;
+  const dirty = loaded && (settingsDirty || featuresDirty);
 
   const save = async () => {
     setSaving(true);
@@ -115,9 +121,9 @@ export function PaymentPage() {
       <div className="flex-1">
         {loading ? (
           <PageLoader />
-        ) : (
+        ) : loaded ? (
           <PaymentMethodsEditor language={language} settings={settings} status={status} features={features} onSettings={setSettings} onFeatures={setFeatures} />
-        )}
+        ) : null}
       </div>
       <div className="sticky bottom-0 flex flex-wrap items-center justify-between gap-3 rounded-xl border border-border bg-card p-3 shadow-lg">
         <span className="text-sm text-muted-foreground" aria-live="polite">
