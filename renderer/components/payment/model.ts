@@ -16,6 +16,21 @@ export function readPaymentSettings(v: unknown): PaymentSettings {
   };
 }
 
+/**
+ * What a branch stores as its own features after an edit of the merged view (the business's features with the
+ * branch's own over them): its own ones plus only the switches the vendor changed. Saving the whole merged view
+ * would copy every business feature into the branch, so a later change of the business would no longer reach it.
+ */
+export function ownFeaturesToSave(
+  own: Record<string, boolean>,
+  shown: Record<string, boolean>,
+  edited: Record<string, boolean>,
+): Record<string, boolean> {
+  const out = { ...own };
+  for (const [key, value] of Object.entries(edited)) if (shown[key] !== value) out[key] = value;
+  return out;
+}
+
 export interface Subscription {
   status?: string;
   monthlyFee?: number;

@@ -10,7 +10,7 @@ beforeAll(async () => {
   server = await startServer((req, res) => {
     const path = req.url.split('?')[0];
     if (path === '/api/vendor/businesses' && req.method === 'GET')
-      return sendJson(res, 200, { businesses: [{ id: 'b1', features: { takeAway: true }, branches: [{ id: 'br1', features: { takeAway: false } }] }] });
+      return sendJson(res, 200, { businesses: [{ id: 'b1', features: { takeAway: true, delivery: true }, branches: [{ id: 'br1', features: { takeAway: false } }] }] });
     if (path === '/api/vendor/payment-settings' && req.method === 'GET' && loadFails) return sendJson(res, 503, { error: 'Şu anda yüklenemiyor' });
     if (path === '/api/vendor/payment-settings' && req.method === 'GET') return sendJson(res, 200, { paymentSettings: { cash: { enabled: true }, online: { enabled: false, provider: 'x' } } });
     if (req.method === 'PUT' && path === '/api/vendor/payment-settings') return sendJson(res, 500, { error: 'Sunucu hatası' });
@@ -52,5 +52,15 @@ describe('payment page', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Refresh' }));
     await screen.findByRole('switch', { name: 'Online payment' });
     expect(server.calls('/api/vendor/payment-settings').filter((r) => r.method === 'PUT')).toEqual([]);
+  });
+
+  it("a branch's save keeps its own features its own: the business's are shown under them but not copied into it", async () => {
+    render(<PaymentPage />);
+    const takeaway = await screen.findByRole('switch', { name: 'Takeaway' });
+    fireEvent.click(takeaway);
+    fireEvent.click(screen.getByRole('button', { name: 'Save' }));
+    await screen.findByText('✓ Saved.');
+    const patch = server.calls('/api/vendor/businesses/branches').find((r) => r.method === 'PATCH')!;
+    expect(JSON.parse(patch.body)).toEqual({ id: 'br1', features: { takeAway: true } });
   });
 });

@@ -4,7 +4,7 @@ import { EmptyState } from '@/components/ui/EmptyState';
 import { PageLoader } from '@/components/ui/BrandLoader';
 import { PaymentMethodsEditor } from '@/components/payment/PaymentMethodsEditor';
 import { fetchPaymentSettings, saveFeatures, savePaymentSettings } from '@/components/payment/api';
-import { DEFAULT_PAYMENT_SETTINGS, type PaymentSettings } from '@/components/payment/model';
+import { DEFAULT_PAYMENT_SETTINGS, ownFeaturesToSave, type PaymentSettings } from '@/components/payment/model';
 import { pick, useTranslation } from '@/i18n';
 import { apiErrorMessage } from '@/lib/api';
 import { useAppStore } from '@/store/appStore';
@@ -29,6 +29,8 @@ export function PaymentPage() {
   const [status, setStatus] = useState<string | null>(null);
   const [features, setFeatures] = useState<Record<string, boolean>>({});
   const [featuresBase, setFeaturesBase] = useState<Record<string, boolean>>({});
+  // The branch's own features (null for the business): what a branch save starts from.
+  const [ownFeatures, setOwnFeatures] = useState<Record<string, boolean> | null>(null);
   const [saving, setSaving] = useState(false);
   const [saved, setSaved] = useState(false);
   const timer = useRef<ReturnType<typeof setTimeout> | null>(null);
@@ -43,8 +45,9 @@ export function PaymentPage() {
       setSettings(pay.paymentSettings);
       setSettingsBase(pay.paymentSettings);
       setStatus(pay.status);
-      setFeatures(f);
-      setFeaturesBase(f);
+      setFeatures(f.merged);
+      setFeaturesBase(f.merged);
+      setOwnFeatures(f.own);
       setLoadedFor(`${businessId}|${branchId ?? ''}`);
     } catch (err) {
       setError(apiErrorMessage(err, 'Yüklenemedi'));
@@ -79,7 +82,9 @@ export function PaymentPage() {
         setSettingsBase(settings);
       }
       if (featuresDirty) {
-        await saveFeatures(businessId, branchId, features);
+        const own = ownFeatures ? ownFeaturesToSave(ownFeatures, featuresBase, features) : features;
+        await saveFeatures(businessId, branchId, own);
+        if (ownFeatures) setOwnFeatures(own);
         setFeaturesBase(features);
         useAppStore.getState().setBusinessFeatures(features);
       }

@@ -28,7 +28,8 @@ export function HoursTab({ language, hours, onChange }: { language: string; hour
       </section>
       <div className="grid gap-3 md:grid-cols-2">
         {hours.map((d, i) => {
-          const name = language === 'en' ? DAYS_EN[i] : d.day;
+          // Azerbaijani reads the English texts of this card, day names included.
+          const name = language === 'tr' ? d.day : DAYS_EN[i];
           return (
             <section key={d.day} className="card p-4" data-testid="day-card" data-day={d.day}>
               <div className="flex items-center justify-between gap-3">

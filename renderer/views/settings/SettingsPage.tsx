@@ -6,7 +6,7 @@ import { PaymentMethodsEditor } from '@/components/payment/PaymentMethodsEditor'
 import { RoomCatalogue } from '@/components/rooms/RoomCatalogue';
 import { SubscriptionView } from '@/components/payment/SubscriptionView';
 import { fetchPackages, fetchPaymentSettings, fetchSubscription, saveFeatures, savePaymentSettings } from '@/components/payment/api';
-import { DEFAULT_PAYMENT_SETTINGS, type Package, type PaymentSettings, type Subscription } from '@/components/payment/model';
+import { DEFAULT_PAYMENT_SETTINGS, ownFeaturesToSave, type Package, type PaymentSettings, type Subscription } from '@/components/payment/model';
 import { pick, useTranslation } from '@/i18n';
 import { apiErrorMessage } from '@/lib/api';
 import { cn } from '@/lib/cn';
@@ -226,7 +226,7 @@ export function SettingsPage() {
   };
 
   const persistFeatures = async () => {
-    await saveFeatures(businessId!, branch ? keyOf(branch) : null, features);
+    await saveFeatures(businessId!, branch ? keyOf(branch) : null, branch ? ownFeaturesToSave(branch.features ?? {}, featuresBase, features) : features);
     useAppStore.getState().setBusinessFeatures(features);
     setFeaturesBase(features);
   };
