@@ -54,6 +54,12 @@ describe('ride dispatch', () => {
     const next = (await waiting())[0]._id;
     const busy = await assign(next, { profileId: winner.driverProfileId });
     assert.deepEqual([busy.status, busy.body.error], [409, 'Sürücü başka bir yolculukta']);
+    // Nor can the car they drive, with another driver at the wheel.
+    const other = free.find((p: { _id: string }) => p._id !== winner.driverProfileId);
+    const before = dataSnapshot(s.db);
+    const car = await assign(next, { profileId: other._id, vehicleId: vehicles[4]._id });
+    assert.deepEqual([car.status, car.body.error], [409, 'Araç başka bir yolculukta']);
+    assert.equal(dataSnapshot(s.db), before);
   });
 
   test('a foreign driver or vehicle, an unknown request and a bad body change nothing', async () => {
@@ -78,9 +84,11 @@ describe('ride dispatch', () => {
     // The hotel is not a taxi station.
     assert.equal((await s.api('POST', `/api/vendor/rides/${target}/assign`, { token, body: { businessId: s.ids.hotel, profileId: idle._id } })).status, 400);
     assert.equal(dataSnapshot(s.db), before);
-    const ok = await assign(target, { profileId: idle._id, vehicleId: vehicles[3]._id });
+    const onRide = (s.db.prepare("SELECT vehicle_id FROM ride_requests WHERE status IN ('accepted', 'driver_arriving', 'in_progress')").all() as { vehicle_id: string | null }[]).map((r) => r.vehicle_id);
+    const car = vehicles.find((v: { _id: string }) => !onRide.includes(v._id));
+    const ok = await assign(target, { profileId: idle._id, vehicleId: car._id });
     assert.equal(ok.status, 200);
-    assert.equal(ok.body.request.vehicleId, vehicles[3]._id);
+    assert.equal(ok.body.request.vehicleId, car._id);
   });
 
   test('a customer asks for a taxi; the station hears it live and lists it', async () => {

@@ -181,6 +181,7 @@ const EN: Record<string, string> = {
   'Sürücü bu durağa ait değil': 'The driver does not belong to this station',
   'Araç bu durağa ait değil': 'The vehicle does not belong to this station',
   'Sürücü başka bir yolculukta': 'The driver is on another ride',
+  'Araç başka bir yolculukta': 'The vehicle is on another ride',
   'Taksi durağı bulunamadı': 'Taxi station not found',
   'En yüksek ücret en düşükten küçük olamaz': 'The highest fare cannot be below the lowest',
 };

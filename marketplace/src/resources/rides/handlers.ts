@@ -26,6 +26,8 @@ export function listDrivers(ctx: AppContext, a: BusinessAccess) {
   return { profiles: q.listDrivers(ctx.db, a.business.id).map(q.toProfile), vehicles: q.listVehicles(ctx.db, a.business.id).map(q.toVehicle) };
 }
 
+export const VEHICLE_BUSY = 'Araç başka bir yolculukta';
+
 /**
  * Hands a waiting request to one of the station's drivers (and a vehicle of the station): checked and written in one
  * write transaction, and the write only lands while the request still waits, so a request never gets two drivers.
@@ -41,6 +43,7 @@ export function assign(ctx: AppContext, a: BusinessAccess, requestId: string, bo
     if (!driver) throw badRequest('Sürücü bu durağa ait değil');
     if (body.vehicleId && !q.findVehicle(ctx.db, a.business.id, body.vehicleId)) throw badRequest('Araç bu durağa ait değil');
     if (q.driverBusy(ctx.db, driver.id)) throw conflict('Sürücü başka bir yolculukta');
+    if (body.vehicleId && q.vehicleBusy(ctx.db, body.vehicleId)) throw conflict(VEHICLE_BUSY);
     if (!q.assign(ctx.db, { id: requestId, businessId: a.business.id, driverId: driver.id, vehicleId: body.vehicleId ?? null, now })) throw conflict(TAKEN);
   });
   try {

@@ -83,6 +83,10 @@ export const findRequest = (db: Db, id: string) => prep(db, 'SELECT * FROM ride_
 export const driverBusy = (db: Db, driverId: string) =>
   !!prep(db, "SELECT 1 FROM ride_requests WHERE driver_id = ? AND status IN ('accepted', 'driver_arriving', 'in_progress')").get(driverId);
 
+/** Whether a vehicle is out on a ride: one car carries one ride at a time, whoever drives it. */
+export const vehicleBusy = (db: Db, vehicleId: string) =>
+  !!prep(db, "SELECT 1 FROM ride_requests WHERE vehicle_id = ? AND status IN ('accepted', 'driver_arriving', 'in_progress')").get(vehicleId);
+
 /** Requests of a status that the given stations may see (their own, and those asked of every station). */
 export function listRequests(db: Db, stationIds: string[], status: string, now: string): RequestRow[] {
   if (stationIds.length === 0) return [];
