@@ -105,6 +105,26 @@ describe('parking', () => {
     assert.equal((await reserve({ date: '2026-03-22' })).status, 201);
   });
 
+  test('a block as the page sends it with no times chosen is the whole day; one over active reservations says so and blocks nothing', async () => {
+    const block = (body: Record<string, unknown>) =>
+      s.api('POST', '/api/vendor/parking', { token, body: { businessId: s.ids.carPark, type: 'block', reason: 'Bakım', allSlots: true, slotId: null, ...body } });
+    const whole = await block({ date: '2026-03-24', startTime: '', endTime: '' });
+    assert.equal(whole.status, 201, JSON.stringify(whole.body));
+    assert.deepEqual([whole.body.blockedTime.startTime ?? null, whole.body.blockedTime.endTime ?? null], [null, null]);
+    // A reservation stands on the 25th; blocking over it (all spaces, or its own at a covering hour) is refused.
+    assert.equal((await reserve({ date: '2026-03-25' })).status, 201);
+    const before = dataSnapshot(s.db);
+    for (const body of [
+      { date: '2026-03-25', startTime: '', endTime: '' },
+      { date: '2026-03-25', startTime: '08:00', endTime: '09:30' },
+    ]) {
+      const r = await block(body);
+      assert.deepEqual([r.status, r.body.error], [409, 'Bu zamanda 1 aktif rezervasyon var; engellemeden önce onları iptal edin'], JSON.stringify(body));
+    }
+    assert.equal(dataSnapshot(s.db), before);
+    assert.equal((await block({ date: '2026-03-25', startTime: '20:00', endTime: '22:00' })).status, 201, 'after it is free');
+  });
+
   test('set-up replaces the spaces and the rate', async () => {
     const body = { businessId: s.ids.carPark, parkingHourlyRate: 25.5, parkingSlots: [{ id: 'slot_1_0', name: 'P1', type: 'electric', status: 'available' }] };
     const r = await s.api('PATCH', `/api/vendor/parking${q}`, { token, body });

@@ -107,6 +107,11 @@ export function block(ctx: AppContext, a: BusinessAccess, body: z.infer<typeof s
   const businessId = a.business.id;
   if (!body.allSlots && !q.findSlot(ctx.db, businessId, body.slotId!)) throw badRequest('Park alanı bulunamadı');
   const id = newId();
+  const start = body.startTime == null ? 0 : toMinutes(body.startTime);
+  const end = body.endTime == null ? 24 * 60 : toMinutes(body.endTime);
+  // Customers holding a reservation there would arrive at a closed space: they are cancelled first, on purpose.
+  const stranded = q.reservationsUnder(ctx.db, businessId, body.allSlots ? null : body.slotId!, body.date, start, end);
+  if (stranded > 0) throw conflict(`Bu zamanda ${stranded} aktif rezervasyon var; engellemeden önce onları iptal edin`);
   q.insertBlock(ctx.db, {
     id,
     business_id: businessId,

@@ -64,6 +64,16 @@ export const clashingReservation = (db: Db, businessId: string, slotId: string, 
     "SELECT id FROM parking_reservations WHERE business_id = ? AND slot_id = ? AND date = ? AND status = 'active' AND start_min < ? AND ? < end_min LIMIT 1",
   ).get(businessId, slotId, date, end, start) as { id: string } | undefined;
 
+/** Active reservations on a day over [start, end), of one space or (null) of all: what a new block would strand. */
+export const reservationsUnder = (db: Db, businessId: string, slotId: string | null, date: string, start: number, end: number) =>
+  (
+    prep(
+      db,
+      `SELECT COUNT(*) AS n FROM parking_reservations
+        WHERE business_id = ? AND (? IS NULL OR slot_id = ?) AND date = ? AND status = 'active' AND start_min < ? AND ? < end_min`,
+    ).get(businessId, slotId, slotId, date, end, start) as { n: number }
+  ).n;
+
 export function insertReservation(db: Db, r: ReservationRow & { business_id: string }) {
   prep(
     db,

@@ -48,13 +48,16 @@ export const reservationBody = z
   })
   .refine(span, { message: 'Bitiş saati başlangıçtan sonra olmalı', params: { clear: true } });
 
+/** A time the form left unchosen comes as an empty text: the block then has no time, that is, the whole day. */
+const blockTime = z.preprocess((v) => (v === '' ? null : v), clock.nullable().optional());
+
 export const blockBody = z
   .object({
     businessId: id,
     type: z.literal('block'),
     date: day,
-    startTime: clock.nullable().optional(),
-    endTime: clock.nullable().optional(),
+    startTime: blockTime,
+    endTime: blockTime,
     reason: z.string().trim().min(1, 'Sebep gerekli').max(200),
     allSlots: z.boolean(),
     slotId: id.nullable().optional(),
