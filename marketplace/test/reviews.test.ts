@@ -89,6 +89,15 @@ describe('reviews', () => {
     assert.equal((await saved('yandex')).yandex.totalReviews, 57);
     const bad = await s.api('POST', '/api/vendor/external-reviews/save', { token: owner, body: { businessId: s.ids.restaurant, googleUrl: 'https://example.com/' } });
     assert.equal(bad.status, 400);
+    // A good Google link with a bad Yandex one: refused whole, Google's data not written half-way.
+    s.clock.advance(60_000);
+    const snapshot = dataSnapshot(s.db);
+    const half = await s.api('POST', '/api/vendor/external-reviews/save', {
+      token: owner,
+      body: { businessId: s.ids.restaurant, googleUrl: DEMO_REVIEW_LINKS.restaurantGoogle, yandexUrl: 'https://example.com/x' },
+    });
+    assert.deepEqual([half.status, half.body.error], [400, 'Yandex: Geçersiz bağlantı']);
+    assert.equal(dataSnapshot(s.db), snapshot);
   });
 
   test('catalog and package reviews: targets with counts, narrowing, replies by the business only', async () => {

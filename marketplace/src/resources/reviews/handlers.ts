@@ -47,13 +47,19 @@ export function save(ctx: AppContext, a: BusinessAccess, body: z.infer<typeof sa
   if (!reachesBranch(a, null)) throw forbidden();
   const at = ctx.clock.now().toISOString();
   const saved: Record<string, number> = {};
-  for (const [source, link] of [['google', body.googleUrl], ['yandex', body.yandexUrl]] as const) {
-    if (!link) continue;
-    const r = gather(ctx, source, link);
-    if (r.error) throw badRequest(`${source === 'google' ? 'Google' : 'Yandex'}: ${r.error}`);
-    q.saveOutside(ctx.db, a.business.id, source, link, at, { rating: r.rating!, totalReviews: r.totalReviews!, reviews: r.reviews }, newId);
-    saved[source] = r.count;
-  }
+  // Every source is gathered before anything is written, and all are written in one transaction: a link that
+  // fails refuses the save whole instead of leaving the other source saved and this one not.
+  const gathered = (([['google', body.googleUrl], ['yandex', body.yandexUrl]] as const).filter(([, link]) => !!link) as [Source, string][]).map(
+    ([source, link]) => ({ link, ...gather(ctx, source, link) }),
+  );
+  const failed = gathered.find((r) => r.error);
+  if (failed) throw badRequest(`${failed.source === 'google' ? 'Google' : 'Yandex'}: ${failed.error}`);
+  ctx.db.transaction(() => {
+    for (const r of gathered) {
+      q.saveOutside(ctx.db, a.business.id, r.source, r.link, at, { rating: r.rating!, totalReviews: r.totalReviews!, reviews: r.reviews }, newId);
+      saved[r.source] = r.count;
+    }
+  })();
   return { ok: true, saved };
 }
 
