@@ -152,9 +152,10 @@ describe('service packages and bookings over HTTP', () => {
     const bad = await act(working._id, { action: 'deliver', deliverableUrls: ['javascript:alert(1)'] });
     assert.equal(bad.status, 400);
     assert.match(bad.body.error, /http/);
-    const ok = await act(working._id, { action: 'deliver', deliverableUrls: ['https://a.example/1', 'http://b.example/2'], deliveryNote: 'İlk teslim' });
+    const ok = await act(working._id, { action: 'deliver', deliverableUrls: ['https://a.example/1', 'http://b.example/2', 'drive.example/3'], deliveryNote: 'İlk teslim' });
+    assert.equal(ok.body.booking.deliverableUrls[2], 'https://drive.example/3', 'a link pasted without a scheme is a web address');
     assert.equal(ok.status, 200, JSON.stringify(ok.body));
-    assert.deepEqual([ok.body.booking.deliveryStatus, ok.body.booking.deliverableUrls.length, ok.body.booking.deliveryNote], ['delivered', 2, 'İlk teslim']);
+    assert.deepEqual([ok.body.booking.deliveryStatus, ok.body.booking.deliverableUrls.length, ok.body.booking.deliveryNote], ['delivered', 3, 'İlk teslim']);
     const pending = all.find((b) => b.status === 'pending')!;
     const rejected = await act(pending._id, { action: 'reject', rejectReason: 'Takvim dolu' });
     assert.deepEqual([rejected.body.booking.status, rejected.body.booking.rejectReason], ['rejected', 'Takvim dolu']);

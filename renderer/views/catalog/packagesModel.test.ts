@@ -91,6 +91,13 @@ describe('cards and bookings', () => {
 
   it('links split at commas and line breaks, empties dropped', () => {
     expect(splitLinks('https://a.test, https://b.test\n https://c.test \n\n,')).toEqual(['https://a.test', 'https://b.test', 'https://c.test']);
+    // Pasted without a scheme: a web address; a scheme of its own is kept for the server to judge.
+    expect(splitLinks('drive.google.com/x, www.ornek.test/y\nhttp://d.test, javascript:alert(1)')).toEqual([
+      'https://drive.google.com/x',
+      'https://www.ornek.test/y',
+      'http://d.test',
+      'javascript:alert(1)',
+    ]);
   });
 
   it.each([

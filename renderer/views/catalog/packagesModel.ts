@@ -167,11 +167,13 @@ export function termsLine(p: ServicePackage, days: string, revisions: string): s
 }
 
 /** Links typed one per line or comma-separated: trimmed, empties dropped. */
+/** One link per line or comma; one written without a scheme, as people paste them ("drive.google.com/…"), is a web address. */
 export const splitLinks = (t: string) =>
   t
     .split(/[\n,]/)
     .map((s) => s.trim())
-    .filter(Boolean);
+    .filter(Boolean)
+    .map((s) => (/^[a-z][a-z0-9+.-]*:/i.test(s) ? s : `https://${s}`));
 
 export const pendingCount = (list: Booking[]) => list.filter((b) => b.status === 'pending').length;
 

@@ -39,11 +39,15 @@ export const toggleBody = z.object({ businessId: z.string(), isActive: z.boolean
 
 export const bookingsQuery = z.object({ businessId: z.string(), status: z.enum(BOOKING_STATUSES).optional() });
 
-/** Links handed to the customer: web addresses only, so nothing else can run when they are opened. */
+/**
+ * Links handed to the customer: web addresses only, so nothing else can run when they are opened. One written
+ * without a scheme, as people paste them ("drive.google.com/…"), is taken as https.
+ */
 const link = z
   .string()
   .trim()
   .max(1000)
+  .transform((u) => (/^[a-z][a-z0-9+.-]*:/i.test(u) ? u : `https://${u}`))
   .refine((u) => {
     try {
       return ['http:', 'https:'].includes(new URL(u).protocol);
