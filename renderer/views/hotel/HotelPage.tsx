@@ -10,6 +10,7 @@ import { closeFolio, createStay, fetchFolio, fetchHotel } from './api';
 import {
   HOUSEKEEPING,
   boardRooms,
+  bookableRooms,
   defaultStayForm,
   figures,
   folioLine,
@@ -152,7 +153,7 @@ export function HotelPage() {
     ...(housekeepingOn ? ([['housekeeping', 'Housekeeping', Brush]] as [Tab, string, typeof LayoutGrid][]) : []),
     ['folio', 'Folio', Receipt],
   ];
-  const free = rooms.filter((r) => !occupied.has(r.id));
+  const free = bookableRooms(rooms, occupied);
 
   return (
     <div className="flex flex-col gap-4" data-testid="hotel-page">

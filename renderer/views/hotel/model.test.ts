@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { boardRooms, defaultStayForm, figures, folioLine, searchStays, type Stay } from './model';
+import { boardRooms, bookableRooms, defaultStayForm, figures, folioLine, searchStays, type Stay } from './model';
 
 const stay = (over: Partial<Stay>): Stay => ({ _id: 's', roomId: 'r1', guestName: 'G', checkInDate: '', checkOutDate: '', status: 'active', ...over });
 
@@ -55,5 +55,16 @@ describe('hotel rules', () => {
 
   it('a new stay starts today and ends 24 hours later, as UTC calendar dates', () => {
     expect(defaultStayForm(new Date('2026-03-10T22:30:00Z'))).toMatchObject({ checkInDate: '2026-03-10', checkOutDate: '2026-03-11', roomId: '', guestName: '' });
+  });
+
+  it('a new stay is offered only rooms that are free and open', () => {
+    const rooms = [
+      { id: 'a', name: 'A' },
+      { id: 'b', name: 'B', status: 'available' },
+      { id: 'c', name: 'C', status: 'maintenance' },
+      { id: 'd', name: 'D', status: 'inactive' },
+      { id: 'e', name: 'E', status: 'available' },
+    ];
+    expect(bookableRooms(rooms, new Set(['e'])).map((r) => r.id)).toEqual(['a', 'b']);
   });
 });

@@ -54,6 +54,10 @@ export function boardRooms(answer: unknown): BoardRoom[] {
 
 export const occupiedRoomIds = (active: readonly Stay[]) => new Set(active.map((s) => s.roomId));
 
+/** Rooms a new stay can be put in: not occupied, and open (a room under maintenance or closed takes no guest). */
+export const bookableRooms = (rooms: readonly BoardRoom[], occupied: ReadonlySet<string>) =>
+  rooms.filter((r) => !occupied.has(r.id) && (r.status === undefined || r.status === null || r.status === '' || r.status === 'available'));
+
 /** Local midnight to the next local midnight. */
 function todayBounds(now: Date): [number, number] {
   const start = new Date(now.getFullYear(), now.getMonth(), now.getDate()).getTime();
