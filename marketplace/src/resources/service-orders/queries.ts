@@ -86,18 +86,21 @@ export const listServiceOrders = (db: Db, businessId: string, branchId: string |
 export const findServiceOrder = (db: Db, businessId: string, id: string) =>
   prep(db, 'SELECT * FROM service_orders WHERE id = ? AND business_id = ?').get(id, businessId) as ServiceOrderRow | undefined;
 
-/** The history of the given jobs, oldest entry first, in one read. */
+/**
+ * The history of the given jobs, oldest entry first, in one read of those jobs' entries only (by the history's
+ * index), so a change of one job no longer reads the whole business's history.
+ */
 export function historyOf(db: Db, businessId: string, orderIds: string[]): Map<string, HistoryRow[]> {
   const out = new Map<string, HistoryRow[]>();
   if (orderIds.length === 0) return out;
-  const wanted = new Set(orderIds);
   const rows = prep(
     db,
     `SELECT h.service_order_id, h.status, h.note, h.updated_at FROM service_order_history h
-       JOIN service_orders s ON s.id = h.service_order_id WHERE s.business_id = ? ORDER BY h.updated_at, h.rowid`,
-  ).all(businessId) as HistoryRow[];
+       JOIN service_orders s ON s.id = h.service_order_id
+      WHERE h.service_order_id IN (SELECT value FROM json_each(?)) AND s.business_id = ?
+      ORDER BY h.updated_at, h.rowid`,
+  ).all(JSON.stringify(orderIds), businessId) as HistoryRow[];
   for (const r of rows) {
-    if (!wanted.has(r.service_order_id)) continue;
     let list = out.get(r.service_order_id);
     if (!list) out.set(r.service_order_id, (list = []));
     list.push(r);
