@@ -8,6 +8,7 @@ import { DOWNLOADS_PATH, type Settings } from './core/settings.js';
 import type { AppContext, EventSink } from './core/context.js';
 import { errorHandler, notFoundHandler } from './core/errors.js';
 import { businessGuard, requireAuth } from './core/http.js';
+import { roleGuard } from './core/permissions.js';
 import { cors } from './core/cors.js';
 import { makeLimits } from './core/limits.js';
 import { downloadFolder } from './downloads.js';
@@ -104,7 +105,7 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
   app.use(authRoutes(ctx));
 
   const vendor = Router();
-  vendor.use(requireAuth(ctx), businessGuard(ctx));
+  vendor.use(requireAuth(ctx), businessGuard(ctx), roleGuard());
   for (const resource of VENDOR_RESOURCES) vendor.use(resource(ctx));
   app.use('/api/vendor', vendor);
 

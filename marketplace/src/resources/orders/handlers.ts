@@ -1,3 +1,4 @@
+import { requireCan } from '../../core/permissions.js';
 import type { Request, Response } from 'express';
 import type { z } from 'zod';
 import type { AppContext } from '../../core/context.js';
@@ -95,6 +96,7 @@ function payableOrderFor(ctx: AppContext, user: UserRow, orderId: string) {
   const staff = !!access && (!access.branchId || access.branchId === found.order.branchId);
   const customer = !!found.customerId && q.customerUserOf(ctx.db, found.customerId) === user.id;
   if (!staff && !customer) throw notFound('Sipariş bulunamadı');
+  if (staff && !customer) requireCan(access!, 'daily');
   return found.order;
 }
 
