@@ -130,6 +130,8 @@ export const VENDOR_WRITES: Record<string, FamilyRule> = {
   'POST /businesses/managers': 'business',
   'DELETE /businesses/managers': 'business',
   'POST /external-reviews/save': 'business',
+  // Replies speak for the whole business (the handler checks it from the review's business).
+  'PATCH /catalog-reviews/:id/reply': 'business',
   'POST /campaigns': 'business',
   'PUT /campaigns': 'business',
   'DELETE /campaigns': 'business',
