@@ -6,6 +6,9 @@ import { DEMO_ACCOUNTS, type DemoIds } from '../src/seed.js';
 import { startServer, snapshot, type TestServer } from './helpers.js';
 import { encodePng } from '../src/core/png.js';
 import { VENDOR_WRITES } from '../src/core/permissions.js';
+import { insertStaff } from '../src/resources/staff/queries.js';
+import { insertAppointment } from '../src/resources/appointments/queries.js';
+import { insertCatalogReview } from '../src/resources/reviews/queries.js';
 
 /**
  * One request per vendor route, aimed at a business the caller does not run. Targets inside it (order,
@@ -381,5 +384,89 @@ describe("a branch manager's role decides which writes pass", () => {
     const r = await s.api('POST', '/api/upload', { token, body: form });
     assert.equal(r.status, 403);
     assert.match(r.body.error, /Sadece Görüntüle/);
+  });
+});
+
+/**
+ * Reads and writes that reach beyond a branch, as the restaurant's manager of Kadıköy meets them. A fixture adds
+ * what the demo lacks: a member working at every branch with a booking at each branch, and a review of each
+ * branch's own dish. Each row: what the manager gets (and, for refused writes, an unchanged database).
+ */
+describe("branch scope: a branch manager reaches only their branch's share", () => {
+  let s: TestServer;
+  let manager: string;
+  let owner: string;
+  const member = 'rest-wide-member';
+  before(async () => {
+    s = await startServer();
+    manager = (await s.login(DEMO_ACCOUNTS.branch)).token;
+    owner = (await s.login(DEMO_ACCOUNTS.vendor)).token;
+    const at = '2026-03-01T09:00:00.000Z';
+    insertStaff(s.db, { id: member, businessId: s.ids.restaurant, branchId: null, name: 'Gezici Garson', title: null, phone: null, createdAt: at, status: 'active' });
+    for (const [branch, name] of [[s.ids.restaurantBranch1, 'Kadıköy Konuğu'], [s.ids.restaurantBranch2, 'Beşiktaş Konuğu']])
+      insertAppointment(s.db, { id: `appt-${name}`, businessId: s.ids.restaurant, branchId: branch, customerId: null, customerName: name, serviceName: 'Masa', staffId: member, date: '2026-03-09', time: '19:00', status: 'completed', createdAt: at });
+    for (const [branch, text] of [[s.ids.restaurantBranch1, 'Kadıköy yorumu'], [s.ids.restaurantBranch2, 'Beşiktaş yorumu']]) {
+      const product = (s.db.prepare("SELECT id, name FROM products WHERE branch_id = ? AND catalog = 'own' LIMIT 1").get(branch) as { id: string; name: string });
+      insertCatalogReview(s.db, { id: `rev-${text}`, businessId: s.ids.restaurant, reviewType: 'catalog', targetType: 'product', targetId: product.id, targetName: product.name, userName: 'Ali', rating: 4, comment: text, createdAt: at });
+    }
+    // The business keeps a provider member among its payment settings.
+    s.db.prepare('UPDATE businesses SET payment_settings = ? WHERE id = ?').run(JSON.stringify({ cash: { enabled: true }, online: { enabled: true, apiSecret: 'gizli' } }), s.ids.restaurant);
+  });
+  after(() => s.close());
+
+  const R = () => s.ids.restaurant;
+  const get = (path: string, token = manager) => s.api('GET', path, { token });
+  const customerSeenHere = () =>
+    (s.db.prepare("SELECT c.user_id AS id FROM customers c JOIN orders o ON o.customer_id = c.id WHERE c.business_id = ? AND o.branch_id = ? AND c.user_id IS NOT NULL LIMIT 1").get(R(), s.ids.restaurantBranch1) as { id: string }).id;
+
+  test('writes beyond the branch are refused and change nothing', async () => {
+    const cases: [string, string, string, () => unknown][] = [
+      ['hand out the suspended fund', 'POST', '/api/businesses/lezzet-duragi/suspended-fund/dispense', () => ({ note: 'Şubeden', items: [{ productId: (s.db.prepare('SELECT product_id FROM suspended_donations WHERE business_id = ? LIMIT 1').get(R()) as { product_id: string }).product_id, quantity: 1 }] })],
+      ['block a customer at every branch', 'PATCH', '/api/vendor/customers/block', () => ({ businessId: R(), userId: customerSeenHere() })],
+      ['switch off a member of every branch', 'PATCH', `/api/vendor/staff/${member}?businessId=${'{R}'}`, () => ({ isActive: false })],
+    ];
+    for (const [label, method, path, body] of cases) {
+      const before = snapshot(s.db);
+      const r = await s.api(method, path.replace('{R}', R()), { token: manager, body: body() });
+      assert.equal(r.status, 403, `${label}: ${JSON.stringify(r.body)}`);
+      assert.equal(typeof r.body.error, 'string');
+      assert.equal(snapshot(s.db), before, label);
+    }
+  });
+
+  test('reads show the branch only', async (t) => {
+    const cases: [string, string, (mine: any, whole: any) => void][] = [
+      ['donor history', '/api/businesses/lezzet-duragi/suspended-fund/history', (mine, whole) => {
+        assert.equal(mine.status, 403);
+        assert.equal(whole.status, 200);
+      }],
+      ["a member's bookings", `/api/vendor/staff/${member}/appointments?businessId={R}&period=all`, (mine, whole) => {
+        assert.deepEqual(mine.body.appointments.map((a: { customerName: string }) => a.customerName), ['Kadıköy Konuğu']);
+        assert.equal(whole.body.appointments.length, 2);
+      }],
+      ['payment settings of the business', '/api/vendor/payment-settings?businessId={R}', (mine, whole) => {
+        assert.deepEqual(mine.body, { paymentSettings: { cash: { enabled: true }, online: { enabled: true } } });
+        assert.equal(whole.body.paymentSettings.online.apiSecret, 'gizli');
+      }],
+      ['dashboard counters', '/api/vendor/dashboard?businessId={R}', (mine, whole) => {
+        const atBranch = (s.db.prepare(
+          `SELECT COUNT(*) AS n FROM customers c WHERE c.business_id = ? AND (EXISTS (SELECT 1 FROM orders o WHERE o.customer_id = c.id AND o.branch_id = ?)
+             OR EXISTS (SELECT 1 FROM appointments a WHERE a.customer_id = c.id AND a.branch_id = ?))`,
+        ).get(R(), s.ids.restaurantBranch1, s.ids.restaurantBranch1) as { n: number }).n;
+        assert.equal(mine.body.stats.totalCustomers, atBranch);
+        assert.ok(whole.body.stats.totalCustomers > atBranch, 'the fixture has customers of the other branch');
+      }],
+      ['catalog reviews', '/api/vendor/catalog-reviews?businessId={R}', (mine, whole) => {
+        const texts = (r: any) => r.body.reviews.map((x: { comment: string }) => x.comment);
+        assert.ok(texts(mine).includes('Kadıköy yorumu') && !texts(mine).includes('Beşiktaş yorumu'));
+        assert.ok(texts(whole).includes('Beşiktaş yorumu'));
+        assert.ok(mine.body.targets.length < whole.body.targets.length);
+      }],
+    ];
+    for (const [label, path, check] of cases) {
+      const url = path.replace('{R}', R());
+      const [mine, whole] = [await get(url), await get(url, owner)];
+      await t.test(label, () => check(mine, whole));
+    }
   });
 });

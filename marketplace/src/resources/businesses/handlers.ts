@@ -141,6 +141,16 @@ export function getPaymentSettings(ctx: AppContext, access: BusinessAccess, bran
   const branch = paymentBranch(ctx, access, branchId);
   // A branch without its own settings takes the business's.
   const stored = branch?.payment_settings ?? access.business.payment_settings;
+  if (access.branchId) {
+    // A branch manager sees which methods their branch takes; the provider's members the business keeps (and its
+    // provider status) are not theirs to read.
+    const settings = parseJson<{ cash?: { enabled?: boolean }; online?: { enabled?: boolean } }>(stored, DEFAULT_PAYMENT_SETTINGS);
+    return {
+      paymentSettings: branch?.payment_settings
+        ? settings
+        : { cash: { enabled: settings.cash?.enabled === true }, online: { enabled: settings.online?.enabled === true } },
+    };
+  }
   return {
     paymentSettings: parseJson(stored, DEFAULT_PAYMENT_SETTINGS),
     iyzicoSubMerchantStatus: access.business.iyzico_status,
