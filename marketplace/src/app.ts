@@ -10,6 +10,7 @@ import { errorHandler, notFoundHandler } from './core/errors.js';
 import { businessGuard, requireAuth } from './core/http.js';
 import { roleGuard } from './core/permissions.js';
 import { cors } from './core/cors.js';
+import { hostGuard } from './core/host.js';
 import { makeLimits } from './core/limits.js';
 import { downloadFolder } from './downloads.js';
 import { attachRealtime } from './realtime/index.js';
@@ -97,6 +98,7 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
   const app = express();
   app.disable('x-powered-by');
   app.set('query parser', 'simple');
+  app.use(hostGuard(settings.publicUrl));
   app.use(cors(settings.allowedOrigins));
   app.use(sharedCatalogBody());
   app.use('/api', express.json({ limit: settings.bodyLimitBytes, strict: true }));
