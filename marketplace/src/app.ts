@@ -100,7 +100,7 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
   app.set('query parser', 'simple');
   app.use(hostGuard(settings.publicUrl));
   app.use(cors(settings.allowedOrigins));
-  app.use(sharedCatalogBody());
+  app.use(sharedCatalogBody(ctx));
   app.use('/api', express.json({ limit: settings.bodyLimitBytes, strict: true }));
 
   app.get('/api/health', (_req, res) => void res.json({ ok: true }));

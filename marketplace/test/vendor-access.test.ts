@@ -384,6 +384,8 @@ describe("a branch manager's role decides which writes pass", () => {
     const r = await s.api('POST', '/api/upload', { token, body: form });
     assert.equal(r.status, 403);
     assert.match(r.body.error, /Sadece Görüntüle/);
+    const english = await s.api('POST', '/api/upload', { token, body: form, headers: { 'accept-language': 'en' } });
+    assert.equal(english.body.error, 'Your role allows viewing only ("View Only")');
   });
 });
 

@@ -67,6 +67,42 @@ export function refusalText(a: Pick<BusinessAccess, 'managerRole'>, family: Writ
   return `"${ROLE_LABELS[role]}" yetkisi ${FAMILY_TEXTS[family]} izin vermiyor`;
 }
 
+const LABELS_EN: Record<ManagerRole, string> = {
+  full: 'Full Access',
+  products_full: 'Product Manager',
+  products_branch_only: 'Branch Products',
+  branch_settings: 'Branch Settings',
+  readonly: 'View Only',
+  custom: 'Custom',
+};
+const FAMILY_TEXTS_EN: Record<WriteFamily, string> = {
+  daily: 'daily work (orders, sales, appointments, messages)',
+  branchCatalog: "changing the branch's products and services",
+  sharedCatalog: 'changing the shared catalog and categories',
+  branchSettings: 'changing the branch settings',
+  branch: 'this action',
+  business: 'business-wide changes',
+};
+let english: Map<string, string> | null = null;
+
+/** The English text of a role refusal (for clients that ask for English), or undefined for any other text. */
+export function englishRefusal(message: string): string | undefined {
+  if (!english) {
+    english = new Map([[WHOLE_BUSINESS_ONLY, 'Only the owner and business admins can do this']]);
+    for (const role of MANAGER_ROLES) {
+      for (const family of WRITE_FAMILIES) {
+        if (family === 'business') continue;
+        const en =
+          ROLE_FAMILIES[role].length === 0
+            ? `Your role allows viewing only ("${LABELS_EN[role]}")`
+            : `The "${LABELS_EN[role]}" role does not allow ${FAMILY_TEXTS_EN[family]}`;
+        english.set(refusalText({ managerRole: role }, family), en);
+      }
+    }
+  }
+  return english.get(message);
+}
+
 /** Throws the 403 of a write the access may not make. */
 export function requireCan(a: BusinessAccess, family: WriteFamily): void {
   if (!can(a, family)) throw forbidden(refusalText(a, family));

@@ -8,6 +8,8 @@ import * as q from './queries.js';
 import { BUCKET_FORMAT, WEEKDAY_NAMES, addDays, bucketKeys, dayStartIso, mondayOf, periodRange, type Range } from './period.js';
 import type { analyticsQuery } from './schema.js';
 
+export const MAX_CUSTOM_DAYS = 366;
+
 /** The platform's commission when no "commissionRate" setting says otherwise, in percent. */
 export const DEFAULT_COMMISSION_RATE = 10;
 /** A product with this many sales or fewer in the period counts as slow selling. */
@@ -29,6 +31,9 @@ export function rangeOf(ctx: AppContext, query: z.infer<typeof analyticsQuery>):
   if (query.period !== 'custom') return periodRange(query.period, ctx.clock.now());
   if (!query.startDate || !query.endDate) throw badRequest('Özel aralık için startDate ve endDate gerekli');
   if (query.startDate > query.endDate) throw badRequest('Başlangıç tarihi bitiş tarihinden sonra olamaz');
+  // The answer grows with the days asked; a year is as far back as one view needs.
+  const days = (Date.parse(`${query.endDate}T00:00:00Z`) - Date.parse(`${query.startDate}T00:00:00Z`)) / 86_400_000 + 1;
+  if (days > MAX_CUSTOM_DAYS) throw badRequest(`Özel aralık en fazla ${MAX_CUSTOM_DAYS} gün olabilir`);
   return periodRange('custom', ctx.clock.now(), { startDate: query.startDate, endDate: query.endDate });
 }
 
