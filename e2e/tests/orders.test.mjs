@@ -182,7 +182,10 @@ describe('orders page journeys', () => {
 
     const payer = await context.newPage();
     await payer.goto(link);
-    assert.equal(await payer.locator('[data-testid="pay-title"]').textContent(), 'Ödeme alındı');
+    // Opening shows the total and a button; only the button pays.
+    assert.equal(await payer.locator('[data-testid="pay-title"]').textContent(), 'Ödeme');
+    await payer.locator('[data-testid="pay-submit"]').click();
+    await payer.locator('[data-testid="pay-title"]', { hasText: 'Ödeme alındı' }).waitFor();
     await payer.close();
     await refresh();
     await openTab('active');

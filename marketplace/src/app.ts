@@ -8,7 +8,9 @@ import { DOWNLOADS_PATH, type Settings } from './core/settings.js';
 import type { AppContext, EventSink } from './core/context.js';
 import { errorHandler, notFoundHandler } from './core/errors.js';
 import { businessGuard, requireAuth } from './core/http.js';
+import { roleGuard } from './core/permissions.js';
 import { cors } from './core/cors.js';
+import { hostGuard } from './core/host.js';
 import { makeLimits } from './core/limits.js';
 import { downloadFolder } from './downloads.js';
 import { attachRealtime } from './realtime/index.js';
@@ -96,15 +98,16 @@ export function createApp({ db, clock, settings }: { db: Db; clock: Clock; setti
   const app = express();
   app.disable('x-powered-by');
   app.set('query parser', 'simple');
+  app.use(hostGuard(settings.publicUrl));
   app.use(cors(settings.allowedOrigins));
-  app.use(sharedCatalogBody());
+  app.use(sharedCatalogBody(ctx));
   app.use('/api', express.json({ limit: settings.bodyLimitBytes, strict: true }));
 
   app.get('/api/health', (_req, res) => void res.json({ ok: true }));
   app.use(authRoutes(ctx));
 
   const vendor = Router();
-  vendor.use(requireAuth(ctx), businessGuard(ctx));
+  vendor.use(requireAuth(ctx), businessGuard(ctx), roleGuard());
   for (const resource of VENDOR_RESOURCES) vendor.use(resource(ctx));
   app.use('/api/vendor', vendor);
 

@@ -1,3 +1,4 @@
+import { setManagerRole } from './resources/branches/queries.js';
 import type { Db } from './core/db.js';
 import type { Clock } from './core/clock.js';
 import { businessDay, businessDayBounds } from './core/day.js';
@@ -33,6 +34,7 @@ export const DEMO_ACCOUNTS = {
   admin: 'admin@demo.local',
   branch: 'branch@demo.local',
   customer: 'customer@demo.local',
+  viewer: 'viewer@demo.local',
 } as const;
 
 export const isEmpty = (db: Db) => countUsers(db) === 0;
@@ -56,6 +58,7 @@ export async function seedDemo(db: Db, clock: Clock, { history = true }: { histo
     admin: newId(),
     branch: newId(),
     customer: newId(),
+    viewer: newId(),
     restaurant: newId(),
     restaurantBranch1: newId(),
     restaurantBranch2: newId(),
@@ -79,6 +82,7 @@ export async function seedDemo(db: Db, clock: Clock, { history = true }: { histo
       ['admin', 'Platform Yöneticisi', 'admin', '05320000003'],
       ['branch', 'Şube Müdürü', 'branchAdmin', '05320000004'],
       ['customer', 'Ayşe Müşteri', 'user', '05320000005'],
+      ['viewer', 'Gözlemci Yetkili', 'branchAdmin', '05320000006'],
     ];
     users.forEach(([key, name, role, phone], i) =>
       insertUser(db, { id: ids[key], email: DEMO_ACCOUNTS[key], name, phone, role, passwordHash: hashes[i], createdAt: created }),
@@ -130,6 +134,9 @@ export async function seedDemo(db: Db, clock: Clock, { history = true }: { histo
       createdAt: created,
     });
     insertMember(db, { businessId: ids.restaurant, userId: ids.branch, role: 'branchAdmin', branchId: ids.restaurantBranch1 });
+    // A second manager of the same branch whom the owner gave the view-only role.
+    insertMember(db, { businessId: ids.restaurant, userId: ids.viewer, role: 'branchAdmin', branchId: ids.restaurantBranch1 });
+    setManagerRole(db, ids.restaurant, ids.viewer, 'readonly');
 
     biz(ids.salon, ids.vendor, 'QV-100002', 'Işıltı Güzellik Salonu', 'isilti-guzellik', 'beauty', {
       appointment: true,

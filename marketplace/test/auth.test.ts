@@ -28,7 +28,7 @@ describe('sign-in', () => {
   });
 
   test('every demo account signs in with its role', async () => {
-    const roles: Record<string, string> = { vendor: 'vendor', vendor2: 'vendor', admin: 'admin', branch: 'branchAdmin', customer: 'user' };
+    const roles: Record<string, string> = { vendor: 'vendor', vendor2: 'vendor', admin: 'admin', branch: 'branchAdmin', customer: 'user', viewer: 'branchAdmin' };
     for (const [k, email] of Object.entries(DEMO_ACCOUNTS)) assert.equal((await s.login(email)).user.role, roles[k]);
   });
 

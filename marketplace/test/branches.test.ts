@@ -10,10 +10,12 @@ describe('branches and their managers', () => {
   let s: TestServer;
   let owner: string;
   let manager: string;
+  let viewer: string;
   before(async () => {
     s = await startServer();
     owner = (await s.login(DEMO_ACCOUNTS.vendor)).token;
     manager = (await s.login(DEMO_ACCOUNTS.branch)).token;
+    viewer = (await s.login(DEMO_ACCOUNTS.viewer)).token;
   });
   after(() => s.close());
 
@@ -84,7 +86,7 @@ describe('branches and their managers', () => {
     assert.equal(dataSnapshot(s.db), before);
     assert.deepEqual((await call('GET', 'branches', undefined, manager)).body.branches.map((b: Branch) => b.id), [s.ids.restaurantBranch1]);
     const mine = await call('GET', 'managers', undefined, manager);
-    assert.deepEqual(mine.body.managers.map((m: { email: string }) => m.email), [DEMO_ACCOUNTS.branch]);
+    assert.deepEqual(mine.body.managers.map((m: { email: string }) => m.email).sort(), [DEMO_ACCOUNTS.branch, DEMO_ACCOUNTS.viewer]);
   });
 
   test('a manager added by e-mail signs in to their branch alone; removing them closes their connection', async () => {
@@ -99,7 +101,7 @@ describe('branches and their managers', () => {
     assert.equal(session.user.role, 'branchAdmin', 'the panel opens for them');
     const seen = (await s.api('GET', '/api/vendor/businesses', { token: session.token })).body.businesses;
     assert.deepEqual(seen.map((b: { name: string; branches: Branch[] }) => [b.name, b.branches.map((x) => x.name)]), [['Lezzet Durağı', ['Beşiktaş Şubesi']]]);
-    assert.equal((await call('GET', 'managers')).body.managers.length, 2);
+    assert.equal((await call('GET', 'managers')).body.managers.length, 3);
 
     const socket = await socketOf(session.token);
     const closed = once(socket, 'disconnect');
@@ -118,7 +120,7 @@ describe('branches and their managers', () => {
     for (const c of cases) {
       const itemId = (s.db.prepare(`SELECT id FROM ${c.table} WHERE branch_id = ? LIMIT 1`).get(c.branch) as { id: string }).id;
       const body = { businessId: s.ids.restaurant, branchId: c.branch, [c.key]: itemId };
-      assert.equal((await call('POST', c.path, body, manager)).status, 403, 'the shared catalog belongs to the whole business');
+      assert.equal((await call('POST', c.path, body, viewer)).status, 403, 'a view-only manager changes nothing');
       const other = c.branch === s.ids.restaurantBranch1 ? s.ids.restaurantBranch2 : s.ids.restaurantBranch1;
       assert.equal((await call('POST', c.path, { ...body, branchId: other })).status, 404, 'the item belongs to another branch');
       const r = await call('POST', c.path, body);

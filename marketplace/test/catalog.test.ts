@@ -208,7 +208,8 @@ describe('catalog', () => {
       const r = await s.api('PUT', '/api/vendor/businesses/shared-catalog', { token, body: { businessId: R, ...body } });
       assert.equal(r.status, status, JSON.stringify(body));
     }
-    const manager = (await s.login(DEMO_ACCOUNTS.branch)).token;
+    // A manager whose role leaves the shared catalog out (view only) may not write it.
+    const manager = (await s.login(DEMO_ACCOUNTS.viewer)).token;
     assert.equal(
       (await s.api('PUT', '/api/vendor/businesses/shared-catalog', { token: manager, body: { businessId: R, defaultProducts: [] } }))
         .status,

@@ -115,7 +115,8 @@ test('the browser sign-in form accepts posts from its own page only', async () =
       ['another web site', { origin: 'https://evil.example' }, 403],
       ['an opaque origin', { origin: 'null' }, 403],
       ['another port of this machine', { origin: 'http://127.0.0.1:1' }, 403],
-      ['a name rebound to this machine', { origin: `http://evil.example:${port}`, host: `evil.example:${port}` }, 403],
+      // A rebound name is refused before the form is even looked at.
+      ['a name rebound to this machine', { origin: `http://evil.example:${port}`, host: `evil.example:${port}` }, 421],
     ];
     for (const [name, headers, status] of cases) {
       const form = fields();

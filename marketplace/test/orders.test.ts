@@ -173,13 +173,22 @@ describe('orders: stages, payment, added items and payment links', () => {
     assert.match(link, new RegExp(`^${s.base}/pay/[A-Za-z0-9_-]{40,}$`));
     assert.ok(!JSON.stringify(snapshot(s.db)).includes(link.split('/pay/')[1]), 'only a digest of the secret is stored');
 
+    // Opening the link (as a link preview would, twice) shows the order with a pay button and pays nothing.
+    const before = snapshot(s.db);
+    for (let i = 0; i < 2; i++) {
+      const shown = await fetch(link);
+      assert.equal(shown.status, 200);
+      assert.match(await shown.text(), /data-testid="pay-submit"/);
+    }
+    assert.equal(snapshot(s.db), before, 'opening the link changed nothing');
     const update = once<{ order: Order }>(sock, 'order-update');
-    const page = await fetch(link);
+    const page = await fetch(link, { method: 'POST' });
     assert.equal(page.status, 200);
     assert.match(await page.text(), /Ödeme alındı/);
     assert.equal((await update).order.paymentStatus, 'paid');
     const again = await fetch(link);
     assert.equal(again.status, 200, 'opening it again shows the order as paid');
+    assert.doesNotMatch(await again.text(), /pay-submit/);
     const paidNow = await s.api('POST', '/api/orders/generate-payment-link', { token: vendor, body: { orderId: o._id } });
     assert.equal(paidNow.status, 409);
 
@@ -191,6 +200,7 @@ describe('orders: stages, payment, added items and payment links', () => {
     assert.equal(mine.status, 200);
     s.clock.advance(25 * 3_600_000);
     assert.equal((await fetch(mine.body.paymentLink)).status, 410);
+    assert.equal((await fetch(mine.body.paymentLink, { method: 'POST' })).status, 410, 'a run-out link cannot be paid either');
     vendor = (await s.login(DEMO_ACCOUNTS.vendor)).token;
     customer = (await s.login(DEMO_ACCOUNTS.customer)).token;
     const pending = await place('takeaway');

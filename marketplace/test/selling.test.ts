@@ -1,3 +1,4 @@
+import { WHOLE_BUSINESS_ONLY } from '../src/core/permissions.js';
 import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { DEMO_ACCOUNTS, DEMO_PASSWORD } from '../src/seed.js';
@@ -170,7 +171,7 @@ describe('campaigns, coupons, the counter sale and customers on the server', () 
       assert.equal((await s.api('DELETE', `/api/vendor/campaigns?id=${target.campaignId}`, { token })).status, status);
     }
     const manager2 = await s.api('POST', '/api/vendor/campaigns', { token: manager, body: { businessId: s.ids.restaurant, ...form, couponCode: 'SUBE1' } });
-    assert.deepEqual([manager2.status, manager2.body.error], [403, MSG.ownersOnly]);
+    assert.deepEqual([manager2.status, manager2.body.error], [403, WHOLE_BUSINESS_ONLY]);
     assert.equal(snapshot(s.db), before);
     assert.equal((await s.api('GET', `/api/vendor/campaigns?businessId=${s.ids.restaurant}`, { token: manager })).status, 200);
   });
@@ -309,8 +310,11 @@ describe('campaigns, coupons, the counter sale and customers on the server', () 
     assert.deepEqual(mine.find((c) => c.name === 'Mehmet Demir')!.totalOrders, 2);
     assert.equal(mine.find((c) => c.name === 'Ali Yılmaz'), undefined);
     const before = snapshot(s.db);
-    const refused = await s.api('PATCH', '/api/vendor/customers/block', { token: manager, body: { businessId: s.ids.restaurant, userId: ali.userId } });
-    assert.equal(refused.status, 404);
+    // A block holds at every branch: not a branch manager's to set, even for a customer of their branch.
+    for (const c of [ali, mehmet]) {
+      const refused = await s.api('PATCH', '/api/vendor/customers/block', { token: manager, body: { businessId: s.ids.restaurant, userId: c.userId } });
+      assert.equal(refused.status, 403);
+    }
     assert.equal(snapshot(s.db), before);
   });
 

@@ -4,6 +4,11 @@ import type { Router } from 'express';
 import { VENDOR_RESOURCES } from '../src/app.js';
 import { DEMO_ACCOUNTS, type DemoIds } from '../src/seed.js';
 import { startServer, snapshot, type TestServer } from './helpers.js';
+import { encodePng } from '../src/core/png.js';
+import { VENDOR_WRITES } from '../src/core/permissions.js';
+import { insertStaff } from '../src/resources/staff/queries.js';
+import { insertAppointment } from '../src/resources/appointments/queries.js';
+import { insertCatalogReview } from '../src/resources/reviews/queries.js';
 
 /**
  * One request per vendor route, aimed at a business the caller does not run. Targets inside it (order,
@@ -202,6 +207,8 @@ describe('authorisation on every vendor route', () => {
     const routes = vendorRoutes(s);
     assert.ok(routes.length >= 7);
     for (const r of routes) assert.ok(r in FOREIGN, `no authorisation case for ${r}`);
+    // Every write is placed in a family of the permission table (an unplaced one would be closed to every manager).
+    for (const r of routes.filter((x) => !x.startsWith('GET '))) assert.ok(r.replace(' /api/vendor', ' ') in VENDOR_WRITES, `no write family for ${r}`);
   });
 
   test("another vendor's business id gets 403 with an error text and the database stays as it was", async () => {
@@ -294,5 +301,174 @@ describe('authorisation on every vendor route', () => {
     });
     assert.equal(other.status, 404, 'the preparing order is in the other branch');
     assert.equal(snapshot(s.db), before);
+  });
+});
+
+/**
+ * What each manager role may write at its own branch. Every request targets the manager's branch of the restaurant
+ * and repeats cleanly (same tables, same categories, a new product, a sale of one), so one server serves the table;
+ * a refusal must be a 403 with a text and leave the database as it was.
+ */
+describe("a branch manager's role decides which writes pass", () => {
+  let s: TestServer;
+  before(async () => (s = await startServer()));
+  after(() => s.close());
+
+  type Make = (ids: DemoIds, db: TestServer['db']) => { method: string; path: string; body?: unknown };
+  const b1 = (ids: DemoIds) => ids.restaurantBranch1;
+  const tables = (db: TestServer['db'], branch: string) =>
+    db.prepare('SELECT id, name, status, occupied_at AS occupiedAt FROM qr_tables WHERE branch_id = ? ORDER BY position').all(branch);
+  const vendor = (path: string, ids: DemoIds) => `/api/vendor${path}?businessId=${ids.restaurant}`;
+  // Roles in this order: owner, full, products_full, products_branch_only, branch_settings, readonly, custom.
+  const ROLES = ['owner', 'full', 'products_full', 'products_branch_only', 'branch_settings', 'readonly', 'custom'] as const;
+  const CASES: [string, string, Make][] = [
+    ['QR tables of the branch (daily)', 'YYYYYNN', (ids, db) => ({ method: 'PATCH', path: vendor('/businesses/branches', ids), body: { id: b1(ids), qrTables: tables(db, b1(ids)) } })],
+    ['counter sale (daily)', 'YYYYYNN', (ids, db) => ({
+      method: 'POST',
+      path: '/api/vendor/pos',
+      body: { businessId: ids.restaurant, branchId: b1(ids), paymentMethod: 'cash', items: [{ productId: (db.prepare("SELECT id FROM products WHERE name = 'Kola 330 ml'").get() as { id: string }).id, quantity: 1 }] },
+    })],
+    ['answer a customer (daily)', 'YYYYYNN', (ids) => ({ method: 'POST', path: `/api/chat/conversations/${ids.conversation}/messages`, body: { text: 'Merhaba' } })],
+    ['branch product (branch catalog)', 'YYYYNNN', (ids) => ({ method: 'POST', path: '/api/vendor/products', body: { businessId: ids.restaurant, branchId: b1(ids), name: 'Rol denemesi', price: 10 } })],
+    ['category names (shared catalog)', 'YYYNNNN', (ids, db) => ({
+      method: 'PUT',
+      path: vendor('/businesses', ids),
+      body: { customCategories: (db.prepare('SELECT name FROM catalog_categories WHERE business_id = ? ORDER BY position').all(ids.restaurant) as { name: string }[]).map((r) => r.name) },
+    })],
+    ['branch profile (branch settings)', 'YYNNYNN', (ids) => ({ method: 'PATCH', path: vendor('/businesses/branches', ids), body: { id: b1(ids), description: 'Deniz kenarında' } })],
+    ['branch payment methods (branch settings)', 'YYNNYNN', (ids) => ({
+      method: 'PUT',
+      path: '/api/vendor/payment-settings',
+      body: { businessId: ids.restaurant, branchId: b1(ids), paymentSettings: { cash: { enabled: true }, online: { enabled: false } } },
+    })],
+    ['business profile (business)', 'YNNNNNN', (ids) => ({ method: 'PUT', path: vendor('/businesses', ids), body: { name: 'Lezzet Durağı' } })],
+    ['switch a branch off (business)', 'YNNNNNN', (ids) => ({ method: 'PATCH', path: vendor('/businesses/branches', ids), body: { id: b1(ids), isActive: true } })],
+  ];
+
+  test('role × write: allowed writes succeed, the others are 403 with a text and change nothing', async () => {
+    const owner = (await s.login(DEMO_ACCOUNTS.vendor)).token;
+    const manager = (await s.login(DEMO_ACCOUNTS.branch)).token;
+    for (const [i, role] of ROLES.entries()) {
+      if (role !== 'owner')
+        s.db.prepare('UPDATE business_members SET manager_role = ? WHERE user_id = ?').run(role, s.ids.branch);
+      for (const [label, expected, make] of CASES) {
+        const req = make(s.ids, s.db);
+        const before = snapshot(s.db);
+        const r = await s.api(req.method, req.path, { token: role === 'owner' ? owner : manager, body: req.body });
+        if (expected[i] === 'Y') assert.ok(r.status === 200 || r.status === 201, `${role} ${label}: ${r.status} ${JSON.stringify(r.body)}`);
+        else {
+          assert.equal(r.status, 403, `${role} ${label}`);
+          assert.match(r.body.error, /yetki|yalnızca/i, `${role} ${label}`);
+          assert.equal(snapshot(s.db), before, `${role} ${label} changed the database`);
+        }
+      }
+    }
+  });
+
+  test('the business record tells the panel what the signed-in account may write', async () => {
+    const list = async (email: string) =>
+      (await s.api('GET', `/api/vendor/businesses?businessId=${s.ids.restaurant}`, { token: (await s.login(email)).token })).body.businesses[0];
+    const viewer = await list(DEMO_ACCOUNTS.viewer);
+    assert.equal(viewer.managerRole, 'readonly');
+    assert.deepEqual(viewer.permissions, []);
+    const owner = await list(DEMO_ACCOUNTS.vendor);
+    assert.equal(owner.managerRole, undefined);
+    assert.ok(owner.permissions.includes('business') && owner.permissions.includes('daily'));
+  });
+
+  test('a view-only manager may not upload pictures', async () => {
+    const { token } = await s.login(DEMO_ACCOUNTS.viewer);
+    const form = new FormData();
+    form.append('folder', `biz_${s.ids.restaurant}/products`);
+    form.append('file', new Blob([new Uint8Array(encodePng(2, 2, () => [1, 2, 3]))], { type: 'image/png' }), 'a.png');
+    const r = await s.api('POST', '/api/upload', { token, body: form });
+    assert.equal(r.status, 403);
+    assert.match(r.body.error, /Sadece Görüntüle/);
+    const english = await s.api('POST', '/api/upload', { token, body: form, headers: { 'accept-language': 'en' } });
+    assert.equal(english.body.error, 'Your role allows viewing only ("View Only")');
+  });
+});
+
+/**
+ * Reads and writes that reach beyond a branch, as the restaurant's manager of Kadıköy meets them. A fixture adds
+ * what the demo lacks: a member working at every branch with a booking at each branch, and a review of each
+ * branch's own dish. Each row: what the manager gets (and, for refused writes, an unchanged database).
+ */
+describe("branch scope: a branch manager reaches only their branch's share", () => {
+  let s: TestServer;
+  let manager: string;
+  let owner: string;
+  const member = 'rest-wide-member';
+  before(async () => {
+    s = await startServer();
+    manager = (await s.login(DEMO_ACCOUNTS.branch)).token;
+    owner = (await s.login(DEMO_ACCOUNTS.vendor)).token;
+    const at = '2026-03-01T09:00:00.000Z';
+    insertStaff(s.db, { id: member, businessId: s.ids.restaurant, branchId: null, name: 'Gezici Garson', title: null, phone: null, createdAt: at, status: 'active' });
+    for (const [branch, name] of [[s.ids.restaurantBranch1, 'Kadıköy Konuğu'], [s.ids.restaurantBranch2, 'Beşiktaş Konuğu']])
+      insertAppointment(s.db, { id: `appt-${name}`, businessId: s.ids.restaurant, branchId: branch, customerId: null, customerName: name, serviceName: 'Masa', staffId: member, date: '2026-03-09', time: '19:00', status: 'completed', createdAt: at });
+    for (const [branch, text] of [[s.ids.restaurantBranch1, 'Kadıköy yorumu'], [s.ids.restaurantBranch2, 'Beşiktaş yorumu']]) {
+      const product = (s.db.prepare("SELECT id, name FROM products WHERE branch_id = ? AND catalog = 'own' LIMIT 1").get(branch) as { id: string; name: string });
+      insertCatalogReview(s.db, { id: `rev-${text}`, businessId: s.ids.restaurant, reviewType: 'catalog', targetType: 'product', targetId: product.id, targetName: product.name, userName: 'Ali', rating: 4, comment: text, createdAt: at });
+    }
+    // The business keeps a provider member among its payment settings.
+    s.db.prepare('UPDATE businesses SET payment_settings = ? WHERE id = ?').run(JSON.stringify({ cash: { enabled: true }, online: { enabled: true, apiSecret: 'gizli' } }), s.ids.restaurant);
+  });
+  after(() => s.close());
+
+  const R = () => s.ids.restaurant;
+  const get = (path: string, token = manager) => s.api('GET', path, { token });
+  const customerSeenHere = () =>
+    (s.db.prepare("SELECT c.user_id AS id FROM customers c JOIN orders o ON o.customer_id = c.id WHERE c.business_id = ? AND o.branch_id = ? AND c.user_id IS NOT NULL LIMIT 1").get(R(), s.ids.restaurantBranch1) as { id: string }).id;
+
+  test('writes beyond the branch are refused and change nothing', async () => {
+    const cases: [string, string, string, () => unknown][] = [
+      ['hand out the suspended fund', 'POST', '/api/businesses/lezzet-duragi/suspended-fund/dispense', () => ({ note: 'Şubeden', items: [{ productId: (s.db.prepare('SELECT product_id FROM suspended_donations WHERE business_id = ? LIMIT 1').get(R()) as { product_id: string }).product_id, quantity: 1 }] })],
+      ['block a customer at every branch', 'PATCH', '/api/vendor/customers/block', () => ({ businessId: R(), userId: customerSeenHere() })],
+      ['switch off a member of every branch', 'PATCH', `/api/vendor/staff/${member}?businessId=${'{R}'}`, () => ({ isActive: false })],
+    ];
+    for (const [label, method, path, body] of cases) {
+      const before = snapshot(s.db);
+      const r = await s.api(method, path.replace('{R}', R()), { token: manager, body: body() });
+      assert.equal(r.status, 403, `${label}: ${JSON.stringify(r.body)}`);
+      assert.equal(typeof r.body.error, 'string');
+      assert.equal(snapshot(s.db), before, label);
+    }
+  });
+
+  test('reads show the branch only', async (t) => {
+    const cases: [string, string, (mine: any, whole: any) => void][] = [
+      ['donor history', '/api/businesses/lezzet-duragi/suspended-fund/history', (mine, whole) => {
+        assert.equal(mine.status, 403);
+        assert.equal(whole.status, 200);
+      }],
+      ["a member's bookings", `/api/vendor/staff/${member}/appointments?businessId={R}&period=all`, (mine, whole) => {
+        assert.deepEqual(mine.body.appointments.map((a: { customerName: string }) => a.customerName), ['Kadıköy Konuğu']);
+        assert.equal(whole.body.appointments.length, 2);
+      }],
+      ['payment settings of the business', '/api/vendor/payment-settings?businessId={R}', (mine, whole) => {
+        assert.deepEqual(mine.body, { paymentSettings: { cash: { enabled: true }, online: { enabled: true } } });
+        assert.equal(whole.body.paymentSettings.online.apiSecret, 'gizli');
+      }],
+      ['dashboard counters', '/api/vendor/dashboard?businessId={R}', (mine, whole) => {
+        const atBranch = (s.db.prepare(
+          `SELECT COUNT(*) AS n FROM customers c WHERE c.business_id = ? AND (EXISTS (SELECT 1 FROM orders o WHERE o.customer_id = c.id AND o.branch_id = ?)
+             OR EXISTS (SELECT 1 FROM appointments a WHERE a.customer_id = c.id AND a.branch_id = ?))`,
+        ).get(R(), s.ids.restaurantBranch1, s.ids.restaurantBranch1) as { n: number }).n;
+        assert.equal(mine.body.stats.totalCustomers, atBranch);
+        assert.ok(whole.body.stats.totalCustomers > atBranch, 'the fixture has customers of the other branch');
+      }],
+      ['catalog reviews', '/api/vendor/catalog-reviews?businessId={R}', (mine, whole) => {
+        const texts = (r: any) => r.body.reviews.map((x: { comment: string }) => x.comment);
+        assert.ok(texts(mine).includes('Kadıköy yorumu') && !texts(mine).includes('Beşiktaş yorumu'));
+        assert.ok(texts(whole).includes('Beşiktaş yorumu'));
+        assert.ok(mine.body.targets.length < whole.body.targets.length);
+      }],
+    ];
+    for (const [label, path, check] of cases) {
+      const url = path.replace('{R}', R());
+      const [mine, whole] = [await get(url), await get(url, owner)];
+      await t.test(label, () => check(mine, whole));
+    }
   });
 });

@@ -26,6 +26,9 @@ export interface AppState {
   modules: Record<string, boolean>;
   businessType: string | null;
   pendingUrunlerTab: string | null;
+  /** What the signed-in account may write at the selected business (null: not known, the server decides). */
+  businessPermissions: string[] | null;
+  managerRole: string | null;
   /** Bumped when a page changed the business list (its branches, say): the sidebar reads the list again. */
   businessesRevision: number;
 }
@@ -148,6 +151,8 @@ function initialState(): AppState {
     businessType: null,
     pendingUrunlerTab: null,
     businessesRevision: 0,
+    businessPermissions: null,
+    managerRole: null,
   };
 }
 
@@ -204,6 +209,8 @@ export const useAppStore = create<AppStore>()(
           businessType: null,
           businessFeatures: {},
           modules: {},
+          businessPermissions: null,
+          managerRole: null,
         });
         tellShell('auth:clear');
       },
@@ -223,6 +230,8 @@ export const useAppStore = create<AppStore>()(
           businessFeatures: business.features ?? {},
           businessType: business.businessType || 'classic',
           modules: business.modules ?? {},
+          businessPermissions: Array.isArray(business.permissions) ? business.permissions : null,
+          managerRole: business.managerRole ?? null,
         };
         if (branch === 'first') {
           const first = Array.isArray(business.branches) ? business.branches[0] : undefined;

@@ -27,6 +27,10 @@ export interface Business {
   features?: Record<string, boolean>;
   modules?: Record<string, boolean>;
   branches?: Branch[];
+  /** The write families the signed-in account may use here (the server's answer); absent from older servers. */
+  permissions?: string[];
+  /** A branch manager's role at this business. */
+  managerRole?: string;
 }
 
 export type Theme = 'light' | 'dark';

@@ -1,3 +1,5 @@
+import { englishRefusal } from './permissions.js';
+
 /**
  * English texts of the server's messages, for clients whose "Accept-Language" is not Turkish
  * (the panel shows English for "en" and "az"). Turkish is the default and the source text.
@@ -184,6 +186,9 @@ const EN: Record<string, string> = {
   'Araç başka bir yolculukta': 'The vehicle is on another ride',
   'Taksi durağı bulunamadı': 'Taxi station not found',
   'En yüksek ücret en düşükten küçük olamaz': 'The highest fare cannot be below the lowest',
+  'Tüm şubelerde çalışan bir çalışanı yalnızca işletme sahibi ve yöneticileri değiştirebilir':
+    'A member who works at every branch can only be changed by the owner and business admins',
+  'Bu sunucu bu adla çağrılamaz (Host)': 'This server is not reachable by that name (Host)',
 };
 
 const FIELD_PREFIX = 'Eksik veya geçersiz alan: ';
@@ -193,5 +198,5 @@ export function localise(message: string, acceptLanguage: string | undefined): s
   const lang = (acceptLanguage ?? '').trim().slice(0, 2).toLowerCase();
   if (lang !== 'en' && lang !== 'az') return message;
   if (message.startsWith(FIELD_PREFIX)) return `Missing or invalid field: ${message.slice(FIELD_PREFIX.length)}`;
-  return EN[message] ?? message;
+  return EN[message] ?? englishRefusal(message) ?? message;
 }

@@ -8,3 +8,5 @@ export { BrandLoader, PageLoader, FullScreenLoader } from './BrandLoader';
 export { Logo } from './Logo';
 export { LanguageMenu } from './LanguageMenu';
 export { SteppedList } from './SteppedList';
+export { RoleNotice } from './RoleNotice';
+export { WriteGate } from './WriteGate';

@@ -8,6 +8,8 @@ import { cn } from '@/lib/cn';
 import { formatDateTime } from '@/lib/format';
 import { dayKey, shiftDay } from '@/lib/day';
 import { useAppStore } from '@/store/appStore';
+import { RoleNotice } from '@/components/ui/RoleNotice';
+import { useCan } from '@/lib/permissions';
 import { blockTime, changeStatus, createAppointment, fetchBlocked, fetchDay, unblockTime } from './api';
 import { AppointmentDialog, BlockDialog } from './AppointmentDialogs';
 import {
@@ -49,6 +51,7 @@ export function AppointmentsPage() {
   const { t } = useTranslation();
   const ta = t.appointments;
   const businessId = useAppStore((s) => s.businessId);
+  const daily = useCan('daily');
   const businessObjectId = useAppStore((s) => s.businessObjectId);
   const branchId = useAppStore((s) => s.selectedBranchId);
 
@@ -191,6 +194,7 @@ export function AppointmentsPage() {
 
   return (
     <div className="flex flex-col gap-5" data-testid="appointments-page">
+      <RoleNotice can={daily} />
       <div className="card flex flex-wrap items-center gap-3 p-4">
         <button type="button" className="btn-ghost h-9 px-2" aria-label="Önceki gün" title="Önceki gün" onClick={() => setSelected((d) => shiftDay(d, -1))}>
           <ChevronLeft className="size-5" aria-hidden="true" />
@@ -213,12 +217,16 @@ export function AppointmentsPage() {
           <button type="button" className="btn-secondary h-9" onClick={() => void loadAppointments()}>
             <RefreshCw className="size-4" aria-hidden="true" /> {ta.refresh}
           </button>
-          <button type="button" className="btn-primary h-9" onClick={() => setApptForm(emptyAppointmentForm(day))}>
-            <CalendarPlus className="size-4" aria-hidden="true" /> {ta.newApptBtn}
-          </button>
-          <button type="button" className="btn-secondary h-9" onClick={() => setBlockForm(emptyBlockForm(day))}>
-            <Ban className="size-4" aria-hidden="true" /> {ta.blockTimeBtn}
-          </button>
+          {daily.allowed ? (
+            <>
+              <button type="button" className="btn-primary h-9" onClick={() => setApptForm(emptyAppointmentForm(day))}>
+                <CalendarPlus className="size-4" aria-hidden="true" /> {ta.newApptBtn}
+              </button>
+              <button type="button" className="btn-secondary h-9" onClick={() => setBlockForm(emptyBlockForm(day))}>
+                <Ban className="size-4" aria-hidden="true" /> {ta.blockTimeBtn}
+              </button>
+            </>
+          ) : null}
         </div>
       </div>
 
@@ -273,11 +281,11 @@ export function AppointmentsPage() {
               {blocked.map((b) => (
                 <li key={b.id} className="flex items-center justify-between py-2 text-sm" data-testid="blocked-row">
                   <span>{blockedText(b)}</span>
-                  {b.canRemove === false ? null : (
+                  {daily.allowed && b.canRemove !== false ? (
                     <button type="button" className="btn-ghost h-8 px-2 text-destructive" aria-label={`Engeli kaldır: ${blockedText(b)}`} title="Engeli kaldır" onClick={() => void unblock(b)}>
                       <Trash2 className="size-4" aria-hidden="true" />
                     </button>
-                  )}
+                  ) : null}
                 </li>
               ))}
             </ul>
@@ -303,7 +311,7 @@ export function AppointmentsPage() {
             </thead>
             <tbody className="divide-y divide-border">
               {visible.map((a) => (
-                <Row key={a._id} a={a} ta={ta} busy={changingId === a._id} onMove={move} />
+                <Row key={a._id} a={a} ta={ta} busy={changingId === a._id} onMove={daily.allowed ? move : undefined} />
               ))}
               {hasMore ? (
                 <tr ref={moreRef}>
@@ -324,7 +332,8 @@ export function AppointmentsPage() {
   );
 }
 
-function Row({ a, ta, busy, onMove }: { a: Appointment; ta: Dictionary['appointments']; busy: boolean; onMove(a: Appointment, status: string): void }) {
+/** `onMove` absent: the manager's role allows no changes, so the row offers no status moves. */
+function Row({ a, ta, busy, onMove }: { a: Appointment; ta: Dictionary['appointments']; busy: boolean; onMove?(a: Appointment, status: string): void }) {
   const chip = paymentChip(a);
   const lines = Array.isArray(a.items) ? a.items.map(itemLine).filter((l) => l !== null) : [];
   return (
@@ -359,7 +368,7 @@ function Row({ a, ta, busy, onMove }: { a: Appointment; ta: Dictionary['appointm
       </td>
       <td className="px-4 py-3">
         <div className="flex gap-1">
-          {actionsFor(a.status).map(({ to, key }) => {
+          {(onMove ? actionsFor(a.status) : []).map(({ to, key }) => {
             const Icon = ACTION_ICON[key];
             return (
               <button
@@ -370,7 +379,7 @@ function Row({ a, ta, busy, onMove }: { a: Appointment; ta: Dictionary['appointm
                 title={ta[key]}
                 aria-label={`${ta[key]}: ${a.time} ${a.serviceName}`}
                 disabled={busy}
-                onClick={() => onMove(a, to)}
+                onClick={() => onMove?.(a, to)}
               >
                 <Icon className="size-4" aria-hidden="true" />
               </button>

@@ -9,6 +9,9 @@ import { useTranslation } from '@/i18n';
 import { cn } from '@/lib/cn';
 import { formatMoney } from '@/lib/format';
 import { useAppStore } from '@/store/appStore';
+import { RoleNotice } from '@/components/ui/RoleNotice';
+import { WriteGate } from '@/components/ui/WriteGate';
+import { useCan } from '@/lib/permissions';
 import * as api from './api';
 import { ProductForm, ServiceForm } from './Forms';
 import { ItemRow, ProductCard, ServiceCard, type CardText, type ItemActions } from './ItemViews';
@@ -102,6 +105,8 @@ interface OpenForm {
 export function CatalogPage() {
   const { t, language } = useTranslation();
   const businessId = useAppStore((s) => s.businessId);
+  const branchCatalog = useCan('branchCatalog');
+  const sharedCatalog = useCan('sharedCatalog');
   const selectedBranchId = useAppStore((s) => s.selectedBranchId);
   const setSelectedBranchId = useAppStore((s) => s.setSelectedBranchId);
   const pendingTab = useAppStore((s) => s.pendingUrunlerTab);
@@ -408,7 +413,7 @@ export function CatalogPage() {
     const resetKey = `${kind}|${search}|${view}|${activeBranch}`;
     return (
       <div className="flex flex-col gap-5" data-testid={`${kind}-list`}>
-        {pool.length > 0 ? (
+        {pool.length > 0 && branchCatalog.allowed ? (
           <QuickAddPanel
             kind={kind}
             pool={pool}
@@ -429,10 +434,10 @@ export function CatalogPage() {
             icon={Package}
             title={service ? pick(language, 'Henüz hizmet eklenmemiş', 'No services yet') : pick(language, 'Henüz ürün eklenmemiş', 'No products yet')}
             actionLabel={service ? pick(language, 'İlk hizmeti ekle', 'Add your first service') : pick(language, 'İlk ürünü ekle', 'Add your first product')}
-            onAction={() => openAdd(kind)}
+            onAction={branchCatalog.allowed ? () => openAdd(kind) : undefined}
           />
         ) : (
-          <>
+          <WriteGate can={branchCatalog} className="flex flex-col gap-5">
             {shared.length > 0 ? (
               <section className="flex flex-col gap-3" data-testid="shared-section">
                 <h2 className="text-sm font-semibold text-violet-700 dark:text-violet-300">
@@ -453,7 +458,7 @@ export function CatalogPage() {
                 )}
               </section>
             ) : null}
-          </>
+          </WriteGate>
         )}
         <CatalogReviewsPanel />
       </div>
@@ -480,7 +485,7 @@ export function CatalogPage() {
     </button>
   );
   const fromShared = (kind: Kind) =>
-    activeBranch && (kind === 'service' ? sharedServices : sharedProducts).length > 0 ? (
+    activeBranch && branchCatalog.allowed && (kind === 'service' ? sharedServices : sharedProducts).length > 0 ? (
       <button type="button" className="btn-secondary h-9" onClick={() => setPickerOpen(kind)}>
         <Library className="size-4" /> {pick(language, 'Ortaktan Ekle', 'From shared')}
       </button>
@@ -564,7 +569,7 @@ export function CatalogPage() {
           data-onboarding-id={tab === 'services' ? 'services-toolbar' : tab === 'products' ? 'products-toolbar' : undefined}
         >
           {tab === 'services' || tab === 'products' || tab === 'ortak' || tab === 'categories' ? refresh : null}
-          {tab === 'services' ? (
+          {tab === 'services' && branchCatalog.allowed ? (
             <>
               {fromShared('service')}
               <button type="button" className="btn-primary h-9" data-onboarding-id="new-service-button" onClick={() => openAdd('service', true)}>
@@ -575,7 +580,7 @@ export function CatalogPage() {
               </button>
             </>
           ) : null}
-          {tab === 'products' ? (
+          {tab === 'products' && branchCatalog.allowed ? (
             <>
               {fromShared('product')}
               <button type="button" className="btn-primary h-9" data-onboarding-id="new-product-button" onClick={() => openAdd('product')}>
@@ -586,6 +591,7 @@ export function CatalogPage() {
         </div>
       </div>
 
+      {listTab ? <RoleNotice can={branchCatalog} /> : tab === 'ortak' || tab === 'categories' ? <RoleNotice can={sharedCatalog} /> : null}
       {error ? (
         <div role="alert" className="card border-destructive/40 bg-destructive/10 p-3 text-sm text-destructive">
           {error}
@@ -605,9 +611,9 @@ export function CatalogPage() {
           services={sharedServices}
           products={sharedProducts}
           deletingId={deletingId}
-          onAdd={(k) => openShared(k)}
-          onEdit={(k, e) => openShared(k, e)}
-          onDelete={(k, e) => void removeShared(k, e)}
+          onAdd={sharedCatalog.allowed ? (k) => openShared(k) : undefined}
+          onEdit={sharedCatalog.allowed ? (k, e) => openShared(k, e) : undefined}
+          onDelete={sharedCatalog.allowed ? (k, e) => void removeShared(k, e) : undefined}
           money={money}
         />
       ) : tab === 'categories' ? (
@@ -618,24 +624,26 @@ export function CatalogPage() {
               {pick(language, 'Oluşturduğunuz kategoriler hem hizmetlerde hem ürünlerde kullanılabilir.', 'Categories you create can be used for both services and products.')}
             </p>
           </div>
-          <div className="flex gap-2">
-            <input
-              className="input h-9 max-w-sm"
-              placeholder={pick(language, 'Yeni kategori adı...', 'New category name...')}
-              aria-label={pick(language, 'Yeni kategori adı...', 'New category name...')}
-              value={categoryInput}
-              onChange={(e) => setCategoryInput(e.target.value)}
-              onKeyDown={(e) => {
-                if (e.key === 'Enter') {
-                  e.preventDefault();
-                  addCategory();
-                }
-              }}
-            />
-            <button type="button" className="btn-primary h-9" disabled={categorySaving || categoryInput.trim() === ''} onClick={addCategory}>
-              {pick(language, 'Ekle', 'Add')}
-            </button>
-          </div>
+          {sharedCatalog.allowed ? (
+            <div className="flex gap-2">
+              <input
+                className="input h-9 max-w-sm"
+                placeholder={pick(language, 'Yeni kategori adı...', 'New category name...')}
+                aria-label={pick(language, 'Yeni kategori adı...', 'New category name...')}
+                value={categoryInput}
+                onChange={(e) => setCategoryInput(e.target.value)}
+                onKeyDown={(e) => {
+                  if (e.key === 'Enter') {
+                    e.preventDefault();
+                    addCategory();
+                  }
+                }}
+              />
+              <button type="button" className="btn-primary h-9" disabled={categorySaving || categoryInput.trim() === ''} onClick={addCategory}>
+                {pick(language, 'Ekle', 'Add')}
+              </button>
+            </div>
+          ) : null}
           <div>
             <h3 className="mb-2 text-sm font-medium">{pick(language, 'Varsayılan Kategoriler', 'Default Categories')}</h3>
             <div className="flex flex-wrap gap-1">
@@ -655,9 +663,11 @@ export function CatalogPage() {
                 {categories.map((c) => (
                   <span key={c} className="badge badge-blue">
                     {c}
-                    <button type="button" aria-label={`${c} kaldır`} onClick={() => void writeCategories(categories.filter((x) => x !== c), false)}>
-                      <X className="size-3" />
-                    </button>
+                    {sharedCatalog.allowed ? (
+                      <button type="button" aria-label={`${c} kaldır`} onClick={() => void writeCategories(categories.filter((x) => x !== c), false)}>
+                        <X className="size-3" />
+                      </button>
+                    ) : null}
                   </span>
                 ))}
               </div>

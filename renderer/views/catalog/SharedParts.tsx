@@ -28,9 +28,10 @@ export function SharedTab({
   services: CatalogService[];
   products: CatalogProduct[];
   deletingId: string | null;
-  onAdd: (k: Kind) => void;
-  onEdit: (k: Kind, e: Entry) => void;
-  onDelete: (k: Kind, e: Entry) => void;
+  /** The three writes are absent when the manager's role leaves the shared catalog out. */
+  onAdd?: (k: Kind) => void;
+  onEdit?: (k: Kind, e: Entry) => void;
+  onDelete?: (k: Kind, e: Entry) => void;
   money: (n: number) => string;
 }) {
   const list: Entry[] = sub === 'service' ? services : products;
@@ -52,18 +53,22 @@ export function SharedTab({
             </button>
           ))}
         </div>
-        <button type="button" className="btn-primary" onClick={() => onAdd(sub)}>
-          <Plus className="size-4" />
-          {sub === 'service' ? ' Ortak Hizmet Ekle' : ' Ortak Urun Ekle'}
-        </button>
+        {onAdd ? (
+          <button type="button" className="btn-primary" onClick={() => onAdd(sub)}>
+            <Plus className="size-4" />
+            {sub === 'service' ? ' Ortak Hizmet Ekle' : ' Ortak Urun Ekle'}
+          </button>
+        ) : null}
       </div>
       {list.length === 0 ? (
         <div className="card flex flex-col items-center gap-2 py-12 text-center">
           <Library className="size-8 opacity-40" />
           <p>{sub === 'service' ? 'Ortak hizmet katalogu bos' : 'Ortak urun katalogu bos'}</p>
-          <button type="button" className="btn-primary h-8 px-3 text-sm" onClick={() => onAdd(sub)}>
-            {sub === 'service' ? ' Ilk ortak hizmeti ekle' : ' Ilk ortak urunu ekle'}
-          </button>
+          {onAdd ? (
+            <button type="button" className="btn-primary h-8 px-3 text-sm" onClick={() => onAdd(sub)}>
+              {sub === 'service' ? ' Ilk ortak hizmeti ekle' : ' Ilk ortak urunu ekle'}
+            </button>
+          ) : null}
         </div>
       ) : (
         <div className="grid grid-cols-1 gap-4 sm:grid-cols-2 xl:grid-cols-4">
@@ -75,21 +80,23 @@ export function SharedTab({
               <div className="flex flex-col gap-2 p-3">
                 <div className="flex items-start justify-between gap-2">
                   <h3 className="font-semibold">{e.name}</h3>
-                  <div className="flex gap-1">
-                    <button type="button" className="btn-ghost h-7 w-7 p-0" aria-label="Düzenle" title="Düzenle" onClick={() => onEdit(sub, e)}>
-                      <Pencil className="size-3.5" />
-                    </button>
-                    <button
-                      type="button"
-                      className="btn-ghost h-7 w-7 p-0 text-destructive"
-                      aria-label="Sil"
-                      title="Sil"
-                      disabled={deletingId === e.id}
-                      onClick={() => onDelete(sub, e)}
-                    >
-                      <Trash2 className="size-3.5" />
-                    </button>
-                  </div>
+                  {onEdit && onDelete ? (
+                    <div className="flex gap-1">
+                      <button type="button" className="btn-ghost h-7 w-7 p-0" aria-label="Düzenle" title="Düzenle" onClick={() => onEdit?.(sub, e)}>
+                        <Pencil className="size-3.5" />
+                      </button>
+                      <button
+                        type="button"
+                        className="btn-ghost h-7 w-7 p-0 text-destructive"
+                        aria-label="Sil"
+                        title="Sil"
+                        disabled={deletingId === e.id}
+                        onClick={() => onDelete?.(sub, e)}
+                      >
+                        <Trash2 className="size-3.5" />
+                      </button>
+                    </div>
+                  ) : null}
                 </div>
                 {e.category ? <span className="badge badge-gray w-fit">{e.category}</span> : null}
                 <div className="flex justify-between text-sm">

@@ -24,6 +24,7 @@ import { loadDashboard, loadSubscription, setAppointmentStatus, type DashboardSu
 import { SETTINGS_TAB_KEY, subscriptionWarning } from './subscription';
 import { SHORTCUT_GROUPS, isTileVisible } from './tiles';
 import { useKeyedLoad } from '@/lib/useKeyedLoad';
+import { useCan } from '@/lib/permissions';
 
 // A card listing today's items, with its "view all" link and the text shown when the list is empty.
 function ListSection(props: {
@@ -58,6 +59,7 @@ export function DashboardPage() {
   const { t, language } = useTranslation();
   const td = t.dashboard;
   const businessId = useAppStore((s) => s.businessId);
+  const daily = useCan('daily');
   const features = useAppStore((s) => s.businessFeatures);
   const setActivePage = useAppStore((s) => s.setActivePage);
 
@@ -226,7 +228,7 @@ export function DashboardPage() {
                     <p className="truncate text-xs text-muted-foreground">{[a.service, a.time].filter((x) => x !== undefined && x !== null && x !== '').join(' · ')}</p>
                   </div>
                   <StatusBadge status={a.status ?? ''} />
-                  {a.status === 'pending' ? (
+                  {a.status === 'pending' && daily.allowed ? (
                     <div className="flex gap-1">
                       <button
                         type="button"

@@ -6,6 +6,8 @@ import { pick, useTranslation } from '@/i18n';
 import { apiErrorMessage } from '@/lib/api';
 import { cn } from '@/lib/cn';
 import { useAppStore } from '@/store/appStore';
+import { RoleNotice } from '@/components/ui/RoleNotice';
+import { useCan } from '@/lib/permissions';
 import { fetchBusinesses, fetchConversations, fetchMessages, markRead, sendMessage, type InboxBusiness } from './api';
 import {
   appendUnique,
@@ -33,6 +35,7 @@ function withSocket(run: (client: { joinConversation(id: string): void; leaveCon
 export function MessagesPage() {
   const { t, language } = useTranslation();
   const businessId = useAppStore((s) => s.businessId);
+  const daily = useCan('daily');
   const selectBusiness = useAppStore((s) => s.selectBusiness);
   const userId = useAppStore((s) => s.user?._id);
 
@@ -349,23 +352,29 @@ export function MessagesPage() {
             )}
           </div>
           <div className="border-t border-border p-3">
-            <div className="flex items-end gap-2">
-              <textarea
-                className="input h-auto flex-1 resize-none py-2"
-                rows={2}
-                placeholder="Mesaj yaz..."
-                value={draft}
-                disabled={!openId || sending}
-                onChange={(e) => setDraft(e.target.value)}
-                onKeyDown={onComposerKey}
-                data-testid="composer"
-              />
-              <button type="button" className="btn-primary" disabled={!openId || sending || draft.trim() === ''} onClick={() => void send()} data-testid="send">
-                {sending ? <LoaderCircle className="size-4 animate-spin" aria-hidden="true" /> : <Send className="size-4" aria-hidden="true" />}
-                Gönder
-              </button>
-            </div>
-            <p className="mt-1 text-xs text-muted-foreground">Enter: gönder, Shift+Enter: yeni satır</p>
+            {daily.allowed ? (
+              <>
+                <div className="flex items-end gap-2">
+                  <textarea
+                    className="input h-auto flex-1 resize-none py-2"
+                    rows={2}
+                    placeholder="Mesaj yaz..."
+                    value={draft}
+                    disabled={!openId || sending}
+                    onChange={(e) => setDraft(e.target.value)}
+                    onKeyDown={onComposerKey}
+                    data-testid="composer"
+                  />
+                  <button type="button" className="btn-primary" disabled={!openId || sending || draft.trim() === ''} onClick={() => void send()} data-testid="send">
+                    {sending ? <LoaderCircle className="size-4 animate-spin" aria-hidden="true" /> : <Send className="size-4" aria-hidden="true" />}
+                    Gönder
+                  </button>
+                </div>
+                <p className="mt-1 text-xs text-muted-foreground">Enter: gönder, Shift+Enter: yeni satır</p>
+              </>
+            ) : (
+              <RoleNotice can={daily} />
+            )}
           </div>
         </section>
       </div>

@@ -27,6 +27,8 @@ export interface OrderCardProps {
   copied: boolean;
   onOpen(order: Order): void;
   onAction(order: Order, action: OrderAction): void;
+  /** The manager's role allows no changes: the card offers no actions. */
+  readOnly?: boolean;
 }
 
 const BUTTON_STYLE: Record<OrderAction['kind'], string> = {
@@ -38,7 +40,7 @@ const BUTTON_STYLE: Record<OrderAction['kind'], string> = {
   strikeAdded: 'btn-secondary border-orange-300 text-orange-700 dark:text-orange-300',
 };
 
-export const OrderCard = memo(function OrderCard({ order, t, language, busy, linkBusy, copied, onOpen, onAction }: OrderCardProps) {
+export const OrderCard = memo(function OrderCard({ order, t, language, busy, linkBusy, copied, readOnly, onOpen, onAction }: OrderCardProps) {
   const look = stageLook(order.status, t);
   const StageIcon = look.icon;
   const items = order.items ?? [];
@@ -113,7 +115,7 @@ export const OrderCard = memo(function OrderCard({ order, t, language, busy, lin
         </div>
       </div>
 
-      {orderActions(order, t).map((row, i) => (
+      {(readOnly ? [] : orderActions(order, t)).map((row, i) => (
         <div key={i} className="flex flex-wrap gap-2" data-testid="action-row">
           {row.map((action) => {
             const spinning = action.kind === 'paymentLink' ? linkBusy : busy;

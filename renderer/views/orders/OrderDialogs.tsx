@@ -164,7 +164,8 @@ export function OrderDetail({
   t: Dictionary['orders'];
   language: string;
   onClose(): void;
-  onAddTracking(): void;
+  /** Absent when the manager's role does not allow changing orders. */
+  onAddTracking?(): void;
 }) {
   const cargo = order.deliveryType === 'cargo';
   return (
@@ -200,7 +201,7 @@ export function OrderDetail({
                 {order.cargoCarrier ? `${order.cargoCarrier}: ` : ''}
                 {order.cargoTrackingCode}
               </span>
-            ) : !isClosed(order) ? (
+            ) : !isClosed(order) && onAddTracking ? (
               <button type="button" className="text-primary underline" onClick={onAddTracking}>
                 {t.addTrackingBtn}
               </button>

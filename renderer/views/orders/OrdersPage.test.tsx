@@ -55,7 +55,7 @@ beforeEach(() => {
   orders = fixture();
   patches = [];
   writeText.mockClear();
-  useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'biz-1' });
+  useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'biz-1', businessPermissions: null, managerRole: null });
 });
 afterEach(() => vi.useRealTimers());
 
@@ -63,6 +63,22 @@ const card = (id: string) => screen.getAllByTestId('order-card').find((c) => c.d
 const tabButton = (key: string) => document.querySelector(`[data-tab="${key}"]`) as HTMLElement;
 
 describe('orders page', () => {
+  it("a view-only manager sees the orders with the reason and no action on any card or in the detail", async () => {
+    useAppStore.setState({ businessPermissions: [], managerRole: 'readonly' });
+    render(<OrdersPage />);
+    await eventually(() => expect(screen.getAllByTestId('order-card')).toHaveLength(1));
+    expect(screen.getByTestId('role-notice').textContent).toBe('Yetkiniz yalnızca görüntülemeye izin veriyor ("Sadece Görüntüle")');
+    fireEvent.click(tabButton('active'));
+    await eventually(() => expect(screen.getAllByTestId('order-card')).toHaveLength(2));
+    expect(screen.queryAllByTestId('action-row')).toEqual([]);
+    // The cargo order has no tracking code: opening it offers neither the tracking dialog nor its link.
+    fireEvent.click(card('o-cargo-0000003'));
+    expect(screen.getByTestId('order-detail')).toBeTruthy();
+    expect(screen.queryByTestId('cargo-dialog')).toBeNull();
+    expect(within(screen.getByTestId('tracking')).queryByRole('button')).toBeNull();
+    expect(patches).toEqual([]);
+  });
+
   it('loads the business, counts the tabs (completed only in the total), and advances a pending order then reloads', async () => {
     render(<OrdersPage />);
     await eventually(() => expect(screen.getAllByTestId('order-card')).toHaveLength(1));

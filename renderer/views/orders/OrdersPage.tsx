@@ -2,6 +2,8 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { Calendar, ChefHat, CircleCheck, Clock, Inbox, RefreshCw, ShoppingBag } from 'lucide-react';
 import { PageLoader } from '@/components/ui/BrandLoader';
 import { StatCard } from '@/components/ui/StatCard';
+import { RoleNotice } from '@/components/ui/RoleNotice';
+import { useCan } from '@/lib/permissions';
 import { useTranslation } from '@/i18n';
 import { cn } from '@/lib/cn';
 import { useDrawnInSteps } from '@/lib/useDrawnInSteps';
@@ -55,6 +57,7 @@ export function OrdersPage() {
   const { t, language } = useTranslation();
   const to = t.orders;
   const businessId = useAppStore((s) => s.businessId);
+  const daily = useCan('daily');
 
   const [orders, setOrders] = useState<Order[]>([]);
   // The loader shows until the first answer, never the empty text before it.
@@ -160,10 +163,13 @@ export function OrdersPage() {
     [change, paymentLink],
   );
 
-  const onOpen = useCallback((order: Order) => {
-    setDetail(order);
-    if (needsTracking(order)) setCargoFor(order);
-  }, []);
+  const onOpen = useCallback(
+    (order: Order) => {
+      setDetail(order);
+      if (needsTracking(order) && daily.allowed) setCargoFor(order);
+    },
+    [daily.allowed],
+  );
 
   const groups = useMemo(() => groupByTab(orders), [orders]);
   // The detail window follows the reloaded list (a tracking code saved from it shows at once).
@@ -179,6 +185,7 @@ export function OrdersPage() {
 
   return (
     <div className="flex flex-col gap-5" data-testid="orders-page">
+      <RoleNotice can={daily} />
       <div className="grid grid-cols-2 gap-4 lg:grid-cols-4">
         <StatCard title={to.pending} value={groups.pending.length} icon={<Clock />} color="yellow" />
         <StatCard title={to.active} value={groups.active.length} icon={<ChefHat />} color="blue" />
@@ -234,6 +241,7 @@ export function OrdersPage() {
               busy={busyId === order._id}
               linkBusy={linkBusyId === order._id}
               copied={copiedId === order._id}
+              readOnly={!daily.allowed}
               onOpen={onOpen}
               onAction={onAction}
             />
@@ -254,7 +262,7 @@ export function OrdersPage() {
       </p>
 
       {detailOrder ? (
-        <OrderDetail order={detailOrder} t={to} language={language} onClose={closeDetail} onAddTracking={() => setCargoFor(detailOrder)} />
+        <OrderDetail order={detailOrder} t={to} language={language} onClose={closeDetail} onAddTracking={daily.allowed ? () => setCargoFor(detailOrder) : undefined} />
       ) : null}
       {cargoFor ? (
         <CargoDialog

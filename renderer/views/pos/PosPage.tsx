@@ -2,6 +2,7 @@ import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } f
 import { Banknote, Camera, CheckCircle2, CreditCard, Loader2, Minus, Package, Plus, Printer, Receipt, ShoppingCart, Tag, Trash2 } from 'lucide-react';
 import { BarcodeScanner } from '@/components/BarcodeScanner';
 import { ModalOverlay } from '@/components/ui/ModalOverlay';
+import { RoleNotice } from '@/components/ui/RoleNotice';
 import { PageLoader } from '@/components/ui/BrandLoader';
 import { pick, useTranslation } from '@/i18n';
 import { apiErrorMessage } from '@/lib/api';
@@ -9,6 +10,7 @@ import { firstPicture, stockText } from '@/lib/catalogItems';
 import { cn } from '@/lib/cn';
 import { resolvePictureUrl } from '@/lib/pictureUrl';
 import { useDrawnInSteps } from '@/lib/useDrawnInSteps';
+import { useCan } from '@/lib/permissions';
 import { useAppStore } from '@/store/appStore';
 import { checkCoupon, completeSale, fetchBusiness, fetchCoupons } from './api';
 import {
@@ -46,6 +48,7 @@ export function PosPage() {
   const { t, language } = useTranslation();
   const tp = t.pos;
   const businessId = useAppStore((s) => s.businessId);
+  const daily = useCan('daily');
 
   const [items, setItems] = useState<SaleItem[]>([]);
   const [loading, setLoading] = useState(false);
@@ -472,7 +475,15 @@ export function PosPage() {
             {saleError}
           </p>
         ) : null}
-        <button type="button" className="btn-primary h-12 text-base" disabled={cart.length === 0 || selling} onClick={() => void sell()} data-testid="pos-complete">
+        <RoleNotice can={daily} />
+        <button
+          type="button"
+          className="btn-primary h-12 text-base"
+          disabled={cart.length === 0 || selling || !daily.allowed}
+          title={daily.reason || undefined}
+          onClick={() => void sell()}
+          data-testid="pos-complete"
+        >
           {selling ? <Loader2 className="size-5 animate-spin" aria-hidden /> : <Receipt className="size-5" aria-hidden />}
           {tp.completeSale}
         </button>

@@ -7,6 +7,8 @@ import { cn } from '@/lib/cn';
 import { buildSetting, webBaseUrlSetting } from '@/lib/env';
 import { openExternal } from '@/lib/openExternal';
 import { useAppStore } from '@/store/appStore';
+import { RoleNotice } from '@/components/ui/RoleNotice';
+import { useCan } from '@/lib/permissions';
 import * as api from './api';
 import { QrDialog } from './QrDialog';
 import {
@@ -36,6 +38,7 @@ export function QrMenuPage() {
   const { t } = useTranslation();
   const tq = t.qrMenu;
   const businessId = useAppStore((s) => s.businessId);
+  const daily = useCan('daily');
   const branchId = useAppStore((s) => s.selectedBranchId);
 
   const [business, setBusiness] = useState<QrBusiness | null>(null);
@@ -189,7 +192,9 @@ export function QrMenuPage() {
         </button>
       </div>
 
+      <RoleNotice can={daily} />
       <form
+        hidden={!daily.allowed}
         className="card flex flex-wrap gap-2 p-4"
         onSubmit={(e) => {
           e.preventDefault();
@@ -228,6 +233,7 @@ export function QrMenuPage() {
                     type="button"
                     className="btn-ghost h-8 px-2 text-red-700 dark:text-red-400"
                     aria-label={`${table.name} sil`}
+                    hidden={!daily.allowed}
                     disabled={saving}
                     onClick={() => void saveList(tables.filter((x) => x.id !== table.id), 'Delete table error:')}
                   >
@@ -241,7 +247,7 @@ export function QrMenuPage() {
                   <button
                     type="button"
                     className="btn-secondary h-8 px-3"
-                    disabled={saving || !occupied}
+                    disabled={saving || !occupied || !daily.allowed}
                     onClick={() => void saveList(withStatus(tables, table.id, 'empty', new Date().toISOString()), 'Set table status error:')}
                   >
                     Boşalt
@@ -249,7 +255,7 @@ export function QrMenuPage() {
                   <button
                     type="button"
                     className="btn-secondary h-8 px-3"
-                    disabled={saving || occupied}
+                    disabled={saving || occupied || !daily.allowed}
                     onClick={() => void saveList(withStatus(tables, table.id, 'occupied', new Date().toISOString()), 'Set table status error:')}
                   >
                     Doldur
@@ -264,7 +270,7 @@ export function QrMenuPage() {
                 {order ? (
                   <div className="flex flex-wrap items-center gap-2 rounded-lg bg-amber-50 p-2 text-sm text-amber-900 dark:bg-amber-500/15 dark:text-amber-200" data-testid="qr-pending-order">
                     <span className="font-medium">Bekleyen Sipariş #{order.orderNumber}</span>
-                    <span className="ml-auto flex gap-2">
+                    <span className="ml-auto flex gap-2" hidden={!daily.allowed}>
                       <button type="button" className="btn-primary h-8 px-3" disabled={busy} onClick={() => void decide(order, true)}>
                         {busy ? <Loader2 className="size-4 animate-spin" aria-hidden="true" /> : <Check className="size-4" aria-hidden="true" />} Onayla
                       </button>

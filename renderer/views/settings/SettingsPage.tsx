@@ -11,6 +11,9 @@ import { pick, useTranslation } from '@/i18n';
 import { apiErrorMessage } from '@/lib/api';
 import { cn } from '@/lib/cn';
 import { useAppStore } from '@/store/appStore';
+import { RoleNotice } from '@/components/ui/RoleNotice';
+import { WriteGate } from '@/components/ui/WriteGate';
+import { useCan, type WriteFamily } from '@/lib/permissions';
 import { fetchBusiness, fetchCategories, fetchReviewPhotos, saveBranch, saveBusiness, uploadPicture } from './api';
 import { checkCategories, type Category } from './categories';
 import { FeaturesTab } from './FeaturesTab';
@@ -352,6 +355,11 @@ export function SettingsPage() {
   const dirty = dirtyOf(tab);
   const status = saveStatus({ hasSave, flashed: flashed === tab, saving, dirty });
   const canAct = hasSave && dirty && !saving;
+  // What saving this tab writes: a branch's own settings, or the business's (the gallery, reviews and rooms always).
+  const tabFamily: WriteFamily | null =
+    tab === 'subscription' || tab === 'notifications' ? null : branch && ['general', 'hours', 'features', 'payment'].includes(tab) ? 'branchSettings' : 'business';
+  const tabWrite = useCan(tabFamily ?? 'business');
+  const tabCan = tabFamily ? tabWrite : { allowed: true, reason: '' };
   const title = branch ? `${branch.name || p('Şube', 'Branch')} — ${p('Ayarlar', 'Settings')}` : business?.name || p('Ayarlar', 'Settings');
   const subtitle = branch
     ? p('Şubenizin detaylarını, saatlerini ve özelliklerini yönetin.', 'Manage branch details, hours, and features.')
@@ -403,7 +411,9 @@ export function SettingsPage() {
             ))}
           </div>
 
+          <RoleNotice can={tabCan} />
           <div className="flex-1" role="tabpanel">
+            <WriteGate can={tabCan}>
             {tab === 'general' ? (
               <GeneralTab
                 language={language}
@@ -455,6 +465,7 @@ export function SettingsPage() {
             ) : (
               <EmptyState title={p('Bu bölüm henüz kullanılamıyor.', 'This section is not yet available.')} />
             )}
+            </WriteGate>
           </div>
 
           {/* The right end stays free for the assistant's button, which rests in the bottom-right corner. */}
@@ -467,7 +478,14 @@ export function SettingsPage() {
                 <Undo2 className="size-4" aria-hidden="true" />
                 {p('Geri Al', 'Revert')}
               </button>
-              <button type="button" className="btn-primary" disabled={!canAct || uploading} onClick={() => void saveTab(tab)} data-testid="save-button">
+              <button
+                type="button"
+                className="btn-primary"
+                disabled={!canAct || uploading || !tabCan.allowed}
+                title={tabCan.reason || undefined}
+                onClick={() => void saveTab(tab)}
+                data-testid="save-button"
+              >
                 <Save className="size-4" aria-hidden="true" />
                 {saving ? p('Kaydediliyor...', 'Saving...') : p('Kaydet', 'Save')}
               </button>

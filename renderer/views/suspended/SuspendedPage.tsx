@@ -4,6 +4,9 @@ import { PageLoader } from '@/components/ui/BrandLoader';
 import { useTranslation } from '@/i18n';
 import { apiErrorMessage } from '@/lib/api';
 import { useAppStore } from '@/store/appStore';
+import { RoleNotice } from '@/components/ui/RoleNotice';
+import { WriteGate } from '@/components/ui/WriteGate';
+import { useCan } from '@/lib/permissions';
 import * as api from './api';
 import { DispenseTab, FundTab, HistoryTab, ProductsTab, type HistoryState } from './SuspendedTabs';
 import {
@@ -52,6 +55,8 @@ function useFlash(): [boolean, () => void, () => void] {
 export function SuspendedPage() {
   const { t } = useTranslation();
   const businessId = useAppStore((s) => s.businessId);
+  // The fund, its donors and its switches belong to the whole business: a branch manager only looks at it.
+  const whole = useCan('business');
   const branchId = useAppStore((s) => s.selectedBranchId);
   const storeFeatures = useAppStore((s) => s.businessFeatures);
 
@@ -237,8 +242,9 @@ export function SuspendedPage() {
   return (
     <div className="flex flex-col gap-4" data-testid="suspended-page">
       {title}
+      <RoleNotice can={whole} />
       <div role="tablist" aria-label={t.nav.askidaUrun} className="flex flex-wrap gap-2">
-        {TABS.map(([key, label]) => (
+        {TABS.filter(([key]) => whole.allowed || (key !== 'dispense' && key !== 'history')).map(([key, label]) => (
           <button
             key={key}
             type="button"
@@ -252,6 +258,7 @@ export function SuspendedPage() {
         ))}
       </div>
 
+      <WriteGate can={whole}>
       <section className="card flex flex-col gap-2 p-4" data-testid="suspended-feature">
         <h3 className="font-semibold">Özellik Durumu</h3>
         <p className="text-sm text-muted-foreground">Askıda Ürün özelliğini müşterilerin görebileceği şekilde açın veya kapatın.</p>
@@ -267,9 +274,11 @@ export function SuspendedPage() {
         ) : null}
         {branchId ? <p className="text-xs text-muted-foreground">Şube: {branchId}</p> : null}
       </section>
+      </WriteGate>
 
       {tab === 'overview' ? <FundTab fund={fund} /> : null}
       {tab === 'products' ? (
+        <WriteGate can={whole}>
         <ProductsTab
           products={edited}
           saving={savingProducts}
@@ -279,8 +288,9 @@ export function SuspendedPage() {
           onToggle={toggleProduct}
           onSave={() => void saveProducts()}
         />
+        </WriteGate>
       ) : null}
-      {tab === 'dispense' ? (
+      {tab === 'dispense' && whole.allowed ? (
         <DispenseTab
           fund={fund}
           lines={lines}
@@ -297,7 +307,7 @@ export function SuspendedPage() {
           onSend={() => void handOut()}
         />
       ) : null}
-      {tab === 'history' ? (
+      {tab === 'history' && whole.allowed ? (
         <HistoryTab
           state={history}
           loaderLabel={t.header.loading}

@@ -1,3 +1,4 @@
+import { WHOLE_BUSINESS_ONLY, requireCan } from '../../core/permissions.js';
 import type { z } from 'zod';
 import type { AppContext } from '../../core/context.js';
 import { parseJson } from '../../core/db.js';
@@ -29,8 +30,6 @@ export function listBusinesses(ctx: AppContext, user: UserRow, named: BusinessAc
   return { businesses: [first, ...all.filter((a) => a.business.id !== named.business.id).map((a) => toBusiness(ctx.db, a))] };
 }
 
-const WHOLE_BUSINESS_ONLY = 'Bu işlem yalnızca işletme sahibine ve yöneticilerine açık';
-
 /** A branch manager runs one branch: business-wide writes are not theirs. */
 export function requireWholeBusiness(access: BusinessAccess) {
   if (access.branchId) throw forbidden(WHOLE_BUSINESS_ONLY);
@@ -58,7 +57,9 @@ function profileChanges(body: z.infer<typeof s.branchUpdate> | z.infer<typeof s.
 }
 
 export function updateBusiness(ctx: AppContext, user: UserRow, access: BusinessAccess, body: z.infer<typeof s.businessUpdate>) {
-  requireWholeBusiness(access);
+  // The category names alone are the catalog's; anything else is the business's profile.
+  const categoriesOnly = Object.entries(body).every(([k, v]) => k === 'customCategories' || v === undefined);
+  requireCan(access, categoriesOnly ? 'sharedCatalog' : 'business');
   if (Object.values(body).every((v) => v === undefined)) throw badRequest('Eksik veya geçersiz alan: gövde');
   const id = access.business.id;
   if (body.slug !== undefined && q.slugTaken(ctx.db, body.slug, id)) throw conflict('Bu bağlantı adı başka bir işletmede kullanılıyor');
@@ -145,6 +146,16 @@ export function getPaymentSettings(ctx: AppContext, access: BusinessAccess, bran
   const branch = paymentBranch(ctx, access, branchId);
   // A branch without its own settings takes the business's.
   const stored = branch?.payment_settings ?? access.business.payment_settings;
+  if (access.branchId) {
+    // A branch manager sees which methods their branch takes; the provider's members the business keeps (and its
+    // provider status) are not theirs to read.
+    const settings = parseJson<{ cash?: { enabled?: boolean }; online?: { enabled?: boolean } }>(stored, DEFAULT_PAYMENT_SETTINGS);
+    return {
+      paymentSettings: branch?.payment_settings
+        ? settings
+        : { cash: { enabled: settings.cash?.enabled === true }, online: { enabled: settings.online?.enabled === true } },
+    };
+  }
   return {
     paymentSettings: parseJson(stored, DEFAULT_PAYMENT_SETTINGS),
     iyzicoSubMerchantStatus: access.business.iyzico_status,

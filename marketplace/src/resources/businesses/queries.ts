@@ -1,6 +1,7 @@
 import type { Db } from '../../core/db.js';
 import { parseJson, prep } from '../../core/db.js';
 import type { UserRow } from '../auth/queries.js';
+import { allowedFamilies, type ManagerRole } from '../../core/permissions.js';
 import { businessCategories } from '../categories/queries.js';
 import { tablesByBranch } from '../qr-menu/queries.js';
 import type { QrTable } from '../qr-menu/rules.js';
@@ -56,6 +57,8 @@ export interface BusinessAccess {
   role: 'owner' | 'admin' | 'businessAdmin' | 'branchAdmin';
   /** Set for a branch manager: the one branch they run. */
   branchId: string | null;
+  /** A branch manager's role, which says what they may write there. */
+  managerRole?: ManagerRole;
 }
 
 export const findBusiness = (db: Db, id: string) => prep(db, 'SELECT * FROM businesses WHERE id = ?').get(id) as BusinessRow | undefined;
@@ -68,12 +71,15 @@ export function resolveAccess(db: Db, user: UserRow, businessId: string): Busine
   const business = findBusiness(db, businessId);
   if (!business) return null;
   if (business.owner_id === user.id) return { business, role: 'owner', branchId: null };
-  const member = prep(db, 'SELECT role, branch_id FROM business_members WHERE business_id = ? AND user_id = ?').get(businessId, user.id) as
-    { role: 'businessAdmin' | 'branchAdmin'; branch_id: string | null } | undefined;
-  if (member) return { business, role: member.role, branchId: member.role === 'branchAdmin' ? member.branch_id : null };
+  const member = prep(db, 'SELECT role, branch_id, manager_role FROM business_members WHERE business_id = ? AND user_id = ?').get(businessId, user.id) as
+    { role: 'businessAdmin' | 'branchAdmin'; branch_id: string | null; manager_role: ManagerRole } | undefined;
+  if (member) return memberAccess(business, member.role, member.branch_id, member.manager_role);
   if (user.role === 'admin') return { business, role: 'admin', branchId: null };
   return null;
 }
+
+const memberAccess = (business: BusinessRow, role: BusinessAccess['role'], branchId: string | null, managerRole: ManagerRole): BusinessAccess =>
+  role === 'branchAdmin' ? { business, role, branchId, managerRole } : { business, role, branchId: null };
 
 /** Whether an access reaches a record of `branchId`: full access reaches all, a branch manager only their branch's. */
 export const reachesBranch = (a: BusinessAccess, branchId: string | null | undefined) => !a.branchId || a.branchId === branchId;
@@ -95,18 +101,16 @@ export function listBusinessesFor(db: Db, user: UserRow): BusinessAccess[] {
   }
   const rows = prep(
     db,
-    `SELECT b.*, NULL AS member_role, NULL AS member_branch FROM businesses b WHERE b.owner_id = ?
+    `SELECT b.*, NULL AS member_role, NULL AS member_branch, NULL AS member_manager_role FROM businesses b WHERE b.owner_id = ?
        UNION ALL
-       SELECT b.*, m.role AS member_role, m.branch_id AS member_branch
+       SELECT b.*, m.role AS member_role, m.branch_id AS member_branch, m.manager_role AS member_manager_role
          FROM businesses b JOIN business_members m ON m.business_id = b.id
         WHERE m.user_id = ? AND b.owner_id <> ?
        ORDER BY created_at, id`,
-  ).all(user.id, user.id, user.id) as (BusinessRow & { member_role: string | null; member_branch: string | null })[];
-  return rows.map(({ member_role, member_branch, ...business }) => ({
-    business,
-    role: (member_role ?? 'owner') as BusinessAccess['role'],
-    branchId: member_role === 'branchAdmin' ? member_branch : null,
-  }));
+  ).all(user.id, user.id, user.id) as (BusinessRow & { member_role: string | null; member_branch: string | null; member_manager_role: ManagerRole })[];
+  return rows.map(({ member_role, member_branch, member_manager_role, ...business }) =>
+    member_role ? memberAccess(business, member_role as BusinessAccess['role'], member_branch, member_manager_role) : { business, role: 'owner' as const, branchId: null },
+  );
 }
 
 export const listBranches = (db: Db, businessId: string) =>
@@ -185,6 +189,9 @@ export function toBusiness(db: Db, a: BusinessAccess) {
     categoryIds: picks.categoryIds,
     ...(picks.primaryCategoryId ? { categoryId: picks.primaryCategoryId, primaryCategoryId: picks.primaryCategoryId } : {}),
     role: a.role,
+    // What the signed-in account may write here, so the panel offers only what the server allows.
+    ...(a.managerRole ? { managerRole: a.managerRole } : {}),
+    permissions: allowedFamilies(a),
     branches: branches.map((br) => toBranch(br, tables.get(br.id))),
     ...deliveryZoneFields(db, b.id),
     createdAt: b.created_at,

@@ -1,3 +1,4 @@
+import { requireCan } from '../../core/permissions.js';
 import type { z } from 'zod';
 import type { AppContext } from '../../core/context.js';
 import type { Db } from '../../core/db.js';
@@ -44,9 +45,8 @@ export function branchOf(db: Db, a: BusinessAccess, branchId: string | null | un
   return wanted;
 }
 
-const requireFullAccess = (a: BusinessAccess) => {
-  if (a.branchId) throw forbidden('Ortak kataloğu yalnızca işletme yöneticileri değiştirebilir');
-};
+// The shared catalog and its categories reach every branch: whole-business access, or a role that includes them.
+const requireFullAccess = (a: BusinessAccess) => requireCan(a, 'sharedCatalog');
 
 // ---- records as the panel reads them ---------------------------------------------------------------
 

@@ -1,13 +1,16 @@
 import express, { Router } from 'express';
 import type { AppContext } from '../../core/context.js';
-import { endpoint, parseOr400, requireBusiness } from '../../core/http.js';
+import { endpoint, parseOr400, requireAuth, requireBusiness } from '../../core/http.js';
 import * as s from './schema.js';
 import * as h from './handlers.js';
 
-/** The shared catalog is written whole: its body may hold a few thousand entries, beyond the general limit. */
+/**
+ * The shared catalog is written whole: its body may hold a few thousand entries, beyond the general limit. Only a
+ * signed-in caller gets that far: the sign-in is checked before such a body is read.
+ */
 export const SHARED_CATALOG_BODY_LIMIT = 4 * 1024 * 1024;
-export const sharedCatalogBody = () =>
-  Router().use('/api/vendor/businesses/shared-catalog', express.json({ limit: SHARED_CATALOG_BODY_LIMIT, strict: true }));
+export const sharedCatalogBody = (ctx: AppContext) =>
+  Router().use('/api/vendor/businesses/shared-catalog', requireAuth(ctx), express.json({ limit: SHARED_CATALOG_BODY_LIMIT, strict: true }));
 
 /** Catalog routes, mounted under the vendor guard (which has already checked `businessId`). */
 export function catalogRoutes(ctx: AppContext): Router {

@@ -1,9 +1,10 @@
+import { requireCan } from '../../core/permissions.js';
 import type { z } from 'zod';
 import type { AppContext } from '../../core/context.js';
 import { badRequest, forbidden, notFound } from '../../core/errors.js';
 import { newId } from '../../core/ids.js';
 import type { UserRow } from '../auth/queries.js';
-import { findBusiness, listBranches, reachesBranch, resolveAccess } from '../businesses/queries.js';
+import { findBusiness, listBranches, reachesBranch, resolveAccess, type BusinessAccess } from '../businesses/queries.js';
 import { businessRooms, chatRoom, userRoom } from '../../realtime/index.js';
 import * as q from './queries.js';
 import type { listQuery, sendBody, startBody } from './schema.js';
@@ -14,11 +15,11 @@ type Side = 'business' | 'customer';
  * Which side of a conversation the caller is on: the business's staff (a branch manager only for their branch's
  * conversations) or its customer. Anyone else gets the same 404 as for an unknown id.
  */
-function sideOf(ctx: AppContext, user: UserRow, conversationId: string): { conv: q.ConversationRow; side: Side } {
+function sideOf(ctx: AppContext, user: UserRow, conversationId: string): { conv: q.ConversationRow; side: Side; access?: BusinessAccess } {
   const conv = q.findConversation(ctx.db, conversationId);
   if (conv) {
     const access = resolveAccess(ctx.db, user, conv.business_id);
-    if (access && reachesBranch(access, conv.branch_id)) return { conv, side: 'business' };
+    if (access && reachesBranch(access, conv.branch_id)) return { conv, side: 'business', access };
     if (conv.customer_user_id === user.id) return { conv, side: 'customer' };
   }
   throw notFound('Konuşma bulunamadı');
@@ -71,7 +72,9 @@ function post(ctx: AppContext, user: UserRow, conv: q.ConversationRow, side: Sid
 }
 
 export function send(ctx: AppContext, user: UserRow, id: string, body: z.infer<typeof sendBody>) {
-  const { conv, side } = sideOf(ctx, user, id);
+  const { conv, side, access } = sideOf(ctx, user, id);
+  // Answering customers is daily work; a view-only manager reads (and marks read) but does not write.
+  if (access) requireCan(access, 'daily');
   return { message: post(ctx, user, conv, side, body.text) };
 }
 

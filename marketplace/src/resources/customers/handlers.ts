@@ -1,3 +1,4 @@
+import { requireWholeBusiness } from '../businesses/handlers.js';
 import type { z } from 'zod';
 import type { AppContext } from '../../core/context.js';
 import type { Db } from '../../core/db.js';
@@ -73,10 +74,10 @@ export function list(ctx: AppContext, a: BusinessAccess) {
   };
 }
 
-/** Blocks or unblocks a customer of the business; a branch manager only one their branch has seen. */
+/** Blocks or unblocks a customer of the business. A block holds at every branch: a branch manager may not set it. */
 export function setBlocked(ctx: AppContext, a: BusinessAccess, body: z.infer<typeof blockBody>, blocked: boolean) {
-  const targets = q.findBlockTarget(ctx.db, a.business.id, body.userId);
-  const reachable = a.branchId ? targets.filter((t) => q.seenAtBranch(ctx.db, t.id, a.branchId!)) : targets;
+  requireWholeBusiness(a);
+  const reachable = q.findBlockTarget(ctx.db, a.business.id, body.userId);
   if (reachable.length === 0) throw notFound('Müşteri bulunamadı');
   q.setBlocked(
     ctx.db,

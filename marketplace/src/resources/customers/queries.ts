@@ -16,8 +16,16 @@ export function insertCustomer(
   );
 }
 
-export const countCustomers = (db: Db, businessId: string) =>
-  (prep(db, 'SELECT COUNT(*) AS n FROM customers WHERE business_id = ?').get(businessId) as { n: number }).n;
+/** With a branch, the customers who ordered or booked there (as the customers page counts them for its manager). */
+export const countCustomers = (db: Db, businessId: string, branchId: string | null = null) =>
+  (
+    prep(
+      db,
+      `SELECT COUNT(*) AS n FROM customers c WHERE c.business_id = @business AND (@branch IS NULL
+          OR EXISTS (SELECT 1 FROM orders o WHERE o.customer_id = c.id AND o.branch_id = @branch)
+          OR EXISTS (SELECT 1 FROM appointments a WHERE a.customer_id = c.id AND a.branch_id = @branch))`,
+    ).get({ business: businessId, branch: branchId }) as { n: number }
+  ).n;
 
 export const findAccountCustomer = (db: Db, businessId: string, userId: string) =>
   prep(db, 'SELECT id, is_blocked FROM customers WHERE business_id = ? AND user_id = ?').get(businessId, userId) as

@@ -6,7 +6,7 @@ import { countCustomers } from '../customers/queries.js';
 import * as orders from '../orders/queries.js';
 import * as q from './queries.js';
 
-/** Today's figures of one business, in the business's own calendar day. */
+/** Today's figures of one business (a branch manager: of their branch), in the business's own calendar day. */
 export function summary(ctx: AppContext, a: BusinessAccess) {
   const id = a.business.id;
   const now = ctx.clock.now();
@@ -18,10 +18,10 @@ export function summary(ctx: AppContext, a: BusinessAccess) {
     stats: {
       todayAppointments: appointments.countDay(ctx.db, id, a.branchId, today),
       pendingOrders: orders.countByStatus(ctx.db, id, a.branchId, 'pending'),
-      pendingPackageBookings: q.countPendingPackageBookings(ctx.db, id),
-      packageBookingsCompleted: q.countPackageBookingsCompletedBetween(ctx.db, id, start, end),
+      pendingPackageBookings: q.countPendingPackageBookings(ctx.db, id, a.branchId),
+      packageBookingsCompleted: q.countPackageBookingsCompletedBetween(ctx.db, id, a.branchId, start, end),
       dailyRevenue: orders.revenueKurus(ctx.db, id, a.branchId, start, end) / 100,
-      totalCustomers: countCustomers(ctx.db, id),
+      totalCustomers: countCustomers(ctx.db, id, a.branchId),
       recentAppointments: todays.map((x) => ({
         _id: x._id,
         customerName: x.customerName,

@@ -1,15 +1,23 @@
 import type { Db } from '../../core/db.js';
 import { prep } from '../../core/db.js';
 
-export const countPendingPackageBookings = (db: Db, businessId: string) =>
-  (prep(db, "SELECT COUNT(*) AS n FROM package_bookings WHERE business_id = ? AND status = 'pending'").get(businessId) as { n: number }).n;
+/** With a branch, only that branch's bookings (a branch manager's view). */
+export const countPendingPackageBookings = (db: Db, businessId: string, branchId: string | null) =>
+  (
+    prep(db, "SELECT COUNT(*) AS n FROM package_bookings WHERE business_id = ? AND status = 'pending' AND (? IS NULL OR branch_id = ?)").get(
+      businessId,
+      branchId,
+      branchId,
+    ) as { n: number }
+  ).n;
 
-export const countPackageBookingsCompletedBetween = (db: Db, businessId: string, fromIso: string, toIso: string) =>
+export const countPackageBookingsCompletedBetween = (db: Db, businessId: string, branchId: string | null, fromIso: string, toIso: string) =>
   (
     prep(
       db,
-      "SELECT COUNT(*) AS n FROM package_bookings WHERE business_id = ? AND status = 'completed' AND completed_at >= ? AND completed_at < ?",
-    ).get(businessId, fromIso, toIso) as { n: number }
+      `SELECT COUNT(*) AS n FROM package_bookings WHERE business_id = ? AND (? IS NULL OR branch_id = ?)
+          AND status = 'completed' AND completed_at >= ? AND completed_at < ?`,
+    ).get(businessId, branchId, branchId, fromIso, toIso) as { n: number }
   ).n;
 
 export function insertPackageBooking(

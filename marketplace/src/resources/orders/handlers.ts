@@ -1,3 +1,4 @@
+import { requireCan } from '../../core/permissions.js';
 import type { Request, Response } from 'express';
 import type { z } from 'zod';
 import type { AppContext } from '../../core/context.js';
@@ -95,6 +96,7 @@ function payableOrderFor(ctx: AppContext, user: UserRow, orderId: string) {
   const staff = !!access && (!access.branchId || access.branchId === found.order.branchId);
   const customer = !!found.customerId && q.customerUserOf(ctx.db, found.customerId) === user.id;
   if (!staff && !customer) throw notFound('Sipariş bulunamadı');
+  if (staff && !customer) requireCan(access!, 'daily');
   return found.order;
 }
 
@@ -117,30 +119,62 @@ export function paymentLink(ctx: AppContext, req: Request, user: UserRow, body: 
 
 const escapeHtml = (t: string) => t.replace(/[&<>"']/g, (c) => `&#${c.charCodeAt(0)};`);
 
-function payPage(res: Response, status: number, title: string, text: string) {
+// The page is this server's own markup: nothing from outside runs in it, and its one form posts back here.
+const PAY_PAGE_CSP = "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'; frame-ancestors 'none'; base-uri 'none'";
+
+function payPage(res: Response, status: number, title: string, text: string, form?: { action: string; label: string }) {
   res
     .status(status)
     .type('html')
     .set('Cache-Control', 'no-store')
+    .set('Content-Security-Policy', PAY_PAGE_CSP)
+    .set('Referrer-Policy', 'no-referrer')
     .send(
       `<!doctype html><html lang="tr"><head><meta charset="utf-8"><title>${escapeHtml(title)}</title></head>` +
         `<body style="font-family:sans-serif;max-width:32rem;margin:4rem auto;text-align:center">` +
-        `<h1 data-testid="pay-title">${escapeHtml(title)}</h1><p>${escapeHtml(text)}</p></body></html>`,
+        `<h1 data-testid="pay-title">${escapeHtml(title)}</h1><p>${escapeHtml(text)}</p>` +
+        (form
+          ? `<form method="post" action="${escapeHtml(form.action)}"><button type="submit" data-testid="pay-submit" style="font-size:1.1rem;padding:.6rem 1.6rem">${escapeHtml(form.label)}</button></form>`
+          : '') +
+        `</body></html>`,
     );
 }
 
-/** The page behind a payment link: opening it pays the order (this server's stand-in for the card form). */
-export function openPaymentLink(ctx: AppContext, res: Response, secret: string) {
+type LinkState =
+  | { kind: 'page'; status: number; title: string; text: string }
+  | { kind: 'payable'; order: NonNullable<ReturnType<typeof q.findOrderAnywhere>>['order']; label: string };
+
+/** What a payment link leads to now: a final page (unknown, paid, run out, no longer payable), or an order to pay. */
+function linkState(ctx: AppContext, secret: string): LinkState {
   const link = secret.length <= 100 ? q.findPaymentLink(ctx.db, digest(secret)) : undefined;
-  if (!link) return payPage(res, 404, 'Ödeme bağlantısı geçersiz', 'Bu bağlantı tanınmıyor.');
+  if (!link) return { kind: 'page', status: 404, title: 'Ödeme bağlantısı geçersiz', text: 'Bu bağlantı tanınmıyor.' };
   const found = q.findOrderAnywhere(ctx.db, link.order_id);
-  if (!found) return payPage(res, 404, 'Ödeme bağlantısı geçersiz', 'Sipariş artık yok.');
+  if (!found) return { kind: 'page', status: 404, title: 'Ödeme bağlantısı geçersiz', text: 'Sipariş artık yok.' };
   const { order } = found;
   const label = `Sipariş #${order.orderNumber}`;
-  if (order.paymentStatus === 'paid') return payPage(res, 200, 'Ödeme alındı', `${label} ödendi.`);
+  if (order.paymentStatus === 'paid') return { kind: 'page', status: 200, title: 'Ödeme alındı', text: `${label} ödendi.` };
+  if (link.used_at || link.expires_at <= ctx.clock.now().toISOString())
+    return { kind: 'page', status: 410, title: 'Ödeme bağlantısının süresi doldu', text: 'Yeni bir bağlantı isteyin.' };
+  if (!PAYABLE_STAGES.has(order.status)) return { kind: 'page', status: 409, title: 'Ödeme alınamıyor', text: `${label} artık ödenemez.` };
+  return { kind: 'payable', order, label };
+}
+
+/**
+ * Opening a payment link only shows the order and its total with a pay button: a link preview or a prefetch
+ * (which open links by themselves) must never pay.
+ */
+export function showPaymentLink(ctx: AppContext, res: Response, secret: string) {
+  const state = linkState(ctx, secret);
+  if (state.kind === 'page') return payPage(res, state.status, state.title, state.text);
+  return payPage(res, 200, 'Ödeme', `${state.label}: ${state.order.total.toFixed(2)} ₺`, { action: `/pay/${encodeURIComponent(secret)}`, label: 'Öde' });
+}
+
+/** The pay button of the link's page (this server's stand-in for the card form): pays the order once. */
+export function payByLink(ctx: AppContext, res: Response, secret: string) {
+  const state = linkState(ctx, secret);
+  if (state.kind === 'page') return payPage(res, state.status, state.title, state.text);
+  const { order, label } = state;
   const now = ctx.clock.now().toISOString();
-  if (link.used_at || link.expires_at <= now) return payPage(res, 410, 'Ödeme bağlantısının süresi doldu', 'Yeni bir bağlantı isteyin.');
-  if (!PAYABLE_STAGES.has(order.status)) return payPage(res, 409, 'Ödeme alınamıyor', `${label} artık ödenemez.`);
   ctx.db.transaction(() => {
     q.payOrder(ctx.db, order._id, 'online', now);
     q.markPaymentLinkUsed(ctx.db, digest(secret), now);

@@ -26,12 +26,13 @@ export function customerOrderRoutes(ctx: AppContext): Router {
     requireAuth(ctx),
     endpoint({ body: s.placeBody, status: 201 }, ({ req, body }) => h.place(ctx, currentUser(req), body)),
   );
-  // The business's staff (for a table order) or the order's customer asks for a link; opening it pays.
+  // The business's staff (for a table order) or the order's customer asks for a link; its page's button pays.
   r.post(
     '/api/orders/generate-payment-link',
     requireAuth(ctx),
     endpoint({ body: s.paymentLinkBody }, ({ req, body }) => h.paymentLink(ctx, req, currentUser(req), body)),
   );
-  r.get('/pay/:token', (req, res) => h.openPaymentLink(ctx, res, String(req.params.token)));
+  r.get('/pay/:token', (req, res) => h.showPaymentLink(ctx, res, String(req.params.token)));
+  r.post('/pay/:token', (req, res) => h.payByLink(ctx, res, String(req.params.token)));
   return r;
 }

@@ -73,12 +73,13 @@ export function catalogReviews(ctx: AppContext, a: BusinessAccess, query: z.infe
   return {
     reviews: q.listCatalogReviews(ctx.db, {
       businessId: a.business.id,
+      branch: a.branchId,
       reviewType: query.reviewType ?? null,
       targetType: pkg ? 'package' : (query.targetType ?? null),
       targetId: pkg ? (query.packageId ?? null) : (query.targetId ?? null),
       limit: query.limit,
     }),
-    targets: q.catalogTargets(ctx.db, a.business.id),
+    targets: q.catalogTargets(ctx.db, a.business.id, a.branchId),
   };
 }
 

@@ -74,25 +74,38 @@ const toCatalogReview = (r: CatalogRow) => ({
   createdAt: r.created_at,
 });
 
+/**
+ * With `@branch`, only reviews of what that branch offers: its own items, the shared items it offers, and the
+ * packages of that branch or of every branch.
+ */
+const AT_BRANCH = `(@branch IS NULL
+   OR (target_type = 'product' AND (target_id IN (SELECT id FROM products WHERE business_id = @businessId AND branch_id = @branch)
+        OR target_id IN (SELECT item_id FROM branch_catalog_ties WHERE branch_id = @branch AND kind = 'product')))
+   OR (target_type = 'service' AND (target_id IN (SELECT id FROM services WHERE business_id = @businessId AND branch_id = @branch)
+        OR target_id IN (SELECT item_id FROM branch_catalog_ties WHERE branch_id = @branch AND kind = 'service')))
+   OR (target_type = 'package' AND target_id IN
+        (SELECT id FROM service_packages WHERE business_id = @businessId AND (branch_id IS NULL OR branch_id = @branch))))`;
+
 export const listCatalogReviews = (
   db: Db,
-  f: { businessId: string; reviewType: string | null; targetType: string | null; targetId: string | null; limit: number },
+  f: { businessId: string; branch: string | null; reviewType: string | null; targetType: string | null; targetId: string | null; limit: number },
 ) =>
   (
     prep(
       db,
       `SELECT * FROM catalog_reviews WHERE business_id = @businessId AND (@reviewType IS NULL OR review_type = @reviewType)
-         AND (@targetType IS NULL OR target_type = @targetType) AND (@targetId IS NULL OR target_id = @targetId)
+         AND (@targetType IS NULL OR target_type = @targetType) AND (@targetId IS NULL OR target_id = @targetId) AND ${AT_BRANCH}
        ORDER BY created_at DESC, id LIMIT @limit`,
     ).all(f) as CatalogRow[]
   ).map(toCatalogReview);
 
-export const catalogTargets = (db: Db, businessId: string) =>
+export const catalogTargets = (db: Db, businessId: string, branch: string | null) =>
   prep(
     db,
     `SELECT target_type AS targetType, target_id AS targetId, MAX(target_name) AS targetName, COUNT(*) AS reviewCount
-       FROM catalog_reviews WHERE business_id = ? GROUP BY target_type, target_id ORDER BY reviewCount DESC, targetName`,
-  ).all(businessId) as { targetType: string; targetId: string; targetName: string; reviewCount: number }[];
+       FROM catalog_reviews WHERE business_id = @businessId AND ${AT_BRANCH}
+      GROUP BY target_type, target_id ORDER BY reviewCount DESC, targetName`,
+  ).all({ businessId, branch }) as { targetType: string; targetId: string; targetName: string; reviewCount: number }[];
 
 export const findCatalogReview = (db: Db, id: string) =>
   prep(db, 'SELECT id, business_id, review_type FROM catalog_reviews WHERE id = ?').get(id) as

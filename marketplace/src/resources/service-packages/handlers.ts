@@ -1,3 +1,4 @@
+import { requireCan } from '../../core/permissions.js';
 import type { z } from 'zod';
 import type { AppContext } from '../../core/context.js';
 import { badRequest, conflict, notFound } from '../../core/errors.js';
@@ -136,6 +137,7 @@ export function act(ctx: AppContext, user: UserRow, id: string, body: z.infer<ty
   const before = q.findBooking(ctx.db, id);
   const access = before && resolveAccess(ctx.db, user, before.businessId);
   if (!before || !access || !reachesBranch(access, before.branchId ?? null)) throw notFound('Paket talebi bulunamadı');
+  requireCan(access, 'daily');
   const from = { status: before.status, deliveryStatus: before.deliveryStatus ?? null };
   const next = applyAction({ ...from, fulfillmentMode: before.fulfillmentMode }, body.action);
   if ('refused' in next) throw conflict(next.refused);

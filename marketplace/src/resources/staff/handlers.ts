@@ -1,6 +1,6 @@
 import type { AppContext } from '../../core/context.js';
 import { businessDay } from '../../core/day.js';
-import { conflict, notFound } from '../../core/errors.js';
+import { conflict, forbidden, notFound } from '../../core/errors.js';
 import { reachesBranch, type BusinessAccess } from '../businesses/queries.js';
 import * as q from './queries.js';
 
@@ -13,9 +13,13 @@ function ownMember(ctx: AppContext, a: BusinessAccess, id: string) {
   return found;
 }
 
-/** Only a member who has joined can be switched on or off for booking. */
+/**
+ * Only a member who has joined can be switched on or off for booking. A member of the whole business works at
+ * every branch, so switching them is the whole business's decision.
+ */
 export function switchActive(ctx: AppContext, a: BusinessAccess, id: string, isActive: boolean) {
   const member = ownMember(ctx, a, id);
+  if (member.branchId === undefined && a.branchId) throw forbidden('Tüm şubelerde çalışan bir çalışanı yalnızca işletme sahibi ve yöneticileri değiştirebilir');
   if (member.status !== 'active') throw conflict('Yalnızca aktif çalışanlar randevuya açılıp kapatılabilir');
   q.setStaffActive(ctx.db, a.business.id, id, isActive);
   return { staff: q.findStaff(ctx.db, a.business.id, id)! };
@@ -23,5 +27,6 @@ export function switchActive(ctx: AppContext, a: BusinessAccess, id: string, isA
 
 export function appointments(ctx: AppContext, a: BusinessAccess, id: string, period: q.StaffPeriod, limit: number) {
   ownMember(ctx, a, id);
-  return { appointments: q.memberAppointments(ctx.db, a.business.id, id, period, businessDay(ctx.clock.now()), limit) };
+  // A branch manager sees the member's bookings at their own branch only.
+  return { appointments: q.memberAppointments(ctx.db, a.business.id, a.branchId, id, period, businessDay(ctx.clock.now()), limit) };
 }

@@ -67,14 +67,14 @@ export function bookableStaff(db: Db, businessId: string, branchId: string | nul
 export type StaffPeriod = 'all' | 'upcoming' | 'past';
 
 /** A member's appointments, latest first, up to `limit`; `upcoming` from `today` on, `past` before it. */
-export function memberAppointments(db: Db, businessId: string, staffId: string, period: StaffPeriod, today: string, limit: number) {
+export function memberAppointments(db: Db, businessId: string, branchId: string | null, staffId: string, period: StaffPeriod, today: string, limit: number) {
   // Every form binds `today` once, so one parameter list serves all three statements.
   const where = period === 'upcoming' ? 'AND date >= ?' : period === 'past' ? 'AND date < ?' : 'AND ? IS NOT NULL';
   return prep(
     db,
     `SELECT id AS _id, date, time, duration, service_name AS serviceName, customer_name AS customerName, status
-       FROM appointments WHERE business_id = ? AND staff_id = ? ${where} ORDER BY date DESC, time DESC, id LIMIT ?`,
-  ).all(businessId, staffId, today, limit) as {
+       FROM appointments WHERE business_id = ? AND (? IS NULL OR branch_id = ?) AND staff_id = ? ${where} ORDER BY date DESC, time DESC, id LIMIT ?`,
+  ).all(businessId, branchId, branchId, staffId, today, limit) as {
     _id: string;
     date: string;
     time: string;

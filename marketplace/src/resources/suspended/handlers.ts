@@ -19,11 +19,16 @@ function businessBySlug(ctx: AppContext, slug: string): BusinessRow {
   return business;
 }
 
-/** The business named by the slug, when the caller runs it; unknown and foreign slugs get the same 403. */
+/**
+ * The business named by the slug, when the caller runs it as a whole; unknown and foreign slugs get the same 403.
+ * The fund and its donors belong to the whole business (a donation names no branch), so a branch manager neither
+ * hands it out nor reads its history.
+ */
 function staffAccess(ctx: AppContext, user: UserRow, slug: string): BusinessAccess {
   const business = findBusinessBySlug(ctx.db, slug);
   const access = business ? resolveAccess(ctx.db, user, business.id) : null;
   if (!access) throw forbidden();
+  requireWholeBusiness(access);
   return access;
 }
 

@@ -1,3 +1,4 @@
+import { allowedFamilies, refusalText } from '../../core/permissions.js';
 import fs from 'node:fs';
 import path from 'node:path';
 import type { Request } from 'express';
@@ -15,6 +16,8 @@ function folderBusiness(ctx: AppContext, user: UserRow, folder: string) {
   const id = first.startsWith('biz_') ? first.slice(4) : (findBusiness(ctx.db, first)?.id ?? findBusinessBySlug(ctx.db, first)?.id);
   const access = id ? resolveAccess(ctx.db, user, id) : null;
   if (!access) throw forbidden('Klasör size ait bir işletmeyle başlamalı');
+  // Pictures only serve writes; a role that writes nothing has nothing to upload.
+  if (allowedFamilies(access).length === 0) throw forbidden(refusalText(access, 'daily'));
   return access.business;
 }
 
