@@ -8,3 +8,4 @@ export { BrandLoader, PageLoader, FullScreenLoader } from './BrandLoader';
 export { Logo } from './Logo';
 export { LanguageMenu } from './LanguageMenu';
 export { SteppedList } from './SteppedList';
+export { useRefusal, RefusalNotice, refusalText, type Refusal } from './Refusal';
