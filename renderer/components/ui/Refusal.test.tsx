@@ -14,7 +14,8 @@ beforeAll(async () => {
     if (path === '/api/blank') return sendJson(res, 400, { error: '  ' });
     if (path === '/api/plain') {
       res.writeHead(500, { 'Content-Type': 'text/plain' });
-      return res.end('boom');
+      res.end('boom');
+      return;
     }
     if (path === '/api/ok') return sendJson(res, 200, { ok: true });
     sendJson(res, 404, {});

@@ -36,6 +36,8 @@ let server: TestServer;
 let rec: CatalogRecord;
 let bodies: { method: string; path: string; body: any }[];
 let failNextProductSave = false;
+// Writes the server refuses, by "METHOD /path": [status, body].
+let refuse: Record<string, [number, unknown]> = {};
 let uploads: { headers: Record<string, unknown>; body: string }[] = [];
 
 beforeAll(async () => {
@@ -43,6 +45,8 @@ beforeAll(async () => {
     const path = req.url.split('?')[0];
     const body = req.body && req.headers['content-type']?.startsWith('application/json') ? JSON.parse(req.body) : undefined;
     if (req.method !== 'GET') bodies.push({ method: req.method, path, body });
+    const refused = refuse[`${req.method} ${path}`];
+    if (refused) return sendJson(res, refused[0], refused[1]);
     if (req.method === 'GET' && path === '/api/vendor/businesses') return sendJson(res, 200, { businesses: [rec] });
     if (req.method === 'GET' && path === '/api/vendor/businesses/shared-catalog') return sendJson(res, 500, { error: 'x' });
     if (path === '/api/public/barcode/86999900010119') return sendJson(res, 200, { found: false });
@@ -72,6 +76,7 @@ beforeEach(() => {
   rec = record();
   bodies = [];
   uploads = [];
+  refuse = {};
   window.__QUELTO_ENV__ = { NEXT_PUBLIC_OPEN_FOOD_FACTS_URL: server.url };
   useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'biz-1', selectedBranchId: 'gone', pendingUrunlerTab: null });
 });
@@ -129,7 +134,7 @@ describe('catalog page', () => {
     fireEvent.click(within(form).getByText('Kaydet'));
     await eventually(() => expect(sent('POST', '/api/vendor/products')).toHaveLength(1));
     await eventually(() => expect((within(form).getByText('Kaydet') as HTMLButtonElement).disabled).toBe(false));
-    expect(screen.getByTestId('product-form')).toBeTruthy();
+    expect(within(form).getByRole('alert').textContent).toBe('Fiyat hatalı');
     fireEvent.click(within(form).getByText('Kaydet'));
     await eventually(() => expect(screen.queryByTestId('product-form')).toBeNull());
     expect(sent('POST', '/api/vendor/products')[1]).toMatchObject({
@@ -217,5 +222,87 @@ describe('catalog page', () => {
     fireEvent.keyDown(input, { key: 'Enter' });
     await eventually(() => expect(sent('PUT', '/api/vendor/businesses')).toEqual([{ customCategories: ['Kebaplar', 'Genel'] }]));
     await eventually(() => expect(within(screen.getByTestId('own-categories')).getByText('Genel')).toBeTruthy());
+  });
+
+  // Every refused write shows the server's text where it was made; a form stays open with what was typed.
+  describe('refused writes', () => {
+    const open = async (tabKey: string) => {
+      useAppStore.setState({ selectedBranchId: 'b1' });
+      render(<CatalogPage />);
+      await eventually(() => expect(tab('products').textContent).toBe('Ürünler (2)'));
+      fireEvent.click(tab(tabKey));
+    };
+    it.each([
+      [
+        'editing a product',
+        'PUT /api/vendor/products',
+        async () => {
+          fireEvent.click(within(card('p1')).getByLabelText('Düzenle'));
+          const form = screen.getByTestId('product-form');
+          fireEvent.change(within(form).getByPlaceholderText('Ürün adı'), { target: { value: 'İskender Özel' } });
+          fireEvent.click(within(form).getByText('Kaydet'));
+          return () => expect((within(screen.getByTestId('product-form')).getByPlaceholderText('Ürün adı') as HTMLInputElement).value).toBe('İskender Özel');
+        },
+      ],
+      [
+        'the status chip',
+        'PUT /api/vendor/products',
+        async () => {
+          fireEvent.click(screen.getByLabelText('Liste gorunumu'));
+          fireEvent.click(within(card('p1')).getByText('Aktif'));
+          return () => expect(within(card('p1')).getByText('Aktif')).toBeTruthy();
+        },
+      ],
+      [
+        'deleting a product',
+        'DELETE /api/vendor/products',
+        async () => {
+          fireEvent.click(within(card('p1')).getByLabelText('Sil'));
+          fireEvent.click(await screen.findByText('Sil', { selector: 'button:not([aria-label])' }));
+          return () => expect(card('p1')).toBeTruthy();
+        },
+      ],
+      [
+        'the option groups dialog',
+        'PATCH /api/vendor/products/p1/modifiers',
+        async () => {
+          fireEvent.click(within(card('p1')).getByLabelText('Seçenekler'));
+          fireEvent.click(within(screen.getByTestId('option-group-dialog')).getByText('Kaydet'));
+          return () => expect(screen.getByTestId('option-group-dialog')).toBeTruthy();
+        },
+      ],
+      [
+        'moving to the shared catalog',
+        'PUT /api/vendor/businesses/shared-catalog',
+        async () => {
+          fireEvent.click(within(card('p1')).getByLabelText('Ortak Kataloga Taşı'));
+          return () => expect(card('p1')).toBeTruthy();
+        },
+      ],
+    ])('%s', async (_name, write, act) => {
+      await open('products');
+      refuse[write] = [409, { error: 'Sunucu reddetti: kayıt değişmiş' }];
+      const still = await act();
+      await eventually(() => expect(screen.getByRole('alert').textContent).toBe('Sunucu reddetti: kayıt değişmiş'));
+      still();
+    });
+
+    it('a category list the server refuses keeps the typed name and says why', async () => {
+      await open('categories');
+      refuse['PUT /api/vendor/businesses'] = [400, { error: 'En fazla 50 kategori' }];
+      const input = screen.getByPlaceholderText('Yeni kategori adı...');
+      fireEvent.change(input, { target: { value: 'Tatlılar' } });
+      fireEvent.keyDown(input, { key: 'Enter' });
+      await eventually(() => expect(within(screen.getByTestId('categories-tab')).getByRole('alert').textContent).toBe('En fazla 50 kategori'));
+      expect((input as HTMLInputElement).value).toBe('Tatlılar');
+      expect(within(screen.getByTestId('own-categories')).queryByText('Tatlılar')).toBeNull();
+    });
+
+    it('quick add from the pool shows the refusal beside the panel', async () => {
+      await open('products');
+      refuse['POST /api/vendor/products'] = [400, { error: 'Bu ürün şubede zaten var' }];
+      fireEvent.click(within(screen.getByTestId('quick-add')).getByText('Şubeye ekle'));
+      await eventually(() => expect(within(screen.getByTestId('quick-add')).getByRole('alert').textContent).toBe('Bu ürün şubede zaten var'));
+    });
   });
 });

@@ -2,6 +2,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { LayoutGrid, List, Library, Package, Plus, RefreshCw, Search, X } from 'lucide-react';
 import { EmptyState } from '@/components/ui/EmptyState';
 import { PageLoader } from '@/components/ui/BrandLoader';
+import { RefusalNotice, useRefusal } from '@/components/ui/Refusal';
 import { SteppedList } from '@/components/ui/SteppedList';
 import { useConfirmDialog } from '@/components/ui/useConfirmDialog';
 import { CatalogReviewsPanel } from '@/components/reviews/CatalogReviewsPanel';
@@ -133,6 +134,9 @@ export function CatalogPage() {
   const [pickerOpen, setPickerOpen] = useState<Kind | null>(null);
   const [pickers, setPickers] = useState<Record<Kind, PickerState>>({ service: emptyPicker(), product: emptyPicker() });
   const loadSeq = useRef(0);
+  // Refusals of the list's own controls (delete, status, move to shared) and of the categories tab.
+  const refusal = useRefusal();
+  const categoryRefusal = useRefusal();
 
   const money = useCallback((n: number) => formatMoney(n, language), [language]);
   const text: CardText = useMemo(() => ({ language, money }), [language, money]);
@@ -230,25 +234,19 @@ export function CatalogPage() {
   const remove = async (kind: Kind, item: Item) => {
     if (!(await askDelete(DELETE_TEXTS[kind])) || !businessId) return;
     setDeletingId(item.id);
-    try {
+    await refusal.run(async () => {
       await api.deleteItem(kind, place, item.id);
       setListOf(kind, (l) => l.filter((x) => x.id !== item.id));
-    } catch {
-      // the list stays as it was
-    } finally {
-      setDeletingId(null);
-    }
+    });
+    setDeletingId(null);
   };
 
-  const toggle = async (kind: Kind, item: Item) => {
-    try {
+  const toggle = (kind: Kind, item: Item) =>
+    refusal.run(async () => {
       const change = kind === 'service' ? serviceToggle(item as CatalogService) : productToggle(item as CatalogProduct);
       const saved = await api.editItem(kind, place, item.id, change);
       setListOf(kind, (l) => l.map((x) => (x.id === item.id ? { ...x, ...saved } : x)));
-    } catch {
-      // silent
-    }
-  };
+    });
 
   const saveOptions = async (groups: OptionGroup[]) => {
     if (!optionsFor) return;
@@ -269,14 +267,11 @@ export function CatalogPage() {
 
   const move = async (kind: Kind, item: Item) => {
     setMovingId(item.id);
-    try {
+    await refusal.run(async () => {
       const entry = kind === 'service' ? movedService(item as CatalogService) : movedProduct(item as CatalogProduct);
       await writeShared(kind, [...(kind === 'service' ? sharedServices : sharedProducts), entry]);
-    } catch {
-      // silent
-    } finally {
-      setMovingId(null);
-    }
+    });
+    setMovingId(null);
   };
 
   const addFromPool = async (kind: Kind, entry: Item) => {
@@ -288,16 +283,13 @@ export function CatalogPage() {
   const removeShared = async (kind: Kind, entry: Item) => {
     if (!(await askDelete(REMOVE_SHARED_TEXTS[kind]))) return;
     setDeletingId(entry.id);
-    try {
-      await writeShared(
+    await refusal.run(() =>
+      writeShared(
         kind,
         (kind === 'service' ? sharedServices : sharedProducts).filter((e) => e.id !== entry.id),
-      );
-    } catch {
-      // silent
-    } finally {
-      setDeletingId(null);
-    }
+      ),
+    );
+    setDeletingId(null);
   };
 
   const openShared = (kind: Kind, entry?: Item) =>
@@ -364,15 +356,12 @@ export function CatalogPage() {
   const writeCategories = async (next: string[], clearInput: boolean) => {
     if (!businessId) return;
     setCategorySaving(true);
-    try {
+    await categoryRefusal.run(async () => {
       await api.saveCategories(businessId, next);
       setCategories(next);
       if (clearInput) setCategoryInput('');
-    } catch {
-      // silent
-    } finally {
-      setCategorySaving(false);
-    }
+    });
+    setCategorySaving(false);
   };
   const addCategory = () => {
     const next = withCategory(categories, categoryInput);
@@ -591,6 +580,7 @@ export function CatalogPage() {
           {error}
         </div>
       ) : null}
+      <RefusalNotice message={refusal.message} onDismiss={refusal.clear} />
 
       {loading && waitsForLoad ? (
         <PageLoader />
@@ -636,6 +626,7 @@ export function CatalogPage() {
               {pick(language, 'Ekle', 'Add')}
             </button>
           </div>
+          <RefusalNotice message={categoryRefusal.message} onDismiss={categoryRefusal.clear} />
           <div>
             <h3 className="mb-2 text-sm font-medium">{pick(language, 'Varsayılan Kategoriler', 'Default Categories')}</h3>
             <div className="flex flex-wrap gap-1">

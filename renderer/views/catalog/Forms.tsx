@@ -1,6 +1,7 @@
 import { useRef, useState, type ReactNode } from 'react';
 import { Loader2, Plus, ScanLine, Upload, X } from 'lucide-react';
 import { ModalOverlay } from '@/components/ui/ModalOverlay';
+import { RefusalNotice, useRefusal } from '@/components/ui/Refusal';
 import { resolvePictureUrl } from '@/lib/pictureUrl';
 import { BarcodeScanner } from '@/components/BarcodeScanner';
 import { OptionGroupEditor } from './OptionGroups';
@@ -29,8 +30,10 @@ function FormDialog({
   onClose,
   children,
   testId,
+  refusal,
 }: {
   title: string;
+  refusal: string;
   saving: boolean;
   valid: boolean;
   onSave: () => void;
@@ -55,6 +58,7 @@ function FormDialog({
           }}
         >
           <div className="flex min-h-0 flex-1 flex-col gap-3 overflow-y-auto px-5 py-4">{children}</div>
+          <RefusalNotice message={refusal} className="mx-5 mb-3" />
           <div className="flex justify-end gap-2 border-t border-border px-5 py-3">
             <button type="button" className="btn-secondary" onClick={onClose}>
               Iptal
@@ -137,20 +141,16 @@ function VariantsEditor({ title, rows, onChange, product }: { title: string; row
   );
 }
 
-/** Saving a form: the button spins meanwhile; a failure keeps the form open with what was typed. */
+/** Saving a form: the button spins meanwhile; a refusal is shown in the dialog, which keeps what was typed. */
 function useSave<V>(onSave: (values: V) => Promise<void>) {
   const [saving, setSaving] = useState(false);
+  const refusal = useRefusal();
   const save = async (values: V) => {
     setSaving(true);
-    try {
-      await onSave(values);
-    } catch {
-      // nothing shown: the form stays as it is
-    } finally {
-      setSaving(false);
-    }
+    await refusal.run(() => onSave(values));
+    setSaving(false);
   };
-  return { saving, save };
+  return { saving, save, refusal: refusal.message };
 }
 
 export interface FormProps<V> {
@@ -163,12 +163,12 @@ export interface FormProps<V> {
 
 export function ServiceForm({ title, initial, cargo, onSave, onClose }: FormProps<ServiceFormValues>) {
   const [v, setV] = useState(initial);
-  const { saving, save } = useSave(onSave);
+  const { saving, save, refusal } = useSave(onSave);
   const set = (patch: Partial<ServiceFormValues>) => setV((old) => ({ ...old, ...patch }));
   const informative = v.pricingModel === 'deposit_then_final';
 
   return (
-    <FormDialog title={title} saving={saving} valid={serviceFormValid(v)} onSave={() => void save(v)} onClose={onClose} testId="service-form">
+    <FormDialog title={title} saving={saving} valid={serviceFormValid(v)} onSave={() => void save(v)} onClose={onClose} testId="service-form" refusal={refusal}>
       <Field label="Ad *">
         <input className="input" placeholder="Hizmet adı" value={v.name} onChange={(e) => set({ name: e.target.value })} />
       </Field>
@@ -245,7 +245,7 @@ const MIN_LOOKUP_LENGTH = 8;
 
 export function ProductForm({ title, initial, cargo, onSave, onClose, lookUp, upload }: ProductFormProps) {
   const [v, setV] = useState(initial);
-  const { saving, save } = useSave(onSave);
+  const { saving, save, refusal } = useSave(onSave);
   const [looking, setLooking] = useState(false);
   const [suggestions, setSuggestions] = useState<Suggestion[]>([]);
   const [scanning, setScanning] = useState(false);
@@ -291,7 +291,7 @@ export function ProductForm({ title, initial, cargo, onSave, onClose, lookUp, up
   };
 
   return (
-    <FormDialog title={title} saving={saving} valid={productFormValid(v)} onSave={() => void save(v)} onClose={onClose} testId="product-form">
+    <FormDialog title={title} saving={saving} valid={productFormValid(v)} onSave={() => void save(v)} onClose={onClose} testId="product-form" refusal={refusal}>
       <div className="flex flex-col gap-1 text-sm">
         <label htmlFor="product-barcode" className="font-medium">
           Barkod

@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { Plus, Trash2, X } from 'lucide-react';
 import { ModalOverlay } from '@/components/ui/ModalOverlay';
-import { apiErrorMessage } from '@/lib/api';
+import { RefusalNotice, useRefusal } from '@/components/ui/Refusal';
 import { cn } from '@/lib/cn';
 import { newGroup, newOption, optionGroupsProblem, type OptionGroup } from './model';
 
@@ -124,22 +124,18 @@ export function OptionGroupDialog({
 }) {
   const [groups, setGroups] = useState<OptionGroup[]>(() => structuredClone(item.optionGroups ?? []));
   const [saving, setSaving] = useState(false);
-  const [message, setMessage] = useState('');
+  const [problem, setProblem] = useState('');
+  const refusal = useRefusal('Kaydetme başarısız.');
+  const message = problem || refusal.message;
   const optionCount = groups.reduce((n, g) => n + g.options.length, 0);
 
   const save = async () => {
-    const problem = optionGroupsProblem(groups);
-    if (problem) return setMessage(problem);
+    const found = optionGroupsProblem(groups);
+    setProblem(found ?? '');
+    if (found) return refusal.clear();
     setSaving(true);
-    setMessage('');
-    try {
-      await onSave(groups);
-    } catch (error) {
-      const hasResponse = !!(error as { response?: unknown })?.response;
-      setMessage(hasResponse ? apiErrorMessage(error, 'Kaydetme başarısız.') : 'Kaydetme sırasında hata oluştu.');
-    } finally {
-      setSaving(false);
-    }
+    await refusal.run(() => onSave(groups));
+    setSaving(false);
   };
 
   return (
@@ -150,11 +146,7 @@ export function OptionGroupDialog({
         <div className="min-h-0 flex-1 overflow-y-auto">
           <OptionGroupEditor groups={groups} onChange={setGroups} />
         </div>
-        {message ? (
-          <p role="alert" className="mt-2 text-sm text-destructive">
-            {message}
-          </p>
-        ) : null}
+        <RefusalNotice message={message} className="mt-2" />
         <div className="mt-4 flex items-center justify-between gap-2">
           <span className="text-xs text-muted-foreground">
             {groups.length} grup · {optionCount} seçenek
