@@ -3,7 +3,7 @@ import { AlertCircle, Clock, Loader2, Megaphone, Pencil, Percent, Plus, Scissors
 import { ModalOverlay } from '@/components/ui/ModalOverlay';
 import { BrandLoader } from '@/components/ui/BrandLoader';
 import { useTranslation, pick } from '@/i18n';
-import { apiErrorMessage } from '@/lib/api';
+import { refusalText } from '@/components/ui/Refusal';
 import { cn } from '@/lib/cn';
 import { useAppStore } from '@/store/appStore';
 import { createCampaign, deleteCampaign, fetchCampaigns, updateCampaign } from './api';
@@ -114,7 +114,7 @@ export function CampaignsPage() {
       void load();
       show({ kind: 'success', text: editingId ? tc.updated : tc.created });
     } catch (error) {
-      setFormError(apiErrorMessage(error, pick(language, 'Hata oluştu', 'An error occurred')));
+      setFormError(refusalText(error, language, pick(language, 'Hata oluştu', 'An error occurred')));
     } finally {
       setSaving(false);
     }
@@ -125,8 +125,8 @@ export function CampaignsPage() {
     try {
       await updateCampaign(c.campaignId, { isActive: !c.isActive });
       setCampaigns((list) => list.map((x) => (x.campaignId === c.campaignId ? { ...x, isActive: !c.isActive } : x)));
-    } catch {
-      show({ kind: 'error', text: tc.statusFailed });
+    } catch (error) {
+      show({ kind: 'error', text: refusalText(error, language, tc.statusFailed) });
     } finally {
       setSwitching(null);
     }
@@ -140,8 +140,8 @@ export function CampaignsPage() {
       await deleteCampaign(target.campaignId);
       setCampaigns((list) => list.filter((x) => x.campaignId !== target.campaignId));
       show({ kind: 'success', text: tc.deleted });
-    } catch {
-      show({ kind: 'error', text: tc.deleteFailed });
+    } catch (error) {
+      show({ kind: 'error', text: refusalText(error, language, tc.deleteFailed) });
     }
   };
   const closeDelete = useCallback(() => setDeleting(null), []);
