@@ -3,7 +3,7 @@ import dynamic from 'next/dynamic';
 import { AlertTriangle, Check, ChevronDown, ChevronRight, Loader2, Map as MapIcon, RefreshCw, Search, Truck, X } from 'lucide-react';
 import { PageLoader } from '@/components/ui/BrandLoader';
 import { useTranslation } from '@/i18n';
-import { apiErrorMessage } from '@/lib/api';
+import { refusalText } from '@/components/ui/Refusal';
 import { cn } from '@/lib/cn';
 import { useAppStore } from '@/store/appStore';
 import { fetchBoundaries, fetchBusiness, saveDeliveryZones } from './api';
@@ -192,7 +192,7 @@ export function DeliveryZonesPage() {
       flashTimer.current = setTimeout(() => setFlash(false), SAVED_FLASH_MS);
     } catch (error) {
       // The edits and the unsaved state stay; the server's reason is shown beside the buttons.
-      setSaveError(apiErrorMessage(error, language === 'tr' ? 'Kaydedilemedi' : 'Could not be saved'));
+      setSaveError(refusalText(error, language, language === 'tr' ? 'Kaydedilemedi' : 'Could not be saved'));
     } finally {
       setSaving(false);
     }

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { Check, Clock, Link2, Loader2, Plus, QrCode, RefreshCw, ShoppingCart, Trash2, X } from 'lucide-react';
 import { PageLoader } from '@/components/ui/BrandLoader';
+import { RefusalNotice, useRefusal } from '@/components/ui/Refusal';
 import { useTranslation } from '@/i18n';
 import { cn } from '@/lib/cn';
 import { buildSetting, webBaseUrlSetting } from '@/lib/env';
@@ -42,6 +43,8 @@ export function QrMenuPage() {
   const [saving, setSaving] = useState(false);
   const [pending, setPending] = useState<Record<string, QrOrder>>({});
   const [busy, setBusy] = useState(false);
+  // A refused table list or order answer says why under the page's header; the typed table name stays.
+  const refusal = useRefusal();
   const [qrTableId, setQrTableId] = useState<string | null>(null);
   const loadSeq = useRef(0);
 
@@ -104,12 +107,14 @@ export function QrMenuPage() {
   const saveList = async (list: QrTable[], what: string) => {
     if (!businessId || !branchId) return false;
     setSaving(true);
+    refusal.clear();
     try {
       await api.saveTables(businessId, branchId, list);
       await loadBusiness();
       return true;
     } catch (error) {
       log(what, error);
+      refusal.show(error);
       return false;
     } finally {
       setSaving(false);
@@ -126,11 +131,13 @@ export function QrMenuPage() {
   const decide = async (order: QrOrder, accept: boolean) => {
     if (!businessId) return;
     setBusy(true);
+    refusal.clear();
     try {
       await (accept ? api.acceptOrder(businessId, order._id) : api.rejectOrder(businessId, order._id));
       await loadPending();
     } catch (error) {
       log(accept ? 'Accept order error:' : 'Reject order error:', error);
+      refusal.show(error);
     } finally {
       setBusy(false);
     }
@@ -184,6 +191,8 @@ export function QrMenuPage() {
           <RefreshCw className={cn('size-4', loading && 'animate-spin')} aria-hidden="true" />
         </button>
       </div>
+
+      <RefusalNotice message={refusal.message} onDismiss={refusal.clear} />
 
       <form
         className="card flex flex-wrap gap-2 p-4"

@@ -8,6 +8,7 @@ import { SubscriptionView } from '@/components/payment/SubscriptionView';
 import { fetchPackages, fetchPaymentSettings, fetchSubscription, saveFeatures, savePaymentSettings } from '@/components/payment/api';
 import { DEFAULT_PAYMENT_SETTINGS, type Package, type PaymentSettings, type Subscription } from '@/components/payment/model';
 import { pick, useTranslation } from '@/i18n';
+import { refusalText } from '@/components/ui/Refusal';
 import { apiErrorMessage } from '@/lib/api';
 import { cn } from '@/lib/cn';
 import { useAppStore } from '@/store/appStore';
@@ -273,7 +274,7 @@ export function SettingsPage() {
       flash(k);
       return true;
     } catch (err) {
-      setError(apiErrorMessage(err, 'Kaydedilemedi'));
+      setError(refusalText(err, language, 'Kaydedilemedi'));
       return false;
     } finally {
       setSaving(false);
@@ -322,7 +323,7 @@ export function SettingsPage() {
       const url = await uploadFor(kind, file);
       setProfile((f) => (f ? { ...f, [kind === 'cover' ? 'coverImage' : 'logo']: url } : f));
     } catch (err) {
-      setError(apiErrorMessage(err, p('Dosya yüklenemedi.', 'Upload failed.')));
+      setError(refusalText(err, language, p('Dosya yüklenemedi.', 'Upload failed.')));
     }
   };
 
@@ -334,7 +335,7 @@ export function SettingsPage() {
       for (const file of files) urls.push(await uploadFor('gallery', file));
       setGallery((g) => [...g, ...urls]);
     } catch (err) {
-      setError(apiErrorMessage(err, p('Dosya yüklenemedi.', 'Upload failed.')));
+      setError(refusalText(err, language, p('Dosya yüklenemedi.', 'Upload failed.')));
     } finally {
       setUploading(false);
     }
