@@ -63,6 +63,10 @@ beforeAll(async () => {
       uploads.push(req);
       return sendJson(res, 201, { url: `${server.url}/uploads/biz_biz-1/products/a.png` });
     }
+    if (req.method === 'PUT' && path === '/api/vendor/products') {
+      const { productId, businessId: _b, branchId: _br, ...change } = body;
+      return sendJson(res, 200, { product: { id: productId, ...change } });
+    }
     if (req.method === 'PATCH' && path === '/api/vendor/products/p1/modifiers') return sendJson(res, 200, { success: true });
     if (req.method === 'PUT' && path === '/api/vendor/businesses/shared-catalog') return sendJson(res, 200, body);
     if (req.method === 'POST' && path.endsWith('/customize-for-branch')) return sendJson(res, 200, { success: true });
@@ -222,6 +226,31 @@ describe('catalog page', () => {
     fireEvent.keyDown(input, { key: 'Enter' });
     await eventually(() => expect(sent('PUT', '/api/vendor/businesses')).toEqual([{ customCategories: ['Kebaplar', 'Genel'] }]));
     await eventually(() => expect(within(screen.getByTestId('own-categories')).getByText('Genel')).toBeTruthy());
+  });
+
+  it('the status chip turns a product off and on again by the one flag it shows; being out of stock is its own tag', async () => {
+    rec.branchProducts![0].products!.push({ id: 'p-robe', name: 'Bornoz', price: 1250, stock: 0, isAvailable: false, isActive: false });
+    useAppStore.setState({ selectedBranchId: 'b1' });
+    render(<CatalogPage />);
+    await eventually(() => expect(tab('products').textContent).toBe('Ürünler (3)'));
+    fireEvent.click(tab('products'));
+    expect(card('p-robe').textContent).toContain('Pasif');
+    expect(card('p-robe').textContent).toContain('Stok yok');
+    fireEvent.click(screen.getByLabelText('Liste gorunumu'));
+    const chip = () => within(card('p-robe')).getByTestId('status-chip');
+    expect(chip().textContent).toBe('Pasif');
+    fireEvent.click(chip());
+    await eventually(() => expect(chip().textContent).toBe('Aktif'));
+    fireEvent.click(chip());
+    await eventually(() => expect(chip().textContent).toBe('Pasif'));
+    expect(sent('PUT', '/api/vendor/products').map(({ productId, isActive, isAvailable }) => ({ productId, isActive, isAvailable }))).toEqual([
+      { productId: 'p-robe', isActive: true, isAvailable: undefined },
+      { productId: 'p-robe', isActive: false, isAvailable: undefined },
+    ]);
+    // In stock or not, the chip reads the status alone.
+    fireEvent.click(screen.getByLabelText('Kart gorunumu'));
+    await eventually(() => expect(card('p-robe').textContent).toContain('Pasif'));
+    expect(card('p1').textContent).not.toContain('Pasif');
   });
 
   // Every refused write shows the server's text where it was made; a form stays open with what was typed.

@@ -199,8 +199,11 @@ export function rowPrice(item: ItemBase, money: (n: number) => string): string {
 }
 
 /** What clicking a status chip sends. */
-export const serviceToggle = (s: CatalogService) => ({ isActive: s.isActive === false });
-export const productToggle = (p: CatalogProduct) => ({ isAvailable: p.isActive === false });
+// The status chip of both kinds is `isActive` alone, shown, sent and stored: stock (`isAvailable`) has its own tag,
+// and a chip that read one flag but wrote another could never turn back.
+export const isShownActive = (item: { isActive?: boolean }) => item.isActive !== false;
+export const serviceToggle = (s: CatalogService) => ({ isActive: !isShownActive(s) });
+export const productToggle = (p: CatalogProduct) => ({ isActive: !isShownActive(p) });
 export const productInStock = (p: CatalogProduct) => (p.isAvailable ?? p.isActive) !== false;
 
 // ---- forms ------------------------------------------------------------------------------------------------
