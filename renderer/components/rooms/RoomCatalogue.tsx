@@ -328,7 +328,7 @@ function RoomDialog({
             <input className="input" type="number" min={1} value={form.capacity} onChange={(e) => set({ capacity: e.target.value === '' ? 0 : Number(e.target.value) })} />
           </Field>
           <Field label="Gecelik fiyat (TL)">
-            <input className="input" type="number" min={0} value={form.pricePerUnit} onChange={(e) => set({ pricePerUnit: e.target.value === '' ? 0 : Number(e.target.value) })} />
+            <input className="input" type="number" min={0} step="0.01" value={form.pricePerUnit} onChange={(e) => set({ pricePerUnit: e.target.value === '' ? 0 : Number(e.target.value) })} />
           </Field>
           <Field label="Kat numarası">
             <input className="input" type="number" placeholder="—" value={form.floorNumber ?? ''} onChange={(e) => set({ floorNumber: optNumber(e.target.value) })} />
@@ -416,7 +416,7 @@ function SettingsView({ form, onChange, saving, onSave }: { form: HotelSettingsF
               <input type="radio" name="deposit-mode" checked={form.depositMode === mode} onChange={() => set({ depositMode: mode })} /> {label}
             </label>
             {form.depositMode === mode && mode === 'fixed' ? (
-              <input className="input w-32" type="number" min={0} aria-label="Sabit tutar (TL)" value={form.depositAmount} onChange={(e) => set({ depositAmount: e.target.value })} />
+              <input className="input w-32" type="number" min={0} step="0.01" aria-label="Sabit tutar (TL)" value={form.depositAmount} onChange={(e) => set({ depositAmount: e.target.value })} />
             ) : null}
             {form.depositMode === mode && mode === 'percent' ? (
               <input className="input w-24" type="number" min={0} max={100} aria-label="Yüzde (%)" value={form.depositPercent} onChange={(e) => set({ depositPercent: e.target.value })} />

@@ -426,6 +426,7 @@ function CampaignForm({
                 className="input"
                 type="number"
                 min={0}
+                step="0.01"
                 max={percent ? 100 : undefined}
                 placeholder={percent ? '20' : '50'}
                 value={values.discountValue}
@@ -435,7 +436,7 @@ function CampaignForm({
             </label>
             <label className="flex flex-col gap-1 text-sm font-medium">
               {tc.minOrder}
-              <input className="input" type="number" min={0} placeholder="0" value={values.minOrderAmount} onChange={(e) => set('minOrderAmount', e.target.value)} name="minOrderAmount" />
+              <input className="input" type="number" min={0} step="0.01" placeholder="0" value={values.minOrderAmount} onChange={(e) => set('minOrderAmount', e.target.value)} name="minOrderAmount" />
             </label>
           </div>
           <div className="grid grid-cols-1 gap-4 sm:grid-cols-2">

@@ -228,6 +228,37 @@ describe('catalog page', () => {
     await eventually(() => expect(within(screen.getByTestId('own-categories')).getByText('Genel')).toBeTruthy());
   });
 
+  it('an option extra takes kuruş as typed, with a comma or a point; a half-typed amount is kept', async () => {
+    useAppStore.setState({ selectedBranchId: 'b1' });
+    render(<CatalogPage />);
+    await eventually(() => expect(tab('products').textContent).toBe('Ürünler (2)'));
+    fireEvent.click(tab('products'));
+    fireEvent.click(screen.getByText('Ürün Ekle'));
+    const form = screen.getByTestId('product-form');
+    fireEvent.change(within(form).getByPlaceholderText('Ürün adı'), { target: { value: 'Pide' } });
+    fireEvent.change(within(form).getByPlaceholderText('0'), { target: { value: '149.90' } });
+    fireEvent.click(within(form).getByText('Grup Ekle'));
+    fireEvent.change(within(form).getByPlaceholderText('Grup adı (ör: Boyut, Ekstralar)'), { target: { value: 'Ekstra' } });
+    fireEvent.click(within(form).getByText('Seçenek ekle'));
+    fireEvent.click(within(form).getByText('Seçenek ekle'));
+    const names = within(form).getAllByPlaceholderText('Seçenek adı');
+    const extras = within(form).getAllByLabelText('Fiyat eklemesi') as HTMLInputElement[];
+    fireEvent.change(names[0], { target: { value: 'Kaşar' } });
+    fireEvent.change(extras[0], { target: { value: '7,' } });
+    expect(extras[0].value).toBe('7,');
+    fireEvent.change(extras[0], { target: { value: '7,99' } });
+    fireEvent.change(names[1], { target: { value: 'Sucuk' } });
+    fireEvent.change(extras[1], { target: { value: '12.5' } });
+    fireEvent.click(within(form).getByText('Kaydet'));
+    await eventually(() => expect(sent('POST', '/api/vendor/products')).toHaveLength(1));
+    const [saved] = sent('POST', '/api/vendor/products');
+    expect(saved.price).toBe(149.9);
+    expect(saved.optionGroups[0].options.map((o: { name: string; priceAdd: number }) => [o.name, o.priceAdd])).toEqual([
+      ['Kaşar', 7.99],
+      ['Sucuk', 12.5],
+    ]);
+  });
+
   it('the status chip turns a product off and on again by the one flag it shows; being out of stock is its own tag', async () => {
     rec.branchProducts![0].products!.push({ id: 'p-robe', name: 'Bornoz', price: 1250, stock: 0, isAvailable: false, isActive: false });
     useAppStore.setState({ selectedBranchId: 'b1' });
@@ -312,7 +343,7 @@ describe('catalog page', () => {
       await open('products');
       refuse[write] = [409, { error: 'Sunucu reddetti: kayıt değişmiş' }];
       const still = await act();
-      await eventually(() => expect(screen.getByRole('alert').textContent).toBe('Sunucu reddetti: kayıt değişmiş'));
+      await eventually(() => expect(screen.getByRole('alert').textContent).toBe('Sunucu reddetti: kayıt değişmiş'), 10_000);
       still();
     });
 

@@ -123,7 +123,7 @@ function VariantsEditor({ title, rows, onChange, product }: { title: string; row
       {rows.map((r, i) => (
         <div key={i} className="flex items-center gap-2">
           <input className="input h-8 flex-1" placeholder={product ? 'Ad (ör: 1.5 Porsiyon)' : 'Ad'} aria-label="Varyant adı" value={r.name} onChange={(e) => set(i, { name: e.target.value })} />
-          <input type="number" className="input h-8 w-28" placeholder="Fiyat" aria-label="Varyant fiyatı" value={r.price} onChange={(e) => set(i, { price: e.target.value })} />
+          <input type="number" min={0} step="0.01" className="input h-8 w-28" placeholder="Fiyat" aria-label="Varyant fiyatı" value={r.price} onChange={(e) => set(i, { price: e.target.value })} />
           <span className="text-xs text-muted-foreground">TL</span>
           <button
             type="button"
@@ -194,7 +194,7 @@ export function ServiceForm({ title, initial, cargo, onSave, onClose }: FormProp
           <input type="number" min={0} className="input" placeholder="60" value={v.duration} onChange={(e) => set({ duration: e.target.value })} />
         </Field>
         <Field label={informative ? 'Bilgi fiyatı / tahmini (TL)' : 'Fiyat (TL) *'}>
-          <input type="number" className="input" placeholder={informative ? '0 veya boş' : '0'} value={v.price} onChange={(e) => set({ price: e.target.value })} />
+          <input type="number" min={0} step="0.01" className="input" placeholder={informative ? '0 veya boş' : '0'} value={v.price} onChange={(e) => set({ price: e.target.value })} />
         </Field>
       </div>
       <Field label="Kategori">
@@ -215,6 +215,7 @@ export function ServiceForm({ title, initial, cargo, onSave, onClose }: FormProp
             <input
               type="number"
               min={0}
+              step="0.01"
               className="input"
               placeholder="0 (kapora yoksa boş bırakın)"
               value={v.depositAmount}
@@ -351,7 +352,7 @@ export function ProductForm({ title, initial, cargo, onSave, onClose, lookUp, up
       </Field>
       <div className="grid grid-cols-2 gap-3">
         <Field label="Fiyat (TL) *">
-          <input type="number" className="input" placeholder="0" value={v.price} onChange={(e) => set({ price: e.target.value })} />
+          <input type="number" min={0} step="0.01" className="input" placeholder="0" value={v.price} onChange={(e) => set({ price: e.target.value })} />
         </Field>
         <Field label="Kategori">
           <input className="input" placeholder="örn. İçecek, Gıda..." value={v.category} onChange={(e) => set({ category: e.target.value })} />

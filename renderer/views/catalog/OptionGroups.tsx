@@ -3,6 +3,7 @@ import { Plus, Trash2, X } from 'lucide-react';
 import { ModalOverlay } from '@/components/ui/ModalOverlay';
 import { RefusalNotice, useRefusal } from '@/components/ui/Refusal';
 import { cn } from '@/lib/cn';
+import { parseMoney } from '@/lib/money';
 import { newGroup, newOption, optionGroupsProblem, type OptionGroup } from './model';
 
 /** The option-group editor used inside the forms and in the stand-alone dialog. */
@@ -76,20 +77,7 @@ export function OptionGroupEditor({ groups, onChange }: { groups: OptionGroup[];
                     value={o.name}
                     onChange={(e) => setOption(i, k, { name: e.target.value })}
                   />
-                  <input
-                    type="number"
-                    min={0}
-                    step={0.5}
-                    className="input h-8 w-24"
-                    placeholder="+₺0"
-                    title="Fiyat eklemesi"
-                    aria-label="Fiyat eklemesi"
-                    value={o.priceAdd ? String(o.priceAdd) : ''}
-                    onChange={(e) => {
-                      const n = Number.parseFloat(e.target.value);
-                      setOption(i, k, { priceAdd: Number.isFinite(n) ? n : 0 });
-                    }}
-                  />
+                  <PriceAddInput value={o.priceAdd} onChange={(priceAdd) => setOption(i, k, { priceAdd })} />
                   <span className="text-xs text-muted-foreground">₺</span>
                   <button
                     type="button"
@@ -109,6 +97,37 @@ export function OptionGroupEditor({ groups, onChange }: { groups: OptionGroup[];
         ))}
       </div>
     </div>
+  );
+}
+
+/**
+ * An option's extra price in lira and kuruş ("7,99" or "7.99"). The field keeps the text as typed, so a half-typed
+ * "7," is not wiped; the option takes the amount once it reads as one.
+ */
+function PriceAddInput({ value, onChange }: { value: number | undefined; onChange: (n: number) => void }) {
+  const [text, setText] = useState(() => (value ? String(value) : ''));
+  // An amount changed elsewhere (a reset, another copy of the group) is shown; the vendor's own typing is kept.
+  const typed = text.trim() === '' ? 0 : parseMoney(text);
+  const current = value ?? 0;
+  if (typed !== null && typed !== current) setText(current ? String(current) : '');
+  const bad = typed === null;
+  return (
+    <input
+      type="text"
+      inputMode="decimal"
+      className={cn('input h-8 w-24', bad && 'border-destructive')}
+      placeholder="+₺0"
+      title="Fiyat eklemesi"
+      aria-label="Fiyat eklemesi"
+      aria-invalid={bad || undefined}
+      value={text}
+      onChange={(e) => {
+        setText(e.target.value);
+        const n = parseMoney(e.target.value);
+        if (e.target.value.trim() === '') onChange(0);
+        else if (n !== null) onChange(n);
+      }}
+    />
   );
 }
 

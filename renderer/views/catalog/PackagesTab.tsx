@@ -343,7 +343,7 @@ function PackageFormDialog({
             </Field>
             <div className="grid grid-cols-3 gap-3">
               <Field label={`${tp.fixedPrice} *`}>
-                <input type="number" min={1} className="input" value={v.fixedPrice} onChange={(e) => set({ fixedPrice: e.target.value })} />
+                <input type="number" min={1} step="0.01" className="input" value={v.fixedPrice} onChange={(e) => set({ fixedPrice: e.target.value })} />
               </Field>
               {remote ? (
                 <>

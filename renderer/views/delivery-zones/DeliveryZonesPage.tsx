@@ -337,11 +337,11 @@ export function DeliveryZonesPage() {
                   </span>
                   <label className="flex flex-col gap-1 text-xs" htmlFor="dz-bulk-min">
                     {tz.minBasket}
-                    <input id="dz-bulk-min" type="number" min={0} className="input h-8 w-28" placeholder="0" value={bulkMin} onChange={(e) => setBulkMin(e.target.value)} />
+                    <input id="dz-bulk-min" type="number" min={0} step="0.01" className="input h-8 w-28" placeholder="0" value={bulkMin} onChange={(e) => setBulkMin(e.target.value)} />
                   </label>
                   <label className="flex flex-col gap-1 text-xs" htmlFor="dz-bulk-fee">
                     {tz.deliveryFee}
-                    <input id="dz-bulk-fee" type="number" min={0} className="input h-8 w-28" placeholder="0" value={bulkFee} onChange={(e) => setBulkFee(e.target.value)} />
+                    <input id="dz-bulk-fee" type="number" min={0} step="0.01" className="input h-8 w-28" placeholder="0" value={bulkFee} onChange={(e) => setBulkFee(e.target.value)} />
                   </label>
                   <button type="button" className="btn-primary h-8" disabled={bulkMin === '' && bulkFee === ''} onClick={() => setPrices((p) => applyBulk(p, selected, bulkMin, bulkFee))}>
                     {tz.applyBulk}

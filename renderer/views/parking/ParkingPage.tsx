@@ -148,7 +148,7 @@ export function ParkingPage() {
   const setupDialog = setup ? (
     <Dialog title={t.setupTitle} description={t.setupDesc} onClose={() => setSetup(null)} refusal={refusal}>
       <Labelled label={t.hourlyRate}>
-        <input className="input" type="number" min={0} value={setup.rate} onChange={(e) => setSetup({ ...setup, rate: e.target.value })} />
+        <input className="input" type="number" min={0} step="0.01" value={setup.rate} onChange={(e) => setSetup({ ...setup, rate: e.target.value })} />
       </Labelled>
       <div className="flex flex-col gap-2">
         <span className="text-sm font-medium">{t.parkingAreas}</span>
