@@ -249,6 +249,7 @@ describe('campaigns, coupons, the counter sale and customers on the server', () 
       [{ campaignId: hello.campaignId, couponCode: 'ILK5' }, 400, MSG.invalidCoupon],
       [{ items: [{ productId: beyti, quantity: 1 }] }, 400, 'Sepetteki bir ürün bu şubede satılmıyor'],
       [{ items: [{ productId: 'ortak_1700000000001', quantity: 1, variantId: 'Dev Porsiyon' }] }, 400, 'Sepetteki bir ürünün seçeneği artık yok'],
+      [{ items: [{ productId: 'ortak_1700000000003', quantity: 1 }, { productId: 'ortak_1700000000001', quantity: 1 }] }, 400, 'Sepetteki varyantlı bir ürün için varyant seçilmedi'],
       [{ items: [] }, 400, 'Eksik veya geçersiz alan: items'],
       [{ items: [{ productId: 'ortak_1700000000003', quantity: 0 }] }, 400, 'Eksik veya geçersiz alan: items.0.quantity'],
       [{ paymentMethod: 'barter' }, 400, 'Eksik veya geçersiz alan: paymentMethod'],
