@@ -40,6 +40,15 @@ describe('campaign rules', () => {
       [{ couponType: 'code', couponCode: 'AB' }, MSG.codeFormat],
       [{ couponType: 'code', couponCode: 'YAZ-20' }, MSG.codeFormat],
       [{ couponType: 'code', couponCode: 'YAZA20' }, null],
+      [{ couponType: 'code', couponCode: 'İNDİRİM' }, null],
+      [{ couponType: 'code', couponCode: 'ŞUBAT26' }, null],
+      [{ couponType: 'code', couponCode: 'ÇĞÖÜIİ' }, null],
+      [{ couponType: 'code', couponCode: 'YAZ 20' }, MSG.codeFormat],
+      [{ minOrderAmount: -1 }, MSG.minOrderNegative],
+      [{ minOrderAmount: 0 }, null],
+      [{ maxUsageCount: 0 }, MSG.usageLimit],
+      [{ maxUsageCount: 2.5 }, MSG.usageLimit],
+      [{ maxUsageCount: 1 }, null],
     ];
     for (const [patch, want] of cases) assert.equal(campaignProblem({ ...base, ...patch }), want, JSON.stringify(patch));
   });
@@ -134,12 +143,28 @@ describe('campaigns, coupons, the counter sale and customers on the server', () 
       [{ couponCode: 'HOSGELDIN' }, 409, MSG.codeTaken],
       [{ couponCode: 'a b' }, 400, MSG.codeFormat],
       [{ discountValue: 'on' }, 400, 'Eksik veya geçersiz alan: discountValue'],
+      [{ minOrderAmount: -10 }, 400, MSG.minOrderNegative],
+      [{ maxUsageCount: 0 }, 400, MSG.usageLimit],
     ];
     for (const [patch, status, error] of refusals) {
       const r = await s.api('POST', '/api/vendor/campaigns', { token: vendor, body: { businessId: s.ids.restaurant, ...form, couponCode: 'YENI1', ...patch } });
       assert.deepEqual([r.status, r.body.error], [status, error], JSON.stringify(patch));
     }
     assert.equal(snapshot(s.db), before);
+
+    // A code with Turkish letters, typed in small letters, is kept in Turkish capitals and found again as typed.
+    const turkish = await s.api('POST', '/api/vendor/campaigns', { token: vendor, body: { businessId: s.ids.restaurant, ...form, couponCode: 'şubat indirimi'.replace(' ', '') } });
+    assert.equal(turkish.status, 201, JSON.stringify(turkish.body));
+    assert.equal(turkish.body.campaign.couponCode, 'ŞUBATİNDİRİMİ');
+    for (const typed of [' şubatindirimi ', 'ŞUBATİNDİRİMİ', 'ŞUBATINDIRIMI']) {
+      const found = await s.api('POST', '/api/coupons', { token: vendor, body: { businessId: s.ids.restaurant, code: typed } });
+      assert.equal(found.status, 200, `${typed}: ${JSON.stringify(found.body)}`);
+      assert.equal(found.body.coupon.couponCode, 'ŞUBATİNDİRİMİ');
+    }
+    // The same code typed on an English keyboard is the same code, so it cannot name a second campaign.
+    const twin = await s.api('POST', '/api/vendor/campaigns', { token: vendor, body: { businessId: s.ids.restaurant, ...form, couponCode: 'SUBATINDIRIMI'.replace('SUBAT', 'ŞUBAT') } });
+    assert.deepEqual([twin.status, twin.body.error], [409, MSG.codeTaken]);
+    await s.api('DELETE', `/api/vendor/campaigns?id=${turkish.body.campaign.campaignId}`, { token: vendor });
 
     // An edit to the kind "selectable" drops the code; the switch sends isActive alone.
     const edited = await s.api('PUT', `/api/vendor/campaigns?id=${id}`, {

@@ -93,7 +93,14 @@ describe('campaigns page', () => {
     save();
     expect(error()).toBe('Bitiş tarihi başlangıçtan sonra olmalıdır');
     fireEvent.change(field('endDate'), { target: { value: '2099-01-01' } });
+    fireEvent.change(field('maxUsageCount'), { target: { value: '0' } });
+    save();
+    expect(error()).toBe('Maksimum kullanım sayısı en az 1 olmalıdır (sınırsız için boş bırakın)');
+    fireEvent.change(field('maxUsageCount'), { target: { value: '' } });
     fireEvent.click(screen.getByRole('radio', { name: 'Kod ile Kupon' }));
+    // Turkish small letters become Turkish capitals, and such a code is accepted.
+    fireEvent.change(field('couponCode'), { target: { value: 'indirim' } });
+    expect(field('couponCode').value).toBe('İNDİRİM');
     fireEvent.change(field('couponCode'), { target: { value: 'yaza20' } });
     expect(field('couponCode').value).toBe('YAZA20');
 

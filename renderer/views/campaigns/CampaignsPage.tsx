@@ -9,6 +9,7 @@ import { useAppStore } from '@/store/appStore';
 import { createCampaign, deleteCampaign, fetchCampaigns, updateCampaign } from './api';
 import {
   CODE_TEXTS,
+  codeCapitals,
   campaignBody,
   dateRange,
   discountText,
@@ -101,7 +102,7 @@ export function CampaignsPage() {
     if (!businessId) return;
     const problem = formProblem(values);
     if (problem) {
-      setFormError(problem === 'codeRequired' || problem === 'codeFormat' ? pick(language, ...CODE_TEXTS[problem]) : tc[problem]);
+      setFormError(problem in CODE_TEXTS ? pick(language, ...CODE_TEXTS[problem as keyof typeof CODE_TEXTS]) : tc[problem as Exclude<typeof problem, keyof typeof CODE_TEXTS>]);
       return;
     }
     setSaving(true);
@@ -496,7 +497,7 @@ function CampaignForm({
                 aria-label={tc.couponCodeLabel}
                 placeholder={tc.couponCodePlaceholder}
                 value={values.couponCode}
-                onChange={(e) => set('couponCode', e.target.value.toUpperCase())}
+                onChange={(e) => set('couponCode', codeCapitals(e.target.value))}
                 name="couponCode"
               />
             ) : null}

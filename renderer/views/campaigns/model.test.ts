@@ -33,6 +33,16 @@ describe('campaign rules', () => {
       [{ couponType: 'code', couponCode: 'YA' }, 'codeFormat'],
       [{ couponType: 'code', couponCode: 'YAZ 20' }, 'codeFormat'],
       [{ couponType: 'code', couponCode: 'YAZA20' }, null],
+      [{ couponType: 'code', couponCode: 'İNDİRİM' }, null],
+      [{ couponType: 'code', couponCode: 'ŞUBAT' }, null],
+      [{ couponType: 'code', couponCode: 'çiğ köfte' }, 'codeFormat'],
+      [{ couponType: 'code', couponCode: 'çiğköfte' }, null],
+      [{ couponType: 'code', couponCode: 'YAZ-20' }, 'codeFormat'],
+      [{ minOrderAmount: '-1' }, 'minOrderNegative'],
+      [{ minOrderAmount: '0' }, null],
+      [{ maxUsageCount: '0' }, 'usageLimit'],
+      [{ maxUsageCount: '2.5' }, 'usageLimit'],
+      [{ maxUsageCount: '1' }, null],
       // A code typed before switching to another kind does not matter.
       [{ couponType: 'selectable', couponCode: 'x' }, null],
     ];
