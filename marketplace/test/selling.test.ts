@@ -59,9 +59,14 @@ describe('campaign rules', () => {
       [{}, '2026-03-10T12:00:00Z', 'active', null],
       [{ isActive: false }, '2026-03-10T12:00:00Z', 'paused', MSG.paused],
       [{ isActive: false }, '2026-05-10T12:00:00Z', 'paused', MSG.paused],
-      [{}, '2026-02-28T23:59:59Z', 'upcoming', MSG.notStarted],
-      [{}, '2026-03-01T00:00:00Z', 'active', null],
-      [{}, '2026-03-31T00:00:01Z', 'expired', MSG.expired],
+      // Bare days are days in Türkiye (UTC+3): from midnight of the first through the last minute of the last.
+      [{}, '2026-02-28T20:59:59Z', 'upcoming', MSG.notStarted],
+      [{}, '2026-02-28T21:00:00Z', 'active', null],
+      [{}, '2026-03-31T00:00:01Z', 'active', null],
+      [{}, '2026-03-31T20:59:59Z', 'active', null],
+      [{}, '2026-03-31T21:00:00Z', 'expired', MSG.expired],
+      [{ endDate: '2026-03-31T12:00:00.000Z' }, '2026-03-31T12:00:00Z', 'active', null],
+      [{ endDate: '2026-03-31T12:00:00.000Z' }, '2026-03-31T12:00:01Z', 'expired', MSG.expired],
       [{ maxUsageCount: 5, usageCount: 5 }, '2026-03-10T12:00:00Z', 'active', MSG.exhausted],
       [{ maxUsageCount: 5, usageCount: 4 }, '2026-03-10T12:00:00Z', 'active', null],
     ];

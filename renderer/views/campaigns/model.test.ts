@@ -55,6 +55,11 @@ describe('campaign rules', () => {
       [{}, '2026-03-10T12:00:00Z', 'active'],
       [{}, '2026-02-20T12:00:00Z', 'upcoming'],
       [{}, '2026-04-02T12:00:00Z', 'expired'],
+      // The days are Türkiye's: the last one runs until 24:00 there (21:00 UTC), the first starts at its midnight.
+      [{}, '2026-02-28T21:00:00Z', 'active'],
+      [{}, '2026-02-28T20:59:59Z', 'upcoming'],
+      [{}, '2026-03-31T20:59:59Z', 'active'],
+      [{}, '2026-03-31T21:00:00Z', 'expired'],
       [{ isActive: false }, '2026-03-10T12:00:00Z', 'paused'],
       [{ isActive: false }, '2026-04-02T12:00:00Z', 'paused'],
     ];

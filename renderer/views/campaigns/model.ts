@@ -23,12 +23,18 @@ export interface Campaign {
 
 export type RunState = 'active' | 'upcoming' | 'expired' | 'paused';
 
-/** Switched off wins; otherwise the dates decide, against the clock at drawing time. */
+// Businesses keep Türkiye's time (UTC+03:00 all year), as the marketplace does: a bare date is a day there.
+const BUSINESS_OFFSET_MS = 3 * 3_600_000;
+const bareDay = (t: string) => t.length === 10;
+const startInstant = (t: string) => (bareDay(t) ? Date.parse(`${t}T00:00:00.000Z`) - BUSINESS_OFFSET_MS : Date.parse(t));
+const endInstant = (t: string) => (bareDay(t) ? Date.parse(`${t}T00:00:00.000Z`) - BUSINESS_OFFSET_MS + 86_400_000 : Date.parse(t) + 1);
+
+/** Switched off wins; otherwise the dates decide (the end day runs through its last minute), against the clock. */
 export function runState(c: Pick<Campaign, 'isActive' | 'startDate' | 'endDate'>, now: Date): RunState {
   if (!c.isActive) return 'paused';
   const t = now.getTime();
-  if (t < new Date(c.startDate).getTime()) return 'upcoming';
-  if (t > new Date(c.endDate).getTime()) return 'expired';
+  if (t < startInstant(c.startDate)) return 'upcoming';
+  if (t >= endInstant(c.endDate)) return 'expired';
   return 'active';
 }
 

@@ -1,3 +1,4 @@
+import { BUSINESS_UTC_OFFSET_MIN } from '../../core/day.js';
 /**
  * Campaign and coupon rules as plain functions: the checks of a campaign record (the panel's form checks the
  * same things in the same order), when a coupon may be used, and how much it takes off a basket.
@@ -55,8 +56,12 @@ export const codeKey = (text: string) => normaliseCode(text).replace(/İ/g, 'I')
 const DATE = /^\d{4}-\d{2}-\d{2}$/;
 const isDate = (t: string) => DATE.test(t) && !Number.isNaN(Date.parse(`${t}T00:00:00Z`)) && new Date(`${t}T00:00:00Z`).toISOString().startsWith(t);
 
-/** The instant a date text stands for: a bare day is that UTC day's start, as the panel takes it. */
-export const instantOf = (t: string) => Date.parse(t.length === 10 ? `${t}T00:00:00.000Z` : t);
+const OFFSET_MS = BUSINESS_UTC_OFFSET_MIN * 60_000;
+const bareDay = (t: string) => t.length === 10;
+/** When a campaign starts: a bare day starts at midnight of that day in the business's time (Türkiye). */
+export const startInstant = (t: string) => (bareDay(t) ? Date.parse(`${t}T00:00:00.000Z`) - OFFSET_MS : Date.parse(t));
+/** When a campaign is over: a bare end day runs through its last minute in the business's time. */
+export const endInstant = (t: string) => (bareDay(t) ? Date.parse(`${t}T00:00:00.000Z`) - OFFSET_MS + 86_400_000 : Date.parse(t) + 1);
 
 /** The first problem of a campaign record, in the form's order, or null. */
 export function campaignProblem(c: Omit<CampaignRules, 'usageCount' | 'isActive'>): string | null {
@@ -80,8 +85,8 @@ export type RunState = 'active' | 'upcoming' | 'expired' | 'paused';
 export function runState(c: Pick<CampaignRules, 'isActive' | 'startDate' | 'endDate'>, now: Date): RunState {
   if (!c.isActive) return 'paused';
   const t = now.getTime();
-  if (t < instantOf(c.startDate)) return 'upcoming';
-  if (t > instantOf(c.endDate)) return 'expired';
+  if (t < startInstant(c.startDate)) return 'upcoming';
+  if (t >= endInstant(c.endDate)) return 'expired';
   return 'active';
 }
 
