@@ -49,7 +49,12 @@ beforeAll(async () => {
     if (refused) return sendJson(res, refused[0], refused[1]);
     if (req.method === 'GET' && path === '/api/vendor/businesses') return sendJson(res, 200, { businesses: [rec] });
     if (req.method === 'GET' && path === '/api/vendor/businesses/shared-catalog') return sendJson(res, 500, { error: 'x' });
-    if (path === '/api/public/barcode/86999900010119') return sendJson(res, 200, { found: false });
+    if (path === '/api/public/barcode/86999900010119' || path === '/api/public/barcode/86999900020001') return sendJson(res, 200, { found: false });
+    if (path === '/api/v0/product/86999900020001.json') {
+      // The first look-up meets a dropped connection; the next one is answered.
+      if (server.calls(path).length === 1) return void res.destroy();
+      return sendJson(res, 200, { status: 1, product: { product_name: 'Maden Suyu' } });
+    }
     if (path === '/api/v0/product/86999900010119.json')
       return sendJson(res, 200, { status: 1, product: { brands: 'Dağpınarı', product_name_tr: 'Kaynak Suyu', categories: 'İçecekler, Sular', image_front_url: 'http://img.test/su.png' } });
     if (req.method === 'POST' && path === '/api/vendor/products') {
@@ -257,6 +262,29 @@ describe('catalog page', () => {
       ['Kaşar', 7.99],
       ['Sucuk', 12.5],
     ]);
+  });
+
+  it('a barcode whose look-up met a network fault is looked up again; the shared sub-tabs speak English in English and Azerbaijani', async () => {
+    useAppStore.setState({ selectedBranchId: 'b1' });
+    render(<CatalogPage />);
+    await eventually(() => expect(tab('products').textContent).toBe('Ürünler (2)'));
+    fireEvent.click(tab('products'));
+    fireEvent.click(screen.getByText('Ürün Ekle'));
+    const form = screen.getByTestId('product-form');
+    const barcode = within(form).getByPlaceholderText('Barkod numarası');
+    fireEvent.change(barcode, { target: { value: '86999900020001' } });
+    fireEvent.keyDown(barcode, { key: 'Enter' });
+    await eventually(() => expect(server.calls('/api/v0/product/86999900020001.json')).toHaveLength(1));
+    await eventually(() => expect(within(form).queryByTestId('barcode-looking')).toBeNull());
+    fireEvent.keyDown(barcode, { key: 'Enter' });
+    await eventually(() => expect(server.calls('/api/v0/product/86999900020001.json')).toHaveLength(2));
+    await eventually(() => expect(within(form).getByTestId('barcode-suggestions').textContent).toContain('Maden Suyu'));
+    fireEvent.click(within(form).getByText('Iptal'));
+
+    useAppStore.setState({ language: 'az' });
+    fireEvent.click(tab('ortak'));
+    const sub = (k: string) => document.querySelector(`[data-shared-sub="${k}"]`)!.textContent;
+    await eventually(() => expect([sub('service'), sub('product')]).toEqual(['Services (1)', 'Products (2)']));
   });
 
   it('the status chip turns a product off and on again by the one flag it shows; being out of stock is its own tag', async () => {

@@ -599,6 +599,7 @@ export function CatalogPage() {
           onEdit={(k, e) => openShared(k, e)}
           onDelete={(k, e) => void removeShared(k, e)}
           money={money}
+          language={language}
         />
       ) : tab === 'categories' ? (
         <section className="card flex flex-col gap-4 p-5" data-testid="categories-tab">

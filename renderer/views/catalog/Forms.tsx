@@ -272,7 +272,8 @@ export function ProductForm({ title, initial, cargo, onSave, onClose, lookUp, up
       setV((old) => applyLookup(old, result));
       setSuggestions(result.suggestions);
     } catch {
-      // the form stays as it was
+      // No answer (a network fault): the form stays as it was, and the same code may be looked up again.
+      if (seq === lastLookup.current) lookedUp.current = '';
     } finally {
       if (seq === lastLookup.current) setLooking(false);
     }

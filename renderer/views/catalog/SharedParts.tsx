@@ -23,7 +23,9 @@ export function SharedTab({
   onEdit,
   onDelete,
   money,
+  language,
 }: {
+  language: string;
   sub: Kind;
   onSub: (k: Kind) => void;
   services: CatalogService[];
@@ -49,7 +51,7 @@ export function SharedTab({
               onClick={() => onSub(k)}
               className={cn('rounded-full px-3 py-1 text-sm', sub === k ? 'bg-violet-600 text-white' : 'bg-violet-100 text-violet-800 dark:bg-violet-950 dark:text-violet-200')}
             >
-              {k === 'service' ? 'Hizmetler' : 'Ürünler'} ({k === 'service' ? services.length : products.length})
+              {k === 'service' ? pick(language, 'Hizmetler', 'Services') : pick(language, 'Ürünler', 'Products')} ({k === 'service' ? services.length : products.length})
             </button>
           ))}
         </div>
