@@ -13,6 +13,7 @@ import {
   productFormValid,
   serviceFormValid,
   stockInput,
+  stockProblem,
   type DeliveryMode,
   type LookupResult,
   type ProductFormValues,
@@ -404,7 +405,13 @@ export function ProductForm({ title, initial, cargo, onSave, onClose, lookUp, up
           placeholder={counted ? 'örn: 50' : 'örn: 2,5'}
           value={v.stock}
           onChange={(e) => set(stockInput(e.target.value, v.unitType))}
+          aria-invalid={stockProblem(v) !== null || undefined}
         />
+        {stockProblem(v) ? (
+          <span role="alert" className="text-xs text-red-700 dark:text-red-300" data-testid="stock-problem">
+            {stockProblem(v)}
+          </span>
+        ) : null}
       </Field>
       <VariantsEditor title="Varyantlar (isteğe bağlı, en az 2)" rows={v.variants} product onChange={(variants) => set({ variants })} />
       <OptionGroupEditor groups={v.optionGroups} onChange={(optionGroups) => set({ optionGroups })} />

@@ -351,7 +351,18 @@ export type ProductPayload = ReturnType<typeof productPayload>;
 export const serviceFormValid = (v: ServiceFormValues) =>
   v.name.trim() !== '' && (v.pricingModel === 'deposit_then_final' || num(v.price) > 0 || namedVariants(v.variants).length >= 2);
 
-export const productFormValid = (v: ProductFormValues) => v.name.trim() !== '' && (num(v.price) > 0 || namedVariants(v.variants).length >= 2);
+/**
+ * A stock typed for a measured unit (2,5 kg) that no longer fits after the unit became a counted one: flagged, not
+ * silently cut, so the vendor decides the whole number (the server refuses a fraction of a piece).
+ */
+export function stockProblem(v: Pick<ProductFormValues, 'stock' | 'unitType'>): string | null {
+  const text = v.stock.trim().replace(',', '.');
+  if (text === '' || !isCountedUnit(v.unitType)) return null;
+  return Number.isInteger(Number(text)) ? null : 'Bu satış biriminde stok tam sayı olmalıdır; lütfen düzeltin.';
+}
+
+export const productFormValid = (v: ProductFormValues) =>
+  v.name.trim() !== '' && (num(v.price) > 0 || namedVariants(v.variants).length >= 2) && stockProblem(v) === null;
 
 /** Typing into the stock field: the text to keep and whether the product is then in stock. */
 export function stockInput(raw: string, unit: UnitType): { stock: string; isAvailable: boolean } {
