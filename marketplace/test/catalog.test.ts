@@ -234,6 +234,25 @@ describe('catalog', () => {
     assert.equal(big.body.defaultServices.length, 1500);
   });
 
+  test('cargo switched off refuses only a cargo option newly asked for: items that carry it stay editable, lists stay writable', async () => {
+    const rec = await record();
+    const [first] = rec.defaultProducts as Json[];
+    // An entry saved while cargo was on, the business's cargo now off.
+    s.db.prepare("UPDATE products SET delivery_options = '[\"standard\",\"cargo\"]' WHERE id = ?").run(first.id);
+    const list = ((await record()).defaultProducts as Json[]).map((p) => ({ ...p, optionGroups: undefined }));
+    const added = { id: 'ortak_1800000000001', name: 'Pişi', price: 60, category: 'Hamur İşleri', isActive: true };
+    const put = await s.api('PUT', '/api/vendor/businesses/shared-catalog', { token, body: { businessId: R, defaultProducts: [...list, added] } });
+    assert.equal(put.status, 200, JSON.stringify(put.body));
+    assert.deepEqual(put.body.defaultProducts[0].deliveryOptions, ['standard', 'cargo']);
+    // A new entry asking for cargo is still refused, and the list is left as it was.
+    const refused = await s.api('PUT', '/api/vendor/businesses/shared-catalog', {
+      token,
+      body: { businessId: R, defaultProducts: [...put.body.defaultProducts, { id: 'ortak_1800000000002', name: 'Simit', price: 20, deliveryOptions: ['cargo'] }] },
+    });
+    assert.deepEqual([refused.status, refused.body.error], [400, 'Kargo gönderimi bu işletmede açık değil']);
+    assert.equal(((await record()).defaultProducts as Json[]).length, put.body.defaultProducts.length);
+  });
+
   test('a shared entry added to a branch, customised for one branch, and dropped from another', async () => {
     const add = await s.api('POST', '/api/vendor/products', {
       token,

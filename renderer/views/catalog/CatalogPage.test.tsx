@@ -287,6 +287,20 @@ describe('catalog page', () => {
     await eventually(() => expect([sub('service'), sub('product')]).toEqual(['Services (1)', 'Products (2)']));
   });
 
+  it('with cargo off for the business, an item that carries it is saved without the hidden option', async () => {
+    rec.branchProducts![0].products![0].deliveryOptions = ['standard', 'cargo'];
+    useAppStore.setState({ selectedBranchId: 'b1' });
+    render(<CatalogPage />);
+    await eventually(() => expect(tab('products').textContent).toBe('Ürünler (2)'));
+    fireEvent.click(tab('products'));
+    fireEvent.click(within(card('p1')).getByLabelText('Düzenle'));
+    const form = screen.getByTestId('product-form');
+    expect(within(form).queryByText(/Kargo/)).toBeNull();
+    fireEvent.click(within(form).getByText('Kaydet'));
+    await eventually(() => expect(sent('PUT', '/api/vendor/products')).toHaveLength(1));
+    expect(sent('PUT', '/api/vendor/products')[0].deliveryOptions).toEqual(['standard']);
+  });
+
   it('the status chip turns a product off and on again by the one flag it shows; being out of stock is its own tag', async () => {
     rec.branchProducts![0].products!.push({ id: 'p-robe', name: 'Bornoz', price: 1250, stock: 0, isAvailable: false, isActive: false });
     useAppStore.setState({ selectedBranchId: 'b1' });

@@ -142,6 +142,9 @@ function VariantsEditor({ title, rows, onChange, product }: { title: string; row
   );
 }
 
+/** What the vendor can see is what is sent: cargo, hidden while the business has it off, is left out. */
+const offeredOnly = (modes: DeliveryMode[], cargo: boolean) => modes.filter((m) => cargo || m !== 'cargo');
+
 /** Saving a form: the button spins meanwhile; a refusal is shown in the dialog, which keeps what was typed. */
 function useSave<V>(onSave: (values: V) => Promise<void>) {
   const [saving, setSaving] = useState(false);
@@ -169,7 +172,7 @@ export function ServiceForm({ title, initial, cargo, onSave, onClose }: FormProp
   const informative = v.pricingModel === 'deposit_then_final';
 
   return (
-    <FormDialog title={title} saving={saving} valid={serviceFormValid(v)} onSave={() => void save(v)} onClose={onClose} testId="service-form" refusal={refusal}>
+    <FormDialog title={title} saving={saving} valid={serviceFormValid(v)} onSave={() => void save({ ...v, serviceType: offeredOnly(v.serviceType, cargo) })} onClose={onClose} testId="service-form" refusal={refusal}>
       <Field label="Ad *">
         <input className="input" placeholder="Hizmet adı" value={v.name} onChange={(e) => set({ name: e.target.value })} />
       </Field>
@@ -294,7 +297,7 @@ export function ProductForm({ title, initial, cargo, onSave, onClose, lookUp, up
   };
 
   return (
-    <FormDialog title={title} saving={saving} valid={productFormValid(v)} onSave={() => void save(v)} onClose={onClose} testId="product-form" refusal={refusal}>
+    <FormDialog title={title} saving={saving} valid={productFormValid(v)} onSave={() => void save({ ...v, deliveryOptions: offeredOnly(v.deliveryOptions, cargo) })} onClose={onClose} testId="product-form" refusal={refusal}>
       <div className="flex flex-col gap-1 text-sm">
         <label htmlFor="product-barcode" className="font-medium">
           Barkod

@@ -117,7 +117,9 @@ function applyService(base: ServiceRecord, input: s.ServiceInput, cargo: boolean
     ...(duration !== undefined ? { duration: duration ?? null } : {}),
     images: images !== undefined || image ? mergePictures(images ?? base.images, image || undefined) : base.images,
   });
-  const problem = serviceProblem(next, cargo);
+  // Cargo switched off for the business refuses only a cargo option newly asked for: one the record already
+  // carries stays as it is, so an old entry never blocks its own edits or a whole shared list.
+  const problem = serviceProblem(next, cargo || base.serviceType.includes('cargo'));
   if (problem) throw badRequest(problem);
   return next;
 }
@@ -130,7 +132,7 @@ function applyProduct(base: ProductRecord, input: s.ProductInput, cargo: boolean
     ...(stock !== undefined ? { stock: stock ?? null } : {}),
     images: images !== undefined || image ? mergePictures(images ?? base.images, image || undefined) : base.images,
   });
-  const problem = productProblem(next, cargo);
+  const problem = productProblem(next, cargo || base.deliveryOptions.includes('cargo'));
   if (problem) throw badRequest(problem);
   return next;
 }
