@@ -234,6 +234,35 @@ describe('catalog', () => {
     assert.equal(big.body.defaultServices.length, 1500);
   });
 
+  test('a whole-list write made from an older version is refused and changes nothing; the fresh one goes through', async () => {
+    const first = await s.api('GET', `/api/vendor/businesses/shared-catalog?businessId=${R}`, { token });
+    assert.equal(first.status, 200);
+    const v1 = first.body.version;
+    assert.match(v1, /^[0-9a-f]{20}$/);
+    const products = first.body.defaultProducts as Json[];
+    // One window adds an entry from the list it read...
+    const added = await s.api('PUT', '/api/vendor/businesses/shared-catalog', {
+      token,
+      body: { businessId: R, version: v1, defaultProducts: [...products, { id: 'ortak_1800000000010', name: 'Bazlama', price: 30 }] },
+    });
+    assert.equal(added.status, 200, JSON.stringify(added.body));
+    assert.notEqual(added.body.version, v1);
+    // ...so the other window's write from the same old list, which never saw that entry, would delete it: refused.
+    const before = dataSnapshot(s.db);
+    const stale = await s.api('PUT', '/api/vendor/businesses/shared-catalog', { token, body: { businessId: R, version: v1, defaultProducts: products.slice(1) } });
+    assert.deepEqual([stale.status, stale.body.error], [409, 'Ortak katalog siz düzenlerken değişti; güncel listeyle yeniden deneyin.']);
+    assert.equal(dataSnapshot(s.db), before);
+    // Read again, the same removal goes through and keeps the entry the other window added.
+    const fresh = await s.api('GET', `/api/vendor/businesses/shared-catalog?businessId=${R}`, { token });
+    assert.equal(fresh.body.version, added.body.version);
+    const removed = await s.api('PUT', '/api/vendor/businesses/shared-catalog', {
+      token,
+      body: { businessId: R, version: fresh.body.version, defaultProducts: (fresh.body.defaultProducts as Json[]).slice(1) },
+    });
+    assert.equal(removed.status, 200, JSON.stringify(removed.body));
+    assert.ok(removed.body.defaultProducts.some((p: Json) => p.name === 'Bazlama'));
+  });
+
   test('cargo switched off refuses only a cargo option newly asked for: items that carry it stay editable, lists stay writable', async () => {
     const rec = await record();
     const [first] = rec.defaultProducts as Json[];

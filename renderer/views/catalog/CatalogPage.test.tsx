@@ -38,6 +38,7 @@ let bodies: { method: string; path: string; body: any }[];
 let failNextProductSave = false;
 // Writes the server refuses, by "METHOD /path": [status, body].
 let refuse: Record<string, [number, unknown]> = {};
+let sharedVersion = '';
 let uploads: { headers: Record<string, unknown>; body: string }[] = [];
 
 beforeAll(async () => {
@@ -48,7 +49,8 @@ beforeAll(async () => {
     const refused = refuse[`${req.method} ${path}`];
     if (refused) return sendJson(res, refused[0], refused[1]);
     if (req.method === 'GET' && path === '/api/vendor/businesses') return sendJson(res, 200, { businesses: [rec] });
-    if (req.method === 'GET' && path === '/api/vendor/businesses/shared-catalog') return sendJson(res, 500, { error: 'x' });
+    if (req.method === 'GET' && path === '/api/vendor/businesses/shared-catalog')
+      return sharedVersion ? sendJson(res, 200, { defaultServices: rec.defaultServices, defaultProducts: rec.defaultProducts, version: sharedVersion }) : sendJson(res, 500, { error: 'x' });
     if (path === '/api/public/barcode/86999900010119' || path === '/api/public/barcode/86999900020001') return sendJson(res, 200, { found: false });
     if (path === '/api/v0/product/86999900020001.json') {
       // The first look-up meets a dropped connection; the next one is answered.
@@ -86,6 +88,7 @@ beforeEach(() => {
   bodies = [];
   uploads = [];
   refuse = {};
+  sharedVersion = '';
   window.__QUELTO_ENV__ = { NEXT_PUBLIC_OPEN_FOOD_FACTS_URL: server.url };
   useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'biz-1', selectedBranchId: 'gone', pendingUrunlerTab: null });
 });
@@ -301,6 +304,27 @@ describe('catalog page', () => {
     expect(sent('PUT', '/api/vendor/products')[0].deliveryOptions).toEqual(['standard']);
   });
 
+  it('a shared write names the version it was read at; a stale one is refused with the server\'s text and the list read again', async () => {
+    sharedVersion = 'v1';
+    useAppStore.setState({ selectedBranchId: 'b1' });
+    render(<CatalogPage />);
+    await eventually(() => expect(tab('products').textContent).toBe('Ürünler (2)'));
+    fireEvent.click(tab('products'));
+    const reads = server.calls('/api/vendor/businesses/shared-catalog').filter((c) => c.method === 'GET').length;
+    refuse['PUT /api/vendor/businesses/shared-catalog'] = [409, { error: 'Ortak katalog siz düzenlerken değişti; güncel listeyle yeniden deneyin.' }];
+    sharedVersion = 'v2';
+    fireEvent.click(within(card('p1')).getByLabelText('Ortak Kataloga Taşı'));
+    await eventually(() => expect(screen.getByRole('alert').textContent).toBe('Ortak katalog siz düzenlerken değişti; güncel listeyle yeniden deneyin.'), 10_000);
+    expect(sent('PUT', '/api/vendor/businesses/shared-catalog')[0].version).toBe('v1');
+    await eventually(() => expect(server.calls('/api/vendor/businesses/shared-catalog').filter((c) => c.method === 'GET').length).toBe(reads + 1), 10_000);
+    // The retry, on the list read again, names the new version.
+    delete refuse['PUT /api/vendor/businesses/shared-catalog'];
+    await eventually(() => expect(card('p1')).toBeTruthy(), 10_000);
+    fireEvent.click(within(card('p1')).getByLabelText('Ortak Kataloga Taşı'));
+    await eventually(() => expect(sent('PUT', '/api/vendor/businesses/shared-catalog')).toHaveLength(2), 10_000);
+    expect(sent('PUT', '/api/vendor/businesses/shared-catalog')[1].version).toBe('v2');
+  });
+
   it('the status chip turns a product off and on again by the one flag it shows; being out of stock is its own tag', async () => {
     rec.branchProducts![0].products!.push({ id: 'p-robe', name: 'Bornoz', price: 1250, stock: 0, isAvailable: false, isActive: false });
     useAppStore.setState({ selectedBranchId: 'b1' });
@@ -383,7 +407,7 @@ describe('catalog page', () => {
       ],
     ])('%s', async (_name, write, act) => {
       await open('products');
-      refuse[write] = [409, { error: 'Sunucu reddetti: kayıt değişmiş' }];
+      refuse[write] = [400, { error: 'Sunucu reddetti: kayıt değişmiş' }];
       const still = await act();
       await eventually(() => expect(screen.getByRole('alert').textContent).toBe('Sunucu reddetti: kayıt değişmiş'), 10_000);
       still();

@@ -7,6 +7,7 @@ import { SteppedList } from '@/components/ui/SteppedList';
 import { useConfirmDialog } from '@/components/ui/useConfirmDialog';
 import { CatalogReviewsPanel } from '@/components/reviews/CatalogReviewsPanel';
 import { useTranslation } from '@/i18n';
+import { apiErrorStatus } from '@/lib/api';
 import { cn } from '@/lib/cn';
 import { formatMoney } from '@/lib/format';
 import { useAppStore } from '@/store/appStore';
@@ -134,6 +135,8 @@ export function CatalogPage() {
   const [pickerOpen, setPickerOpen] = useState<Kind | null>(null);
   const [pickers, setPickers] = useState<Record<Kind, PickerState>>({ service: emptyPicker(), product: emptyPicker() });
   const loadSeq = useRef(0);
+  // The shared catalog's version as last read or written; whole-list writes name it.
+  const sharedVersion = useRef<string | undefined>(undefined);
   // Refusals of the list's own controls (delete, status, move to shared) and of the categories tab.
   const refusal = useRefusal();
   const categoryRefusal = useRefusal();
@@ -171,6 +174,7 @@ export function CatalogPage() {
       setProducts(lists.products);
       setCategories(categoriesOf(record));
       setCargo(record.features?.cargo === true);
+      sharedVersion.current = shared?.version;
       setSharedServices(shared?.defaultServices ?? record.defaultServices ?? []);
       setSharedProducts(shared?.defaultProducts ?? record.defaultProducts ?? []);
     } catch {
@@ -260,9 +264,16 @@ export function CatalogPage() {
 
   const writeShared = async (kind: Kind, list: Item[]) => {
     if (!businessId) return;
-    const saved = await api.writeShared(businessId, kind, list);
-    if (kind === 'service') setSharedServices(saved as CatalogService[]);
-    else setSharedProducts(saved as CatalogProduct[]);
+    try {
+      const saved = await api.writeShared(businessId, kind, list, sharedVersion.current);
+      sharedVersion.current = saved.version;
+      if (kind === 'service') setSharedServices(saved.list as CatalogService[]);
+      else setSharedProducts(saved.list as CatalogProduct[]);
+    } catch (error) {
+      // Written meanwhile elsewhere: the refusal is shown and the current list read, so the vendor retries on it.
+      if (apiErrorStatus(error) === 409) void load();
+      throw error;
+    }
   };
 
   const move = async (kind: Kind, item: Item) => {

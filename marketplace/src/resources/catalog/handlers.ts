@@ -243,10 +243,13 @@ export function editProduct(ctx: AppContext, a: BusinessAccess, body: z.infer<ty
 
 // ---- shared catalog ----------------------------------------------------------------------------------
 
+export const STALE_SHARED = 'Ortak katalog siz düzenlerken değişti; güncel listeyle yeniden deneyin.';
+
 export function getShared(ctx: AppContext, a: BusinessAccess) {
   return {
     defaultServices: q.sharedServices(ctx.db, a.business.id).map(serviceOut),
     defaultProducts: q.sharedProducts(ctx.db, a.business.id).map(productOut),
+    version: q.sharedVersion(ctx.db, a.business.id),
   };
 }
 
@@ -260,6 +263,8 @@ export function putShared(ctx: AppContext, a: BusinessAccess, body: z.infer<type
     if (new Set(ids).size !== ids.length) throw badRequest('Ortak katalogda aynı kimlik iki kez var');
   };
   ctx.db.transaction(() => {
+    // A list read before another write would delete or undo what its sender never saw.
+    if (body.version !== undefined && body.version !== q.sharedVersion(ctx.db, id)) throw conflict(STALE_SHARED);
     if (body.defaultServices) {
       unique(body.defaultServices.map((e) => e.id));
       body.defaultServices.forEach(({ id: entryId, ...input }, position) => {
@@ -301,6 +306,7 @@ export function putShared(ctx: AppContext, a: BusinessAccess, body: z.infer<type
   return {
     ...(body.defaultServices ? { defaultServices: shared.defaultServices } : {}),
     ...(body.defaultProducts ? { defaultProducts: shared.defaultProducts } : {}),
+    version: shared.version,
   };
 }
 
