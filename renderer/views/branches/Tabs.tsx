@@ -240,7 +240,7 @@ export function CategoriesTab({ categories, onSave, refusal = '' }: { categories
           {categories.map((c) => (
             <li key={c} className="flex items-center gap-1 rounded-full border border-border px-3 py-1 text-sm" data-testid="category-chip">
               {c}
-              <button type="button" className="text-muted-foreground hover:text-foreground" aria-label={`${tb.delete}: ${c}`} onClick={() => void save(categories.filter((x) => x !== c), false)}>
+              <button type="button" className="text-muted-foreground hover:text-foreground" aria-label={`${tb.delete}: ${c}`} disabled={saving} onClick={() => void save(categories.filter((x) => x !== c), false)}>
                 <X className="size-3.5" aria-hidden="true" />
               </button>
             </li>

@@ -424,6 +424,16 @@ describe('catalog page', () => {
       expect(within(screen.getByTestId('own-categories')).queryByText('Tatlılar')).toBeNull();
     });
 
+    it('two quick removals of categories do not undo each other: the second waits for the first', async () => {
+      rec.customCategories = ['Kebaplar', 'Tatlılar'];
+      await open('categories');
+      fireEvent.click(screen.getByLabelText('Kebaplar kaldır'));
+      expect((screen.getByLabelText('Tatlılar kaldır') as HTMLButtonElement).disabled).toBe(true);
+      await eventually(() => expect((screen.getByLabelText('Tatlılar kaldır') as HTMLButtonElement).disabled).toBe(false), 10_000);
+      fireEvent.click(screen.getByLabelText('Tatlılar kaldır'));
+      await eventually(() => expect(sent('PUT', '/api/vendor/businesses')).toEqual([{ customCategories: ['Tatlılar'] }, { customCategories: [] }]), 10_000);
+    });
+
     it('quick add from the pool shows the refusal beside the panel', async () => {
       await open('products');
       refuse['POST /api/vendor/products'] = [400, { error: 'Bu ürün şubede zaten var' }];

@@ -658,7 +658,9 @@ export function CatalogPage() {
                 {categories.map((c) => (
                   <span key={c} className="badge badge-blue">
                     {c}
-                    <button type="button" aria-label={`${c} kaldır`} onClick={() => void writeCategories(categories.filter((x) => x !== c), false)}>
+                    {/* One list write at a time: a second removal made from the list before the first landed would put
+                        the first back. */}
+                    <button type="button" aria-label={`${c} kaldır`} disabled={categorySaving} onClick={() => void writeCategories(categories.filter((x) => x !== c), false)}>
                       <X className="size-3" />
                     </button>
                   </span>
