@@ -323,6 +323,18 @@ describe('catalog', () => {
     assert.ok(!after.branchOrtakProductIds.find((e: Json) => e.branchId === B).productIds.includes('ortak_1700000000003'));
     assert.ok(after.defaultProducts.some((p: Json) => p.id === 'ortak_1700000000003'));
 
+    // Removing Lahmacun from the shared catalog ends its ties and leaves Kadıköy's version its own item, pointing
+    // at nothing that is gone; editing it then changes that one item and adds no shared entry.
+    const shared = await s.api('GET', `/api/vendor/businesses/shared-catalog?businessId=${R}`, { token });
+    const without = (shared.body.defaultProducts as Json[]).filter((p) => p.id !== 'ortak_1700000000002');
+    assert.equal((await s.api('PUT', '/api/vendor/businesses/shared-catalog', { token, body: { businessId: R, version: shared.body.version, defaultProducts: without } })).status, 200);
+    const gone = await record();
+    const copy = branchList(gone, 'branchProducts', K).find((p) => p.name === 'Lahmacun' && p.price === 130);
+    assert.equal(copy?.ortakProductId ?? null, null);
+    const edit = await s.api('PUT', '/api/vendor/products', { token, body: { businessId: R, branchId: K, productId: copy.id, price: 135 } });
+    assert.equal(edit.status, 200, JSON.stringify(edit.body));
+    assert.equal((await record()).defaultProducts.length, without.length);
+
     const manager = (await s.login(DEMO_ACCOUNTS.branch)).token;
     const foreignBranch = await s.api('POST', '/api/vendor/businesses/shared-catalog/customize-for-branch', {
       token: manager,

@@ -286,6 +286,7 @@ export const deleteItem = (db: Db, kind: Kind, businessId: string, id: string) =
 
 export const deleteSharedExcept = (db: Db, kind: Kind, businessId: string, keep: string[]) => {
   const table = kind === 'service' ? 'services' : 'products';
+  const link = kind === 'service' ? 'ortak_service_id' : 'ortak_product_id';
   const ids = (prep(db, `SELECT id FROM ${table} WHERE business_id = ? AND catalog = 'shared'`).all(businessId) as { id: string }[]).map(
     (r) => r.id,
   );
@@ -294,6 +295,8 @@ export const deleteSharedExcept = (db: Db, kind: Kind, businessId: string, keep:
     if (keepSet.has(id)) continue;
     prep(db, `DELETE FROM ${table} WHERE business_id = ? AND id = ?`).run(businessId, id);
     prep(db, 'DELETE FROM branch_catalog_ties WHERE business_id = ? AND kind = ? AND item_id = ?').run(businessId, kind, id);
+    // Branch versions made from the entry stay the branches' own items, no longer pointing at what is gone.
+    prep(db, `UPDATE ${table} SET ${link} = NULL WHERE business_id = ? AND ${link} = ?`).run(businessId, id);
   }
 };
 
