@@ -325,6 +325,28 @@ describe('catalog page', () => {
     expect(sent('PUT', '/api/vendor/businesses/shared-catalog')[1].version).toBe('v2');
   });
 
+  it('a shared entry offered unchanged: its option groups go on the entry through the shared list; its status is not switched from a branch', async () => {
+    useAppStore.setState({ selectedBranchId: 'b1' });
+    render(<CatalogPage />);
+    await eventually(() => expect(tab('products').textContent).toBe('Ürünler (2)'));
+    fireEvent.click(tab('products'));
+    fireEvent.click(within(card('ortak_1')).getByLabelText('Seçenekler'));
+    const dialog = screen.getByTestId('option-group-dialog');
+    fireEvent.click(within(dialog).getByText('Grup Ekle'));
+    fireEvent.change(within(dialog).getByPlaceholderText('Grup adı (ör: Boyut, Ekstralar)'), { target: { value: 'Acı' } });
+    fireEvent.click(within(dialog).getByText('Seçenek ekle'));
+    fireEvent.change(within(dialog).getByPlaceholderText('Seçenek adı'), { target: { value: 'Acılı' } });
+    fireEvent.click(within(dialog).getByText('Kaydet'));
+    await eventually(() => expect(screen.queryByTestId('option-group-dialog')).toBeNull(), 10_000);
+    expect(sent('PATCH', '/api/vendor/products/ortak_1/modifiers')).toEqual([]);
+    const [put] = sent('PUT', '/api/vendor/businesses/shared-catalog');
+    expect(put.defaultProducts.find((p: { id: string }) => p.id === 'ortak_1').optionGroups.map((g: { name: string }) => g.name)).toEqual(['Acı']);
+    fireEvent.click(screen.getByLabelText('Liste gorunumu'));
+    expect(within(card('ortak_1')).queryByTestId('status-chip')).toBeNull();
+    expect(within(card('ortak_1')).getByTestId('status-text').textContent).toBe('Aktif');
+    expect(within(card('p1')).getByTestId('status-chip')).toBeTruthy();
+  });
+
   it('the status chip turns a product off and on again by the one flag it shows; being out of stock is its own tag', async () => {
     rec.branchProducts![0].products!.push({ id: 'p-robe', name: 'Bornoz', price: 1250, stock: 0, isAvailable: false, isActive: false });
     useAppStore.setState({ selectedBranchId: 'b1' });

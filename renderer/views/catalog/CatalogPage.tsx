@@ -32,6 +32,7 @@ import {
   fromMarketplace,
   fromProductDb,
   isSharedItem,
+  offeredUnchanged,
   linkOf,
   listsFor,
   movedProduct,
@@ -255,7 +256,17 @@ export function CatalogPage() {
   const saveOptions = async (groups: OptionGroup[]) => {
     if (!optionsFor) return;
     const { kind, item } = optionsFor;
-    await api.saveModifiers(kind, place, item.id, groups);
+    if (offeredUnchanged(item, kind)) {
+      // A shared entry the branch offers unchanged has no branch record to hold groups: they go on the entry itself,
+      // written with the shared list (every branch offering it gets them).
+      const list: Item[] = kind === 'service' ? sharedServices : sharedProducts;
+      await writeShared(
+        kind,
+        list.map((e) => (String(e.id) === String(item.id) ? { ...e, optionGroups: groups } : e)),
+      );
+    } else {
+      await api.saveModifiers(kind, place, item.id, groups);
+    }
     setListOf(kind, (l) => l.map((x) => (x.id === item.id ? { ...x, optionGroups: groups, hasModifiers: groups.length > 0 } : x)));
     setOptionsFor(null);
   };
@@ -385,7 +396,8 @@ export function CatalogPage() {
     onOptions: () => setOptionsFor({ kind, item }),
     onEdit: () => openEdit(kind, item),
     onDelete: () => void remove(kind, item),
-    onToggle: () => void toggle(kind, item),
+    // Its status is the shared entry's, for every branch: not switched from one branch's list.
+    onToggle: offeredUnchanged(item, kind) ? undefined : () => void toggle(kind, item),
     onMove: own && !linkOf(item, kind) && !item._isOrtak ? () => void move(kind, item) : undefined,
     moving: movingId === item.id,
     deleting: deletingId === item.id,

@@ -212,9 +212,15 @@ export const ItemRow = memo(function ItemRow({ item, kind, a, text, own }: { ite
         <span className="text-xs text-muted-foreground">Stok: {stockText(p.stock, p.unitType, 'tr')}</span>
       ) : null}
       <span className="w-28 text-right font-semibold">{rowPrice(item, text.money)}</span>
-      <button type="button" onClick={a.onToggle} aria-pressed={active} data-testid="status-chip" className={cn('badge', active ? 'badge-green' : 'badge-gray')}>
-        {active ? 'Aktif' : 'Pasif'}
-      </button>
+      {a.onToggle ? (
+        <button type="button" onClick={a.onToggle} aria-pressed={active} data-testid="status-chip" className={cn('badge', active ? 'badge-green' : 'badge-gray')}>
+          {active ? 'Aktif' : 'Pasif'}
+        </button>
+      ) : (
+        <span className={cn('badge', active ? 'badge-green' : 'badge-gray')} data-testid="status-text">
+          {active ? 'Aktif' : 'Pasif'}
+        </span>
+      )}
       {own && !linked && a.onMove ? (
         <button type="button" className="btn-ghost h-8 px-2" title="Ortak Kataloga Tasi" aria-label="Ortak Kataloga Tasi" onClick={a.onMove} disabled={a.moving}>
           {a.moving ? <Loader2 className="size-4 animate-spin" /> : <Library className="size-4" />}

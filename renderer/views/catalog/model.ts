@@ -184,6 +184,8 @@ export const linkOf = (item: CatalogService | CatalogProduct, kind: Kind) =>
   kind === 'service' ? (item as CatalogService).ortakServiceId : (item as CatalogProduct).ortakProductId;
 
 export const isSharedItem = (item: CatalogService | CatalogProduct, kind: Kind) => !!item._isOrtak || !!linkOf(item, kind);
+/** A shared entry a branch offers as it is (not the branch's own version of one). */
+export const offeredUnchanged = (item: CatalogService | CatalogProduct, kind: Kind) => !!item._isOrtak && !linkOf(item, kind);
 
 /** The card's price: the lowest variant price with " TL+", else the money text. */
 export function cardPrice(item: ItemBase, money: (n: number) => string): string {
@@ -477,7 +479,8 @@ export const sharedServiceId = (now = Date.now()) => `ortak_svc_${now}`;
 export const sharedProductId = (now = Date.now()) => `ortak_${now}`;
 
 const SERVICE_SHARED_FIELDS = ['name', 'description', 'duration', 'price', 'category', 'requiresAppointment', 'depositAmount', 'pricingModel', 'serviceType', 'variants'] as const;
-const PRODUCT_SHARED_FIELDS = ['name', 'description', 'price', 'category', 'barcode', 'images', 'deliveryOptions', 'stock', 'isAvailable', 'unitType', 'variants'] as const;
+// The product form edits option groups, so a shared product keeps what the vendor set there.
+const PRODUCT_SHARED_FIELDS = ['name', 'description', 'price', 'category', 'barcode', 'images', 'deliveryOptions', 'stock', 'isAvailable', 'unitType', 'variants', 'optionGroups'] as const;
 
 const only = <T extends object>(source: T, fields: readonly string[]) =>
   Object.fromEntries(fields.filter((f) => (source as Record<string, unknown>)[f] !== undefined).map((f) => [f, (source as Record<string, unknown>)[f]]));
