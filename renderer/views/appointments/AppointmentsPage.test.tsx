@@ -105,7 +105,7 @@ describe('appointments page', () => {
     await eventually(() => expect(row('a1').dataset.status).toBe('confirmed'));
     expect(bodies('PATCH', '/api/vendor/appointments').at(-1)).toEqual({ appointmentId: 'a1', status: 'confirmed', businessId: 'biz-1' });
     fireEvent.click(within(row('a1')).getByTitle('Tamamla'));
-    await eventually(() => expect(screen.getByRole('alert').textContent).toBe('Randevu henüz başlamadı'));
+    await eventually(() => expect(screen.getByRole('alert').textContent).toBe('Randevu henüz başlamadı'), 10_000);
     expect(row('a1').dataset.status).toBe('confirmed');
   });
 

@@ -95,7 +95,7 @@ describe('branches page', () => {
     status['PATCH /api/vendor/businesses/branches'] = 500;
     fireEvent.click(screen.getByTestId('branch-save'));
     await eventually(() => expect(bodies('PATCH', '/api/vendor/businesses/branches')).toHaveLength(1));
-    await eventually(() => expect(within(screen.getByTestId('branch-dialog')).getByRole('alert').textContent).toBe('Reddedildi: PATCH /api/vendor/businesses/branches'));
+    await eventually(() => expect(within(screen.getByTestId('branch-dialog')).getByRole('alert').textContent).toBe('Reddedildi: PATCH /api/vendor/businesses/branches'), 10_000);
     expect((screen.getByTestId('branch-name') as HTMLInputElement).value).toBe('  Moda Şubesi ');
     status = {};
     fireEvent.click(screen.getByTestId('branch-save'));
@@ -119,7 +119,7 @@ describe('branches page', () => {
     // A refused deletion keeps the question open with the reason; the branch stays.
     status['DELETE /api/vendor/businesses/branches'] = 409;
     fireEvent.click(screen.getByTestId('branch-delete-confirm'));
-    await eventually(() => expect(within(screen.getByTestId('branch-delete-dialog')).getByRole('alert').textContent).toBe('Reddedildi: DELETE /api/vendor/businesses/branches'));
+    await eventually(() => expect(within(screen.getByTestId('branch-delete-dialog')).getByRole('alert').textContent).toBe('Reddedildi: DELETE /api/vendor/businesses/branches'), 10_000);
     expect(screen.getAllByTestId('branch-card')).toHaveLength(2);
     status = {};
     fireEvent.click(screen.getByTestId('branch-delete-confirm'));

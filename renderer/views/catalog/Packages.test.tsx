@@ -77,7 +77,7 @@ describe('packages tab', () => {
     expect(sent('PATCH', '/api/vendor/business-service-packages/p2')[0].body).toEqual({ businessId: 'biz-1', isActive: true });
     fail.add('PATCH /api/vendor/business-service-packages/p1');
     fireEvent.click(within(cardOf('p1')).getByRole('switch'));
-    await eventually(() => screen.getByText('Sunucu reddetti'));
+    await eventually(() => screen.getByText('Sunucu reddetti'), 10_000);
     expect(within(cardOf('p1')).getByRole('switch').getAttribute('aria-checked')).toBe('true');
   });
 

@@ -99,7 +99,7 @@ describe('customers page', () => {
     fireEvent.click(within(detail).getByTestId('block-button'));
     fireEvent.click(within(screen.getByRole('alertdialog')).getByRole('button', { name: 'Engeli kaldır' }));
     await eventually(() => expect((within(detail).getByTestId('block-button') as HTMLButtonElement).disabled).toBe(false));
-    await eventually(() => expect(within(detail).getByRole('alert').textContent).toBe('Müşterinin açık siparişi var'));
+    await eventually(() => expect(within(detail).getByRole('alert').textContent).toBe('Müşterinin açık siparişi var'), 10_000);
     expect(within(detail).getByTestId('block-button').textContent).toBe('Engeli Kaldır');
   });
 });

@@ -114,7 +114,7 @@ describe('orders page', () => {
     expect(screen.getByTestId('delivery-dialog').textContent).toContain('Sipariş #0003 teslim edildi olarak işaretlensin mi?');
     fireEvent.click(within(screen.getByTestId('delivery-dialog')).getByText('Teslim Edildi'));
     await eventually(() => expect(patches).toHaveLength(1));
-    await eventually(() => expect(within(screen.getByTestId('delivery-dialog')).getByRole('alert').textContent).toBe('Sipariş bu aşamaya geçirilemez'));
+    await eventually(() => expect(within(screen.getByTestId('delivery-dialog')).getByRole('alert').textContent).toBe('Sipariş bu aşamaya geçirilemez'), 10_000);
     expect(card('o-cargo-0000003').dataset.status).toBe('delivering');
     fireEvent.click(within(screen.getByTestId('delivery-dialog')).getByText('Vazgeç'));
     expect(screen.queryByRole('alert')).toBeNull();

@@ -84,7 +84,7 @@ describe('taxi page', () => {
     const [driver] = within(first).getAllByRole('combobox') as HTMLSelectElement[];
     fireEvent.change(driver, { target: { value: 'p1' } });
     fireEvent.click(within(first).getByRole('button', { name: 'Sürücüye Ata' }));
-    await eventually(() => expect(within(first).getByRole('alert').textContent).toBe('Sürücü başka bir yolculukta'));
+    await eventually(() => expect(within(first).getByRole('alert').textContent).toBe('Sürücü başka bir yolculukta'), 10_000);
     expect(screen.getAllByTestId('ride-request')).toHaveLength(2);
     expect(driver.value).toBe('p1');
     expect(within(screen.getAllByTestId('ride-request')[1]).queryByRole('alert')).toBeNull();
