@@ -331,7 +331,7 @@ describe('catalog', () => {
     const gone = await record();
     const copy = branchList(gone, 'branchProducts', K).find((p) => p.name === 'Lahmacun' && p.price === 130);
     assert.equal(copy?.ortakProductId ?? null, null);
-    const edit = await s.api('PUT', '/api/vendor/products', { token, body: { businessId: R, branchId: K, productId: copy.id, price: 135 } });
+    const edit = await s.api('PUT', '/api/vendor/products', { token, body: { businessId: R, branchId: K, productId: copy!.id, price: 135 } });
     assert.equal(edit.status, 200, JSON.stringify(edit.body));
     assert.equal((await record()).defaultProducts.length, without.length);
 
