@@ -235,6 +235,54 @@ describe('catalog', () => {
     assert.equal(big.body.defaultServices.length, 1500);
   });
 
+  test('a whole-list write made from an older version is refused and changes nothing; the fresh one goes through', async () => {
+    const first = await s.api('GET', `/api/vendor/businesses/shared-catalog?businessId=${R}`, { token });
+    assert.equal(first.status, 200);
+    const v1 = first.body.version;
+    assert.match(v1, /^[0-9a-f]{20}$/);
+    const products = first.body.defaultProducts as Json[];
+    // One window adds an entry from the list it read...
+    const added = await s.api('PUT', '/api/vendor/businesses/shared-catalog', {
+      token,
+      body: { businessId: R, version: v1, defaultProducts: [...products, { id: 'ortak_1800000000010', name: 'Bazlama', price: 30 }] },
+    });
+    assert.equal(added.status, 200, JSON.stringify(added.body));
+    assert.notEqual(added.body.version, v1);
+    // ...so the other window's write from the same old list, which never saw that entry, would delete it: refused.
+    const before = dataSnapshot(s.db);
+    const stale = await s.api('PUT', '/api/vendor/businesses/shared-catalog', { token, body: { businessId: R, version: v1, defaultProducts: products.slice(1) } });
+    assert.deepEqual([stale.status, stale.body.error], [409, 'Ortak katalog siz düzenlerken değişti; güncel listeyle yeniden deneyin.']);
+    assert.equal(dataSnapshot(s.db), before);
+    // Read again, the same removal goes through and keeps the entry the other window added.
+    const fresh = await s.api('GET', `/api/vendor/businesses/shared-catalog?businessId=${R}`, { token });
+    assert.equal(fresh.body.version, added.body.version);
+    const removed = await s.api('PUT', '/api/vendor/businesses/shared-catalog', {
+      token,
+      body: { businessId: R, version: fresh.body.version, defaultProducts: (fresh.body.defaultProducts as Json[]).slice(1) },
+    });
+    assert.equal(removed.status, 200, JSON.stringify(removed.body));
+    assert.ok(removed.body.defaultProducts.some((p: Json) => p.name === 'Bazlama'));
+  });
+
+  test('cargo switched off refuses only a cargo option newly asked for: items that carry it stay editable, lists stay writable', async () => {
+    const rec = await record();
+    const [first] = rec.defaultProducts as Json[];
+    // An entry saved while cargo was on, the business's cargo now off.
+    s.db.prepare("UPDATE products SET delivery_options = '[\"standard\",\"cargo\"]' WHERE id = ?").run(first.id);
+    const list = ((await record()).defaultProducts as Json[]).map((p) => ({ ...p, optionGroups: undefined }));
+    const added = { id: 'ortak_1800000000001', name: 'Pişi', price: 60, category: 'Hamur İşleri', isActive: true };
+    const put = await s.api('PUT', '/api/vendor/businesses/shared-catalog', { token, body: { businessId: R, defaultProducts: [...list, added] } });
+    assert.equal(put.status, 200, JSON.stringify(put.body));
+    assert.deepEqual(put.body.defaultProducts[0].deliveryOptions, ['standard', 'cargo']);
+    // A new entry asking for cargo is still refused, and the list is left as it was.
+    const refused = await s.api('PUT', '/api/vendor/businesses/shared-catalog', {
+      token,
+      body: { businessId: R, defaultProducts: [...put.body.defaultProducts, { id: 'ortak_1800000000002', name: 'Simit', price: 20, deliveryOptions: ['cargo'] }] },
+    });
+    assert.deepEqual([refused.status, refused.body.error], [400, 'Kargo gönderimi bu işletmede açık değil']);
+    assert.equal(((await record()).defaultProducts as Json[]).length, put.body.defaultProducts.length);
+  });
+
   test('a shared entry added to a branch, customised for one branch, and dropped from another', async () => {
     const add = await s.api('POST', '/api/vendor/products', {
       token,
@@ -275,6 +323,18 @@ describe('catalog', () => {
     const after = await record();
     assert.ok(!after.branchOrtakProductIds.find((e: Json) => e.branchId === B).productIds.includes('ortak_1700000000003'));
     assert.ok(after.defaultProducts.some((p: Json) => p.id === 'ortak_1700000000003'));
+
+    // Removing Lahmacun from the shared catalog ends its ties and leaves Kadıköy's version its own item, pointing
+    // at nothing that is gone; editing it then changes that one item and adds no shared entry.
+    const shared = await s.api('GET', `/api/vendor/businesses/shared-catalog?businessId=${R}`, { token });
+    const without = (shared.body.defaultProducts as Json[]).filter((p) => p.id !== 'ortak_1700000000002');
+    assert.equal((await s.api('PUT', '/api/vendor/businesses/shared-catalog', { token, body: { businessId: R, version: shared.body.version, defaultProducts: without } })).status, 200);
+    const gone = await record();
+    const copy = branchList(gone, 'branchProducts', K).find((p) => p.name === 'Lahmacun' && p.price === 130);
+    assert.equal(copy?.ortakProductId ?? null, null);
+    const edit = await s.api('PUT', '/api/vendor/products', { token, body: { businessId: R, branchId: K, productId: copy!.id, price: 135 } });
+    assert.equal(edit.status, 200, JSON.stringify(edit.body));
+    assert.equal((await record()).defaultProducts.length, without.length);
 
     const manager = (await s.login(DEMO_ACCOUNTS.branch)).token;
     const foreignBranch = await s.api('POST', '/api/vendor/businesses/shared-catalog/customize-for-branch', {

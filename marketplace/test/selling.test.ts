@@ -41,6 +41,15 @@ describe('campaign rules', () => {
       [{ couponType: 'code', couponCode: 'AB' }, MSG.codeFormat],
       [{ couponType: 'code', couponCode: 'YAZ-20' }, MSG.codeFormat],
       [{ couponType: 'code', couponCode: 'YAZA20' }, null],
+      [{ couponType: 'code', couponCode: 'İNDİRİM' }, null],
+      [{ couponType: 'code', couponCode: 'ŞUBAT26' }, null],
+      [{ couponType: 'code', couponCode: 'ÇĞÖÜIİ' }, null],
+      [{ couponType: 'code', couponCode: 'YAZ 20' }, MSG.codeFormat],
+      [{ minOrderAmount: -1 }, MSG.minOrderNegative],
+      [{ minOrderAmount: 0 }, null],
+      [{ maxUsageCount: 0 }, MSG.usageLimit],
+      [{ maxUsageCount: 2.5 }, MSG.usageLimit],
+      [{ maxUsageCount: 1 }, null],
     ];
     for (const [patch, want] of cases) assert.equal(campaignProblem({ ...base, ...patch }), want, JSON.stringify(patch));
   });
@@ -51,9 +60,14 @@ describe('campaign rules', () => {
       [{}, '2026-03-10T12:00:00Z', 'active', null],
       [{ isActive: false }, '2026-03-10T12:00:00Z', 'paused', MSG.paused],
       [{ isActive: false }, '2026-05-10T12:00:00Z', 'paused', MSG.paused],
-      [{}, '2026-02-28T23:59:59Z', 'upcoming', MSG.notStarted],
-      [{}, '2026-03-01T00:00:00Z', 'active', null],
-      [{}, '2026-03-31T00:00:01Z', 'expired', MSG.expired],
+      // Bare days are days in Türkiye (UTC+3): from midnight of the first through the last minute of the last.
+      [{}, '2026-02-28T20:59:59Z', 'upcoming', MSG.notStarted],
+      [{}, '2026-02-28T21:00:00Z', 'active', null],
+      [{}, '2026-03-31T00:00:01Z', 'active', null],
+      [{}, '2026-03-31T20:59:59Z', 'active', null],
+      [{}, '2026-03-31T21:00:00Z', 'expired', MSG.expired],
+      [{ endDate: '2026-03-31T12:00:00.000Z' }, '2026-03-31T12:00:00Z', 'active', null],
+      [{ endDate: '2026-03-31T12:00:00.000Z' }, '2026-03-31T12:00:01Z', 'expired', MSG.expired],
       [{ maxUsageCount: 5, usageCount: 5 }, '2026-03-10T12:00:00Z', 'active', MSG.exhausted],
       [{ maxUsageCount: 5, usageCount: 4 }, '2026-03-10T12:00:00Z', 'active', null],
     ];
@@ -135,12 +149,28 @@ describe('campaigns, coupons, the counter sale and customers on the server', () 
       [{ couponCode: 'HOSGELDIN' }, 409, MSG.codeTaken],
       [{ couponCode: 'a b' }, 400, MSG.codeFormat],
       [{ discountValue: 'on' }, 400, 'Eksik veya geçersiz alan: discountValue'],
+      [{ minOrderAmount: -10 }, 400, MSG.minOrderNegative],
+      [{ maxUsageCount: 0 }, 400, MSG.usageLimit],
     ];
     for (const [patch, status, error] of refusals) {
       const r = await s.api('POST', '/api/vendor/campaigns', { token: vendor, body: { businessId: s.ids.restaurant, ...form, couponCode: 'YENI1', ...patch } });
       assert.deepEqual([r.status, r.body.error], [status, error], JSON.stringify(patch));
     }
     assert.equal(snapshot(s.db), before);
+
+    // A code with Turkish letters, typed in small letters, is kept in Turkish capitals and found again as typed.
+    const turkish = await s.api('POST', '/api/vendor/campaigns', { token: vendor, body: { businessId: s.ids.restaurant, ...form, couponCode: 'şubat indirimi'.replace(' ', '') } });
+    assert.equal(turkish.status, 201, JSON.stringify(turkish.body));
+    assert.equal(turkish.body.campaign.couponCode, 'ŞUBATİNDİRİMİ');
+    for (const typed of [' şubatindirimi ', 'ŞUBATİNDİRİMİ', 'ŞUBATINDIRIMI']) {
+      const found = await s.api('POST', '/api/coupons', { token: vendor, body: { businessId: s.ids.restaurant, code: typed } });
+      assert.equal(found.status, 200, `${typed}: ${JSON.stringify(found.body)}`);
+      assert.equal(found.body.coupon.couponCode, 'ŞUBATİNDİRİMİ');
+    }
+    // The same code typed on an English keyboard is the same code, so it cannot name a second campaign.
+    const twin = await s.api('POST', '/api/vendor/campaigns', { token: vendor, body: { businessId: s.ids.restaurant, ...form, couponCode: 'SUBATINDIRIMI'.replace('SUBAT', 'ŞUBAT') } });
+    assert.deepEqual([twin.status, twin.body.error], [409, MSG.codeTaken]);
+    await s.api('DELETE', `/api/vendor/campaigns?id=${turkish.body.campaign.campaignId}`, { token: vendor });
 
     // An edit to the kind "selectable" drops the code; the switch sends isActive alone.
     const edited = await s.api('PUT', `/api/vendor/campaigns?id=${id}`, {
@@ -250,6 +280,7 @@ describe('campaigns, coupons, the counter sale and customers on the server', () 
       [{ campaignId: hello.campaignId, couponCode: 'ILK5' }, 400, MSG.invalidCoupon],
       [{ items: [{ productId: beyti, quantity: 1 }] }, 400, 'Sepetteki bir ürün bu şubede satılmıyor'],
       [{ items: [{ productId: 'ortak_1700000000001', quantity: 1, variantId: 'Dev Porsiyon' }] }, 400, 'Sepetteki bir ürünün seçeneği artık yok'],
+      [{ items: [{ productId: 'ortak_1700000000003', quantity: 1 }, { productId: 'ortak_1700000000001', quantity: 1 }] }, 400, 'Sepetteki varyantlı bir ürün için varyant seçilmedi'],
       [{ items: [] }, 400, 'Eksik veya geçersiz alan: items'],
       [{ items: [{ productId: 'ortak_1700000000003', quantity: 0 }] }, 400, 'Eksik veya geçersiz alan: items.0.quantity'],
       [{ paymentMethod: 'barter' }, 400, 'Eksik veya geçersiz alan: paymentMethod'],

@@ -1,5 +1,6 @@
 import { useEffect, useState } from 'react';
 import { ChevronDown, ChevronUp, Star } from 'lucide-react';
+import { RefusalNotice, useRefusal } from '@/components/ui/Refusal';
 import { useAppStore } from '@/store/appStore';
 import { fetchCatalogReviews, replyCatalogReview, targetKey, type CatalogReview, type ReviewTarget } from './api';
 
@@ -92,19 +93,17 @@ export function CatalogReviewsPanel() {
 function ReviewItem({ review: r, date, onSaved }: { review: CatalogReview; date: string; onSaved: () => void }) {
   const [text, setText] = useState('');
   const [saving, setSaving] = useState(false);
+  const refusal = useRefusal();
   const save = async () => {
     const reply = text.trim();
     if (reply.length < 2) return;
     setSaving(true);
-    try {
-      await replyCatalogReview(r, reply);
-      setText('');
-      onSaved();
-    } catch {
-      // a failed reply stays silent; the text is kept
-    } finally {
-      setSaving(false);
-    }
+    // A refused reply keeps the text and says why under it.
+    const ok = await refusal.run(() => replyCatalogReview(r, reply));
+    setSaving(false);
+    if (!ok) return;
+    setText('');
+    onSaved();
   };
   return (
     <li className="rounded-lg border border-border p-3" data-testid="catalog-review">
@@ -138,6 +137,7 @@ function ReviewItem({ review: r, date, onSaved }: { review: CatalogReview; date:
           {saving ? 'Kaydediliyor...' : 'Yanıtı kaydet'}
         </button>
       </div>
+      <RefusalNotice message={refusal.message} onDismiss={refusal.clear} className="mt-2" />
     </li>
   );
 }

@@ -68,14 +68,13 @@ describe('room catalogue', () => {
     fireEvent.click(within(screen.getByRole('alertdialog')).getByText('Sil'));
     await eventually(() => expect(lastPut().map((r: { id: string }) => r.id)).toEqual(['new1']));
 
-    // A refused save shows the server's text and closes the dialog.
+    // A refused save shows the server's text inside the dialog, which stays open with what was typed.
     failPut = true;
     fireEvent.click(within(screen.getAllByTestId('room-card')[0]).getByText('Düzenle'));
     dialog = screen.getByRole('dialog');
     fireEvent.click(within(dialog).getByTestId('room-save'));
     await eventually(() => expect(screen.getByTestId('room-catalogue').textContent).toContain('Eksik veya geçersiz alan: resources.0.name'), 8000);
-    expect(screen.getByRole('alert').textContent).toBe('Eksik veya geçersiz alan: resources.0.name');
-    expect(screen.queryByRole('dialog')).toBeNull();
+    expect(within(screen.getByRole('dialog')).getByRole('alert').textContent).toBe('Eksik veya geçersiz alan: resources.0.name');
   });
 
   it('settings open in fixed mode when both deposits are set and save the percent as 0', async () => {

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
 import { BedDouble, Hotel, Loader2, Pencil, Plus, Save, Trash2, X } from 'lucide-react';
 import { EmptyState, ModalOverlay, useConfirmDialog } from '@/components/ui';
+import { refusalText } from '@/components/ui/Refusal';
 import { cn } from '@/lib/cn';
 import { resolvePictureUrl } from '@/lib/pictureUrl';
 import { useAppStore } from '@/store/appStore';
@@ -31,13 +32,7 @@ const groupTR = new Intl.NumberFormat('tr-TR');
 
 type Flash = { ok: boolean; text: string } | null;
 
-const errorText = (err: unknown, fallback: string) => {
-  const e = err as { response?: { data?: { error?: unknown } }; message?: unknown } | null;
-  const server = e?.response?.data?.error;
-  if (typeof server === 'string' && server.trim()) return server;
-  if (typeof e?.message === 'string' && e.message.trim()) return e.message;
-  return fallback;
-};
+const errorText = (err: unknown, fallback: string) => refusalText(err, 'tr', fallback);
 
 /** The room inventory and the hotel's operation settings; every text is Turkish. */
 export function RoomCatalogue({ compact = false }: { compact?: boolean }) {
@@ -81,16 +76,19 @@ export function RoomCatalogue({ compact = false }: { compact?: boolean }) {
     };
   }, [businessId, setFlash]);
 
-  const saveList = async (next: Room[]) => {
-    if (!businessId) return;
+  /** Writes the whole list; false when the server refused it (the reason is shown). */
+  const saveList = async (next: Room[]): Promise<boolean> => {
+    if (!businessId) return false;
     setSaving(true);
     try {
       const kept = await saveRooms(businessId, next);
       // The server's list carries the ids it gave new rooms, so two new rooms never share an empty id.
       setRooms(kept ?? next);
       setFlash({ ok: true, text: 'Oda kataloğu güncellendi.' });
+      return true;
     } catch (err) {
       setFlash({ ok: false, text: errorText(err, 'Kayıt başarısız.') });
+      return false;
     } finally {
       setSaving(false);
     }
@@ -104,8 +102,8 @@ export function RoomCatalogue({ compact = false }: { compact?: boolean }) {
     }
     const saved = roomToSave(dialog.form, dialog.editingId);
     const next = withRoom(rooms, saved, dialog.editingId !== null);
-    await saveList(next);
-    setDialog(null);
+    // A refused room keeps its dialog open with what was typed, the reason shown inside it.
+    if (await saveList(next)) setDialog(null);
   };
 
   const remove = async (room: Room) => {
@@ -119,8 +117,8 @@ export function RoomCatalogue({ compact = false }: { compact?: boolean }) {
     try {
       await saveHotelSettings(businessId, settingsPayload(settings));
       setFlash({ ok: true, text: 'Otel ayarları kaydedildi' });
-    } catch {
-      setFlash({ ok: false, text: 'Kayıt başarısız' });
+    } catch (err) {
+      setFlash({ ok: false, text: errorText(err, 'Kayıt başarısız') });
     } finally {
       setSaving(false);
     }
@@ -330,7 +328,7 @@ function RoomDialog({
             <input className="input" type="number" min={1} value={form.capacity} onChange={(e) => set({ capacity: e.target.value === '' ? 0 : Number(e.target.value) })} />
           </Field>
           <Field label="Gecelik fiyat (TL)">
-            <input className="input" type="number" min={0} value={form.pricePerUnit} onChange={(e) => set({ pricePerUnit: e.target.value === '' ? 0 : Number(e.target.value) })} />
+            <input className="input" type="number" min={0} step="0.01" value={form.pricePerUnit} onChange={(e) => set({ pricePerUnit: e.target.value === '' ? 0 : Number(e.target.value) })} />
           </Field>
           <Field label="Kat numarası">
             <input className="input" type="number" placeholder="—" value={form.floorNumber ?? ''} onChange={(e) => set({ floorNumber: optNumber(e.target.value) })} />
@@ -418,7 +416,7 @@ function SettingsView({ form, onChange, saving, onSave }: { form: HotelSettingsF
               <input type="radio" name="deposit-mode" checked={form.depositMode === mode} onChange={() => set({ depositMode: mode })} /> {label}
             </label>
             {form.depositMode === mode && mode === 'fixed' ? (
-              <input className="input w-32" type="number" min={0} aria-label="Sabit tutar (TL)" value={form.depositAmount} onChange={(e) => set({ depositAmount: e.target.value })} />
+              <input className="input w-32" type="number" min={0} step="0.01" aria-label="Sabit tutar (TL)" value={form.depositAmount} onChange={(e) => set({ depositAmount: e.target.value })} />
             ) : null}
             {form.depositMode === mode && mode === 'percent' ? (
               <input className="input w-24" type="number" min={0} max={100} aria-label="Yüzde (%)" value={form.depositPercent} onChange={(e) => set({ depositPercent: e.target.value })} />

@@ -10,3 +10,4 @@ export { LanguageMenu } from './LanguageMenu';
 export { SteppedList } from './SteppedList';
 export { RoleNotice } from './RoleNotice';
 export { WriteGate } from './WriteGate';
+export { useRefusal, RefusalNotice, refusalText, type Refusal } from './Refusal';

@@ -42,6 +42,7 @@ beforeAll(async () => {
     }
     if (req.method === 'PATCH' && path === '/api/vendor/appointments') {
       const body = JSON.parse(req.body);
+      if (body.status === 'completed') return sendJson(res, 409, { error: 'Randevu henüz başlamadı' });
       day = day.map((a) => (a._id === body.appointmentId ? { ...a, status: body.status } : a));
       return sendJson(res, 200, {});
     }
@@ -97,12 +98,15 @@ describe('appointments page', () => {
     expect(screen.getByTestId('appointment-count').textContent).toBe('1 randevu');
   });
 
-  it('a status change is sent and the day reloaded', async () => {
+  it('a status change is sent and the day reloaded; a refused one stays and says why', async () => {
     render(<AppointmentsPage />);
     await eventually(() => expect(rows()).toHaveLength(4));
     fireEvent.click(within(row('a1')).getByTitle('Onayla'));
     await eventually(() => expect(row('a1').dataset.status).toBe('confirmed'));
     expect(bodies('PATCH', '/api/vendor/appointments').at(-1)).toEqual({ appointmentId: 'a1', status: 'confirmed', businessId: 'biz-1' });
+    fireEvent.click(within(row('a1')).getByTitle('Tamamla'));
+    await eventually(() => expect(screen.getByRole('alert').textContent).toBe('Randevu henüz başlamadı'), 10_000);
+    expect(row('a1').dataset.status).toBe('confirmed');
   });
 
   it("a refused booking shows the server's words and keeps what was typed; a saved one closes, reloads and tells the server's warnings", async () => {

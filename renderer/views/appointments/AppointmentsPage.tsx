@@ -1,9 +1,9 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { Ban, CalendarPlus, Check, CheckCheck, ChevronLeft, ChevronRight, RefreshCw, Trash2, X } from 'lucide-react';
 import { PageLoader } from '@/components/ui/BrandLoader';
+import { RefusalNotice, refusalText, useRefusal } from '@/components/ui/Refusal';
 import { StatusBadge } from '@/components/ui/StatusBadge';
 import { useTranslation, type Dictionary } from '@/i18n';
-import { apiErrorMessage } from '@/lib/api';
 import { cn } from '@/lib/cn';
 import { formatDateTime } from '@/lib/format';
 import { dayKey, shiftDay } from '@/lib/day';
@@ -48,7 +48,7 @@ const ACTION_ICON = { confirmBtn: Check, completeBtn: CheckCheck, cancelBtn: X }
 const startOfToday = () => shiftDay(new Date(), 0);
 
 export function AppointmentsPage() {
-  const { t } = useTranslation();
+  const { t, language } = useTranslation();
   const ta = t.appointments;
   const businessId = useAppStore((s) => s.businessId);
   const daily = useCan('daily');
@@ -152,17 +152,14 @@ export function AppointmentsPage() {
     return () => observer.disconnect();
   }, [hasMore, visible.length]);
 
+  // A refused status change or unblock leaves the row as it was and says why above the list.
+  const refusal = useRefusal();
   const move = async (a: Appointment, status: string) => {
     if (!businessId) return;
     setChangingId(a._id);
-    try {
-      await changeStatus(businessId, a._id, status);
-      await loadAppointments();
-    } catch {
-      // the row stays as it was
-    } finally {
-      setChangingId(null);
-    }
+    const ok = await refusal.run(() => changeStatus(businessId, a._id, status));
+    setChangingId(null);
+    if (ok) await loadAppointments();
   };
 
   /** Both forms: saved → closed and reloaded; refused → the server's words, the form kept as typed. */
@@ -181,12 +178,10 @@ export function AppointmentsPage() {
 
   const unblock = async (b: BlockedTime) => {
     if (!businessId) return;
-    try {
+    await refusal.run(async () => {
       await unblockTime(businessId, b.id);
       setBlocked((list) => list.filter((x) => x.id !== b.id));
-    } catch {
-      // the entry stays
-    }
+    });
   };
 
   const closeAppt = useCallback(() => setApptForm(null), []);
@@ -268,6 +263,8 @@ export function AppointmentsPage() {
         ))}
       </div>
 
+      <RefusalNotice message={refusal.message} onDismiss={refusal.clear} />
+
       {blocked.length > 0 ? (
         <div className="card p-4" data-testid="blocked-card">
           <button type="button" className="flex w-full items-center justify-between text-sm font-semibold" aria-expanded={blockedOpen} onClick={() => setBlockedOpen((o) => !o)}>
@@ -326,8 +323,8 @@ export function AppointmentsPage() {
         {shown.length} {ta.countSuffix}
       </p>
 
-      {apptForm ? <AppointmentDialog ta={ta} initial={apptForm} onClose={closeAppt} onSubmit={submitAppointment} errorOf={(e) => apiErrorMessage(e, 'Randevu oluşturulamadı')} /> : null}
-      {blockForm ? <BlockDialog ta={ta} initial={blockForm} onClose={closeBlock} onSubmit={submitBlock} errorOf={(e) => apiErrorMessage(e, 'Zaman engellenemedi')} /> : null}
+      {apptForm ? <AppointmentDialog ta={ta} initial={apptForm} onClose={closeAppt} onSubmit={submitAppointment} errorOf={(e) => refusalText(e, language, 'Randevu oluşturulamadı')} /> : null}
+      {blockForm ? <BlockDialog ta={ta} initial={blockForm} onClose={closeBlock} onSubmit={submitBlock} errorOf={(e) => refusalText(e, language, 'Zaman engellenemedi')} /> : null}
     </div>
   );
 }

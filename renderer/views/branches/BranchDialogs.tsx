@@ -1,5 +1,6 @@
 import { useState, type ReactNode } from 'react';
 import { ModalOverlay } from '@/components/ui/ModalOverlay';
+import { RefusalNotice } from '@/components/ui/Refusal';
 import { Switch } from '@/components/ui/Switch';
 import { useTranslation } from '@/i18n';
 import { OFFERED_ROLES, keyOf, type BranchForm, type BranchRecord } from './model';
@@ -24,14 +25,17 @@ function Field({ label, children }: { label: string; children: ReactNode }) {
   );
 }
 
-/** Adds or edits a branch; a failed save keeps the dialog open as it was. */
+/** Adds or edits a branch; a refused save keeps the dialog open as it was, with the server's reason. */
 export function BranchFormDialog({
   mode,
   initial,
   onClose,
   onSave,
+  refusal = '',
 }: {
   mode: 'add' | 'edit';
+  /** The server's reason when the last save was refused. */
+  refusal?: string;
   initial: BranchForm;
   onClose: () => void;
   onSave: (form: BranchForm) => Promise<void>;
@@ -70,6 +74,7 @@ export function BranchFormDialog({
         <Switch checked={form.isActive} onChange={(isActive) => set({ isActive })} label={form.isActive ? tb.active : tb.passive} testId="branch-active" />
         <span>{form.isActive ? tb.active : tb.passive}</span>
       </div>
+      <RefusalNotice message={refusal} />
       <div className="flex justify-end gap-2">
         <button type="button" className="btn-secondary" onClick={onClose}>
           {t.common.cancel}
@@ -82,7 +87,7 @@ export function BranchFormDialog({
   );
 }
 
-export function DeleteBranchDialog({ branch, onClose, onConfirm }: { branch: BranchRecord; onClose: () => void; onConfirm: () => Promise<void> }) {
+export function DeleteBranchDialog({ branch, onClose, onConfirm, refusal = '' }: { branch: BranchRecord; onClose: () => void; onConfirm: () => Promise<void>; refusal?: string }) {
   const { t } = useTranslation();
   const tb = t.subeler;
   const [busy, setBusy] = useState(false);
@@ -99,6 +104,7 @@ export function DeleteBranchDialog({ branch, onClose, onConfirm }: { branch: Bra
       <p className="text-sm">
         <strong>{branch.name}</strong> {tb.deleteConfirm}
       </p>
+      <RefusalNotice message={refusal} />
       <div className="flex justify-end gap-2">
         <button type="button" className="btn-secondary" onClick={onClose}>
           {t.common.cancel}
@@ -111,13 +117,15 @@ export function DeleteBranchDialog({ branch, onClose, onConfirm }: { branch: Bra
   );
 }
 
-/** Gives a branch to an existing account by e-mail; failures leave the dialog as it was. */
+/** Gives a branch to an existing account by e-mail; a refusal leaves the dialog as it was, with the reason. */
 export function AddManagerDialog({
   branches,
   onClose,
   onAdd,
+  refusal = '',
 }: {
   branches: BranchRecord[];
+  refusal?: string;
   onClose: () => void;
   onAdd: (email: string, branchId: string, role: string) => Promise<boolean>;
 }) {
@@ -163,6 +171,7 @@ export function AddManagerDialog({
           ))}
         </select>
       </Field>
+      <RefusalNotice message={refusal} />
       <div className="flex justify-end gap-2">
         <button type="button" className="btn-secondary" onClick={onClose}>
           {t.common.cancel}

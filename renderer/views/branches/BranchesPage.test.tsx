@@ -23,7 +23,7 @@ beforeAll(async () => {
   server = await startServer((req, res) => {
     const path = req.url.split('?')[0];
     const key = `${req.method} ${path}`;
-    if (status[key] && status[key] !== 200) return sendJson(res, status[key], { error: 'Hata' });
+    if (status[key] && status[key] !== 200) return sendJson(res, status[key], { error: `Reddedildi: ${key}` });
     const body = req.body ? JSON.parse(req.body) : {};
     if (key === 'GET /api/vendor/businesses/branches') return sendJson(res, 200, { branches });
     if (key === 'GET /api/vendor/businesses') return sendJson(res, 200, { businesses: [business()] });
@@ -85,7 +85,7 @@ describe('branches page', () => {
     expect(screen.getByText('Henüz şube eklenmemiş.')).toBeTruthy();
   });
 
-  it('adds a branch with trimmed fields, keeps the dialog on failure, and tells the sidebar', async () => {
+  it('adds a branch with trimmed fields, keeps the dialog with the server\'s text on a refusal, and tells the sidebar', async () => {
     render(<BranchesPage />);
     await eventually(() => expect(screen.getAllByTestId('branch-card')).toHaveLength(2));
     fireEvent.click(screen.getByTestId('branch-add'));
@@ -95,8 +95,8 @@ describe('branches page', () => {
     status['PATCH /api/vendor/businesses/branches'] = 500;
     fireEvent.click(screen.getByTestId('branch-save'));
     await eventually(() => expect(bodies('PATCH', '/api/vendor/businesses/branches')).toHaveLength(1));
-    await eventually(() => expect(screen.getByTestId('branch-save').textContent).toBe('Kaydet'));
-    expect(screen.getByTestId('branch-dialog')).toBeTruthy();
+    await eventually(() => expect(within(screen.getByTestId('branch-dialog')).getByRole('alert').textContent).toBe('Reddedildi: PATCH /api/vendor/businesses/branches'), 10_000);
+    expect((screen.getByTestId('branch-name') as HTMLInputElement).value).toBe('  Moda Şubesi ');
     status = {};
     fireEvent.click(screen.getByTestId('branch-save'));
     await eventually(() => expect(screen.getAllByTestId('branch-card')).toHaveLength(3));
@@ -116,9 +116,18 @@ describe('branches page', () => {
     expect(bodies('PATCH', '/api/vendor/businesses/branches').at(-1)).toMatchObject({ id: 'b2', name: 'Beşiktaş', address: 'Çarşı', isActive: true });
     fireEvent.click(within(card('b2')).getByTestId('branch-delete'));
     expect(screen.getByTestId('branch-delete-dialog').textContent).toContain('Beşiktaş isimli şubeyi silmek istediğinizden emin misiniz?');
+    // A refused deletion keeps the question open with the reason; the branch stays.
+    status['DELETE /api/vendor/businesses/branches'] = 409;
+    fireEvent.click(screen.getByTestId('branch-delete-confirm'));
+    await eventually(() => expect(within(screen.getByTestId('branch-delete-dialog')).getByRole('alert').textContent).toBe('Reddedildi: DELETE /api/vendor/businesses/branches'), 10_000);
+    expect(screen.getAllByTestId('branch-card')).toHaveLength(2);
+    status = {};
     fireEvent.click(screen.getByTestId('branch-delete-confirm'));
     await eventually(() => expect(screen.getAllByTestId('branch-card')).toHaveLength(1));
-    expect(bodies('DELETE', '/api/vendor/businesses/branches')).toEqual([{ id: 'b2', businessId: 'biz-1' }]);
+    expect(bodies('DELETE', '/api/vendor/businesses/branches')).toEqual([
+      { id: 'b2', businessId: 'biz-1' },
+      { id: 'b2', businessId: 'biz-1' },
+    ]);
   });
 
   it('shared products: a numeric shared id tied as text shows as shared; making an own product shared takes the answer', async () => {

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { Building2, Mail, MapPin, Phone, Plus, RefreshCw } from 'lucide-react';
 import { PageLoader } from '@/components/ui/BrandLoader';
+import { RefusalNotice, useRefusal } from '@/components/ui/Refusal';
 import { useTranslation } from '@/i18n';
 import { cn } from '@/lib/cn';
 import { useAppStore } from '@/store/appStore';
@@ -129,80 +130,70 @@ export function BranchesPage() {
     useAppStore.getState().businessesChanged();
   };
 
+  // One refusal for the page: shown inside the dialog or tab that made the write, else above the tabs.
+  const refusal = useRefusal();
+
   const saveBranch = async (value: BranchForm) => {
     if (!businessId || !form) return;
-    try {
-      changed(await api.saveBranch(businessId, value, form.branch ? keyOf(form.branch) : undefined));
-      setForm(null);
-    } catch {
-      // the dialog stays open as it was
-    }
+    const ok = await refusal.run(async () => changed(await api.saveBranch(businessId, value, form.branch ? keyOf(form.branch) : undefined)));
+    if (ok) setForm(null);
   };
 
   const confirmDelete = async () => {
     if (!businessId || !toDelete) return;
     const id = keyOf(toDelete);
     setDeleting(id);
-    try {
+    const ok = await refusal.run(async () => {
       const list = await api.deleteBranch(businessId, id);
       changed(list ?? branches.filter((b) => keyOf(b) !== id));
-    } catch {
-      // the list stays as it was
-    } finally {
-      setDeleting(null);
-      setToDelete(null);
-    }
+    });
+    setDeleting(null);
+    if (ok) setToDelete(null);
   };
 
   const share = async (kind: 'product' | 'service', branchId: string, item: CatalogItem) => {
     if (!businessId) return;
     setSharing(keyOf(item));
-    try {
+    await refusal.run(async () => {
       const answer = await api.makeShared(businessId, kind, branchId, keyOf(item));
       setShared((s) => ({ ...s, ...sharedPartsOf(answer) }));
-    } catch {
-      // nothing changes
-    } finally {
-      setSharing(null);
-    }
+    });
+    setSharing(null);
   };
 
   const saveCategories = async (next: string[]) => {
     if (!businessId) return false;
-    try {
+    return refusal.run(async () => {
       await api.saveCategories(businessId, next);
       setCategories(next);
-      return true;
-    } catch {
-      return false;
-    }
+    });
   };
 
   const addManager = async (email: string, branchId: string, role: string) => {
     if (!businessId) return false;
-    try {
+    const ok = await refusal.run(async () => {
       const manager = await api.addManager(businessId, email, branchId, role);
       if (manager) setManagers((list) => [...list, manager]);
-      setManagerOpen(false);
-      return true;
-    } catch {
-      return false;
-    }
+    });
+    if (ok) setManagerOpen(false);
+    return ok;
   };
 
   const removeManager = async (m: Manager) => {
     if (!businessId || !m.branchId || !m.userId) return;
     const key = `${m.branchId}:${m.userId}`;
     setRemoving(key);
-    try {
-      await api.removeManager(businessId, m.branchId, m.userId);
+    await refusal.run(async () => {
+      await api.removeManager(businessId, m.branchId!, m.userId!);
       setManagers((list) => list.filter((x) => `${x.branchId}:${x.userId}` !== key));
-    } catch {
-      // the manager stays
-    } finally {
-      setRemoving(null);
-    }
+    });
+    setRemoving(null);
   };
+  const closing = (close: () => void) => () => {
+    close();
+    refusal.clear();
+  };
+  const inDialog = !!form || !!toDelete || managerOpen;
 
   return (
     <div className="flex flex-col gap-5" data-testid="branches-page">
@@ -229,7 +220,10 @@ export function BranchesPage() {
             role="tab"
             aria-selected={tab === key}
             className={cn('-mb-px border-b-2 px-3 py-2 text-sm font-medium', tab === key ? 'border-primary text-foreground' : 'border-transparent text-muted-foreground hover:text-foreground')}
-            onClick={() => setTab(key)}
+            onClick={() => {
+              setTab(key);
+              refusal.clear();
+            }}
             data-testid={`branches-tab-${key}`}
           >
             {tb[label]}
@@ -242,6 +236,7 @@ export function BranchesPage() {
           {tb.loadError}
         </div>
       ) : null}
+      {!inDialog && tab !== 'kategoriler' ? <RefusalNotice message={refusal.message} onDismiss={refusal.clear} /> : null}
 
       {tab === 'subeler' ? (
         loading ? (
@@ -318,14 +313,14 @@ export function BranchesPage() {
         <SharedKindTab kind="service" branches={branches} branchId={serviceBranch} onBranch={setServiceBranch} loading={sharedState !== 'done'} shared={shared.services} own={shared.ownServices} ties={shared.serviceTies} busyId={sharing} onMakeShared={(item) => void share('service', serviceBranch, item)} />
       ) : null}
       {tab === 'ortak-paketler' ? <PackagesTab packages={packages} branches={branches} /> : null}
-      {tab === 'kategoriler' ? <CategoriesTab categories={categories} onSave={saveCategories} /> : null}
+      {tab === 'kategoriler' ? <CategoriesTab categories={categories} onSave={saveCategories} refusal={refusal.message} /> : null}
       {tab === 'yetkililer' ? (
         <ManagersTab tb={tb} managers={managers} loading={managersState !== 'done'} branches={branches} removing={removing} onAdd={() => setManagerOpen(true)} onRemove={(m) => void removeManager(m)} />
       ) : null}
 
-      {form ? <BranchFormDialog mode={form.mode} initial={form.branch ? formOf(form.branch) : EMPTY_FORM} onClose={() => setForm(null)} onSave={saveBranch} /> : null}
-      {toDelete ? <DeleteBranchDialog branch={toDelete} onClose={() => setToDelete(null)} onConfirm={confirmDelete} /> : null}
-      {managerOpen ? <AddManagerDialog branches={branches} onClose={() => setManagerOpen(false)} onAdd={addManager} /> : null}
+      {form ? <BranchFormDialog mode={form.mode} initial={form.branch ? formOf(form.branch) : EMPTY_FORM} onClose={closing(() => setForm(null))} onSave={saveBranch} refusal={refusal.message} /> : null}
+      {toDelete ? <DeleteBranchDialog branch={toDelete} onClose={closing(() => setToDelete(null))} onConfirm={confirmDelete} refusal={refusal.message} /> : null}
+      {managerOpen ? <AddManagerDialog branches={branches} onClose={closing(() => setManagerOpen(false))} onAdd={addManager} refusal={refusal.message} /> : null}
     </div>
   );
 }

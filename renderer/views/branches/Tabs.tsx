@@ -1,5 +1,6 @@
 import { useMemo, useState } from 'react';
 import { Info, Package, Search, Trash2, User, X } from 'lucide-react';
+import { RefusalNotice } from '@/components/ui/Refusal';
 import { PageLoader } from '@/components/ui/BrandLoader';
 import { useTranslation, type Dictionary } from '@/i18n';
 import { resolvePictureUrl } from '@/lib/pictureUrl';
@@ -190,7 +191,7 @@ export function PackagesTab({ packages, branches }: { packages: PackageRecord[];
   );
 }
 
-export function CategoriesTab({ categories, onSave }: { categories: string[]; onSave: (next: string[]) => Promise<boolean> }) {
+export function CategoriesTab({ categories, onSave, refusal = '' }: { categories: string[]; onSave: (next: string[]) => Promise<boolean>; refusal?: string }) {
   const { t } = useTranslation();
   const tb = t.subeler;
   const [input, setInput] = useState('');
@@ -230,6 +231,7 @@ export function CategoriesTab({ categories, onSave }: { categories: string[]; on
           {tb.add}
         </button>
       </div>
+      <RefusalNotice message={refusal} />
       <h4 className="text-sm font-medium">{tb.yourCategories}</h4>
       {categories.length === 0 ? (
         <p className="text-sm text-muted-foreground">{tb.noCategories}</p>
@@ -238,7 +240,7 @@ export function CategoriesTab({ categories, onSave }: { categories: string[]; on
           {categories.map((c) => (
             <li key={c} className="flex items-center gap-1 rounded-full border border-border px-3 py-1 text-sm" data-testid="category-chip">
               {c}
-              <button type="button" className="text-muted-foreground hover:text-foreground" aria-label={`${tb.delete}: ${c}`} onClick={() => void save(categories.filter((x) => x !== c), false)}>
+              <button type="button" className="text-muted-foreground hover:text-foreground" aria-label={`${tb.delete}: ${c}`} disabled={saving} onClick={() => void save(categories.filter((x) => x !== c), false)}>
                 <X className="size-3.5" aria-hidden="true" />
               </button>
             </li>

@@ -59,7 +59,7 @@ describe('campaigns page', () => {
     expect((within(card('c-off')).getByTestId('campaign-switch') as HTMLButtonElement).disabled).toBe(false);
   });
 
-  it('the switch sends the opposite and flips the card without reloading; a refusal shows the red notice', async () => {
+  it('the switch sends the opposite and flips the card without reloading; a refusal shows the server\'s text in the red notice', async () => {
     render(<CampaignsPage />);
     await eventually(() => expect(screen.getAllByTestId('campaign-card')).toHaveLength(3));
     const reads = () => server.calls('/api/vendor/campaigns').filter((c) => c.method === 'GET').length;
@@ -70,9 +70,9 @@ describe('campaigns page', () => {
     expect([put.url, JSON.parse(put.body)]).toEqual(['/api/vendor/campaigns?id=c-run', { isActive: false }]);
     expect(reads()).toBe(readsBefore);
 
-    failWrites = 'Hata';
+    failWrites = 'Kampanya süresi dolmuş';
     fireEvent.click(within(card('c-off')).getByTestId('campaign-switch'));
-    await eventually(() => expect(screen.getByTestId('campaign-notice').textContent).toBe('Durum değiştirilemedi'));
+    await eventually(() => expect(screen.getByTestId('campaign-notice').textContent).toBe('Kampanya süresi dolmuş'));
     expect(within(card('c-off')).getByTestId('campaign-state').textContent).toBe('Duraklatıldı');
   });
 
@@ -93,7 +93,14 @@ describe('campaigns page', () => {
     save();
     expect(error()).toBe('Bitiş tarihi başlangıçtan sonra olmalıdır');
     fireEvent.change(field('endDate'), { target: { value: '2099-01-01' } });
+    fireEvent.change(field('maxUsageCount'), { target: { value: '0' } });
+    save();
+    expect(error()).toBe('Maksimum kullanım sayısı en az 1 olmalıdır (sınırsız için boş bırakın)');
+    fireEvent.change(field('maxUsageCount'), { target: { value: '' } });
     fireEvent.click(screen.getByRole('radio', { name: 'Kod ile Kupon' }));
+    // Turkish small letters become Turkish capitals, and such a code is accepted.
+    fireEvent.change(field('couponCode'), { target: { value: 'indirim' } });
+    expect(field('couponCode').value).toBe('İNDİRİM');
     fireEvent.change(field('couponCode'), { target: { value: 'yaza20' } });
     expect(field('couponCode').value).toBe('YAZA20');
 

@@ -3,12 +3,13 @@ import { AlertCircle, Clock, Loader2, Megaphone, Pencil, Percent, Plus, Scissors
 import { ModalOverlay } from '@/components/ui/ModalOverlay';
 import { BrandLoader } from '@/components/ui/BrandLoader';
 import { useTranslation, pick } from '@/i18n';
-import { apiErrorMessage } from '@/lib/api';
+import { refusalText } from '@/components/ui/Refusal';
 import { cn } from '@/lib/cn';
 import { useAppStore } from '@/store/appStore';
 import { createCampaign, deleteCampaign, fetchCampaigns, updateCampaign } from './api';
 import {
   CODE_TEXTS,
+  codeCapitals,
   campaignBody,
   dateRange,
   discountText,
@@ -101,7 +102,7 @@ export function CampaignsPage() {
     if (!businessId) return;
     const problem = formProblem(values);
     if (problem) {
-      setFormError(problem === 'codeRequired' || problem === 'codeFormat' ? pick(language, ...CODE_TEXTS[problem]) : tc[problem]);
+      setFormError(problem in CODE_TEXTS ? pick(language, ...CODE_TEXTS[problem as keyof typeof CODE_TEXTS]) : tc[problem as Exclude<typeof problem, keyof typeof CODE_TEXTS>]);
       return;
     }
     setSaving(true);
@@ -114,7 +115,7 @@ export function CampaignsPage() {
       void load();
       show({ kind: 'success', text: editingId ? tc.updated : tc.created });
     } catch (error) {
-      setFormError(apiErrorMessage(error, pick(language, 'Hata oluştu', 'An error occurred')));
+      setFormError(refusalText(error, language, pick(language, 'Hata oluştu', 'An error occurred')));
     } finally {
       setSaving(false);
     }
@@ -125,8 +126,8 @@ export function CampaignsPage() {
     try {
       await updateCampaign(c.campaignId, { isActive: !c.isActive });
       setCampaigns((list) => list.map((x) => (x.campaignId === c.campaignId ? { ...x, isActive: !c.isActive } : x)));
-    } catch {
-      show({ kind: 'error', text: tc.statusFailed });
+    } catch (error) {
+      show({ kind: 'error', text: refusalText(error, language, tc.statusFailed) });
     } finally {
       setSwitching(null);
     }
@@ -140,8 +141,8 @@ export function CampaignsPage() {
       await deleteCampaign(target.campaignId);
       setCampaigns((list) => list.filter((x) => x.campaignId !== target.campaignId));
       show({ kind: 'success', text: tc.deleted });
-    } catch {
-      show({ kind: 'error', text: tc.deleteFailed });
+    } catch (error) {
+      show({ kind: 'error', text: refusalText(error, language, tc.deleteFailed) });
     }
   };
   const closeDelete = useCallback(() => setDeleting(null), []);
@@ -426,6 +427,7 @@ function CampaignForm({
                 className="input"
                 type="number"
                 min={0}
+                step="0.01"
                 max={percent ? 100 : undefined}
                 placeholder={percent ? '20' : '50'}
                 value={values.discountValue}
@@ -435,7 +437,7 @@ function CampaignForm({
             </label>
             <label className="flex flex-col gap-1 text-sm font-medium">
               {tc.minOrder}
-              <input className="input" type="number" min={0} placeholder="0" value={values.minOrderAmount} onChange={(e) => set('minOrderAmount', e.target.value)} name="minOrderAmount" />
+              <input className="input" type="number" min={0} step="0.01" placeholder="0" value={values.minOrderAmount} onChange={(e) => set('minOrderAmount', e.target.value)} name="minOrderAmount" />
             </label>
           </div>
           <div className="grid grid-cols-1 gap-4 sm:grid-cols-2">
@@ -495,7 +497,7 @@ function CampaignForm({
                 aria-label={tc.couponCodeLabel}
                 placeholder={tc.couponCodePlaceholder}
                 value={values.couponCode}
-                onChange={(e) => set('couponCode', e.target.value.toUpperCase())}
+                onChange={(e) => set('couponCode', codeCapitals(e.target.value))}
                 name="couponCode"
               />
             ) : null}

@@ -33,6 +33,16 @@ describe('campaign rules', () => {
       [{ couponType: 'code', couponCode: 'YA' }, 'codeFormat'],
       [{ couponType: 'code', couponCode: 'YAZ 20' }, 'codeFormat'],
       [{ couponType: 'code', couponCode: 'YAZA20' }, null],
+      [{ couponType: 'code', couponCode: 'İNDİRİM' }, null],
+      [{ couponType: 'code', couponCode: 'ŞUBAT' }, null],
+      [{ couponType: 'code', couponCode: 'çiğ köfte' }, 'codeFormat'],
+      [{ couponType: 'code', couponCode: 'çiğköfte' }, null],
+      [{ couponType: 'code', couponCode: 'YAZ-20' }, 'codeFormat'],
+      [{ minOrderAmount: '-1' }, 'minOrderNegative'],
+      [{ minOrderAmount: '0' }, null],
+      [{ maxUsageCount: '0' }, 'usageLimit'],
+      [{ maxUsageCount: '2.5' }, 'usageLimit'],
+      [{ maxUsageCount: '1' }, null],
       // A code typed before switching to another kind does not matter.
       [{ couponType: 'selectable', couponCode: 'x' }, null],
     ];
@@ -45,6 +55,11 @@ describe('campaign rules', () => {
       [{}, '2026-03-10T12:00:00Z', 'active'],
       [{}, '2026-02-20T12:00:00Z', 'upcoming'],
       [{}, '2026-04-02T12:00:00Z', 'expired'],
+      // The days are Türkiye's: the last one runs until 24:00 there (21:00 UTC), the first starts at its midnight.
+      [{}, '2026-02-28T21:00:00Z', 'active'],
+      [{}, '2026-02-28T20:59:59Z', 'upcoming'],
+      [{}, '2026-03-31T20:59:59Z', 'active'],
+      [{}, '2026-03-31T21:00:00Z', 'expired'],
       [{ isActive: false }, '2026-03-10T12:00:00Z', 'paused'],
       [{ isActive: false }, '2026-04-02T12:00:00Z', 'paused'],
     ];

@@ -23,12 +23,18 @@ export interface Campaign {
 
 export type RunState = 'active' | 'upcoming' | 'expired' | 'paused';
 
-/** Switched off wins; otherwise the dates decide, against the clock at drawing time. */
+// Businesses keep Türkiye's time (UTC+03:00 all year), as the marketplace does: a bare date is a day there.
+const BUSINESS_OFFSET_MS = 3 * 3_600_000;
+const bareDay = (t: string) => t.length === 10;
+const startInstant = (t: string) => (bareDay(t) ? Date.parse(`${t}T00:00:00.000Z`) - BUSINESS_OFFSET_MS : Date.parse(t));
+const endInstant = (t: string) => (bareDay(t) ? Date.parse(`${t}T00:00:00.000Z`) - BUSINESS_OFFSET_MS + 86_400_000 : Date.parse(t) + 1);
+
+/** Switched off wins; otherwise the dates decide (the end day runs through its last minute), against the clock. */
 export function runState(c: Pick<Campaign, 'isActive' | 'startDate' | 'endDate'>, now: Date): RunState {
   if (!c.isActive) return 'paused';
   const t = now.getTime();
-  if (t < new Date(c.startDate).getTime()) return 'upcoming';
-  if (t > new Date(c.endDate).getTime()) return 'expired';
+  if (t < startInstant(c.startDate)) return 'upcoming';
+  if (t >= endInstant(c.endDate)) return 'expired';
   return 'active';
 }
 
@@ -78,10 +84,23 @@ export const formFrom = (c: Campaign): FormValues => ({
   couponCode: c.couponCode ?? '',
 });
 
-/** What may be typed as a code: letters A-Z and digits, 3 to 20 of them (the server checks the same). */
-export const COUPON_CODE = /^[A-Z0-9]{3,20}$/;
+/**
+ * What may be typed as a code: the letters of the Turkish and English alphabets and digits, 3 to 20 of them, kept
+ * in capitals made with the Turkish rules (i → İ). The server checks and capitalises the same way.
+ */
+export const COUPON_CODE = /^[A-ZÇĞİÖŞÜ0-9]{3,20}$/u;
+export const codeCapitals = (text: string) => text.normalize('NFC').toLocaleUpperCase('tr-TR');
 
-export type FormProblem = 'nameRequired' | 'invalidDiscount' | 'maxPercentage' | 'datesRequired' | 'endAfterStart' | 'codeRequired' | 'codeFormat';
+export type FormProblem =
+  | 'nameRequired'
+  | 'invalidDiscount'
+  | 'maxPercentage'
+  | 'minOrderNegative'
+  | 'datesRequired'
+  | 'endAfterStart'
+  | 'usageLimit'
+  | 'codeRequired'
+  | 'codeFormat';
 
 /** The first problem, in the order the form checks them; null when the form may be saved. */
 export function formProblem(v: FormValues): FormProblem | null {
@@ -89,20 +108,26 @@ export function formProblem(v: FormValues): FormProblem | null {
   const value = v.discountValue.trim() === '' ? NaN : Number(v.discountValue);
   if (!Number.isFinite(value) || value <= 0) return 'invalidDiscount';
   if (v.discountType === 'percentage' && value > 100) return 'maxPercentage';
+  const minimum = v.minOrderAmount.trim() === '' ? 0 : Number(v.minOrderAmount);
+  if (!Number.isFinite(minimum) || minimum < 0) return 'minOrderNegative';
   if (!v.startDate || !v.endDate) return 'datesRequired';
   if (!(new Date(v.startDate).getTime() < new Date(v.endDate).getTime())) return 'endAfterStart';
+  const limit = v.maxUsageCount.trim() === '' ? null : Number(v.maxUsageCount);
+  if (limit !== null && !(Number.isInteger(limit) && limit >= 1)) return 'usageLimit';
   if (v.couponType === 'code') {
-    const code = v.couponCode.trim();
+    const code = codeCapitals(v.couponCode.trim());
     if (!code) return 'codeRequired';
     if (!COUPON_CODE.test(code)) return 'codeFormat';
   }
   return null;
 }
 
-/** The texts of the two code checks, which the dictionaries do not hold (the server answers the same). */
-export const CODE_TEXTS: Record<'codeRequired' | 'codeFormat', [string, string]> = {
+/** The texts of the checks the dictionaries do not hold (the server answers the same). */
+export const CODE_TEXTS: Record<'codeRequired' | 'codeFormat' | 'minOrderNegative' | 'usageLimit', [string, string]> = {
   codeRequired: ['Kupon kodu zorunludur', 'A coupon code is required'],
-  codeFormat: ['Kupon kodu 3-20 harf (A-Z) veya rakamdan oluşmalıdır', 'A coupon code is 3 to 20 letters (A-Z) or digits'],
+  codeFormat: ['Kupon kodu 3-20 harf veya rakamdan oluşmalıdır (boşluk ve işaret olmadan)', 'A coupon code is 3 to 20 letters or digits, with no spaces or signs'],
+  minOrderNegative: ['Minimum sipariş tutarı 0 veya daha büyük olmalıdır', 'The minimum order amount must be 0 or more'],
+  usageLimit: ['Maksimum kullanım sayısı en az 1 olmalıdır (sınırsız için boş bırakın)', 'The usage limit must be at least 1 (leave it empty for no limit)'],
 };
 
 export function campaignBody(v: FormValues, businessId: string) {
@@ -120,7 +145,7 @@ export function campaignBody(v: FormValues, businessId: string) {
     appliesTo: v.appliesTo,
     maxUsageCount: max === '' ? null : Math.trunc(Number(max)),
     couponType: v.couponType,
-    ...(v.couponType === 'code' ? { couponCode: v.couponCode.trim() } : {}),
+    ...(v.couponType === 'code' ? { couponCode: codeCapitals(v.couponCode.trim()) } : {}),
   };
 }
 

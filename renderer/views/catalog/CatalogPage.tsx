@@ -2,10 +2,12 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { LayoutGrid, List, Library, Package, Plus, RefreshCw, Search, X } from 'lucide-react';
 import { EmptyState } from '@/components/ui/EmptyState';
 import { PageLoader } from '@/components/ui/BrandLoader';
+import { RefusalNotice, useRefusal } from '@/components/ui/Refusal';
 import { SteppedList } from '@/components/ui/SteppedList';
 import { useConfirmDialog } from '@/components/ui/useConfirmDialog';
 import { CatalogReviewsPanel } from '@/components/reviews/CatalogReviewsPanel';
 import { useTranslation } from '@/i18n';
+import { apiErrorStatus } from '@/lib/api';
 import { cn } from '@/lib/cn';
 import { formatMoney } from '@/lib/format';
 import { useAppStore } from '@/store/appStore';
@@ -33,6 +35,7 @@ import {
   fromMarketplace,
   fromProductDb,
   isSharedItem,
+  offeredUnchanged,
   linkOf,
   listsFor,
   movedProduct,
@@ -138,6 +141,11 @@ export function CatalogPage() {
   const [pickerOpen, setPickerOpen] = useState<Kind | null>(null);
   const [pickers, setPickers] = useState<Record<Kind, PickerState>>({ service: emptyPicker(), product: emptyPicker() });
   const loadSeq = useRef(0);
+  // The shared catalog's version as last read or written; whole-list writes name it.
+  const sharedVersion = useRef<string | undefined>(undefined);
+  // Refusals of the list's own controls (delete, status, move to shared) and of the categories tab.
+  const refusal = useRefusal();
+  const categoryRefusal = useRefusal();
 
   const money = useCallback((n: number) => formatMoney(n, language), [language]);
   const text: CardText = useMemo(() => ({ language, money }), [language, money]);
@@ -172,6 +180,7 @@ export function CatalogPage() {
       setProducts(lists.products);
       setCategories(categoriesOf(record));
       setCargo(record.features?.cargo === true);
+      sharedVersion.current = shared?.version;
       setSharedServices(shared?.defaultServices ?? record.defaultServices ?? []);
       setSharedProducts(shared?.defaultProducts ?? record.defaultProducts ?? []);
     } catch {
@@ -235,30 +244,34 @@ export function CatalogPage() {
   const remove = async (kind: Kind, item: Item) => {
     if (!(await askDelete(DELETE_TEXTS[kind])) || !businessId) return;
     setDeletingId(item.id);
-    try {
+    await refusal.run(async () => {
       await api.deleteItem(kind, place, item.id);
       setListOf(kind, (l) => l.filter((x) => x.id !== item.id));
-    } catch {
-      // the list stays as it was
-    } finally {
-      setDeletingId(null);
-    }
+    });
+    setDeletingId(null);
   };
 
-  const toggle = async (kind: Kind, item: Item) => {
-    try {
+  const toggle = (kind: Kind, item: Item) =>
+    refusal.run(async () => {
       const change = kind === 'service' ? serviceToggle(item as CatalogService) : productToggle(item as CatalogProduct);
       const saved = await api.editItem(kind, place, item.id, change);
       setListOf(kind, (l) => l.map((x) => (x.id === item.id ? { ...x, ...saved } : x)));
-    } catch {
-      // silent
-    }
-  };
+    });
 
   const saveOptions = async (groups: OptionGroup[]) => {
     if (!optionsFor) return;
     const { kind, item } = optionsFor;
-    await api.saveModifiers(kind, place, item.id, groups);
+    if (offeredUnchanged(item, kind)) {
+      // A shared entry the branch offers unchanged has no branch record to hold groups: they go on the entry itself,
+      // written with the shared list (every branch offering it gets them).
+      const list: Item[] = kind === 'service' ? sharedServices : sharedProducts;
+      await writeShared(
+        kind,
+        list.map((e) => (String(e.id) === String(item.id) ? { ...e, optionGroups: groups } : e)),
+      );
+    } else {
+      await api.saveModifiers(kind, place, item.id, groups);
+    }
     setListOf(kind, (l) => l.map((x) => (x.id === item.id ? { ...x, optionGroups: groups, hasModifiers: groups.length > 0 } : x)));
     setOptionsFor(null);
   };
@@ -267,21 +280,25 @@ export function CatalogPage() {
 
   const writeShared = async (kind: Kind, list: Item[]) => {
     if (!businessId) return;
-    const saved = await api.writeShared(businessId, kind, list);
-    if (kind === 'service') setSharedServices(saved as CatalogService[]);
-    else setSharedProducts(saved as CatalogProduct[]);
+    try {
+      const saved = await api.writeShared(businessId, kind, list, sharedVersion.current);
+      sharedVersion.current = saved.version;
+      if (kind === 'service') setSharedServices(saved.list as CatalogService[]);
+      else setSharedProducts(saved.list as CatalogProduct[]);
+    } catch (error) {
+      // Written meanwhile elsewhere: the refusal is shown and the current list read, so the vendor retries on it.
+      if (apiErrorStatus(error) === 409) void load();
+      throw error;
+    }
   };
 
   const move = async (kind: Kind, item: Item) => {
     setMovingId(item.id);
-    try {
+    await refusal.run(async () => {
       const entry = kind === 'service' ? movedService(item as CatalogService) : movedProduct(item as CatalogProduct);
       await writeShared(kind, [...(kind === 'service' ? sharedServices : sharedProducts), entry]);
-    } catch {
-      // silent
-    } finally {
-      setMovingId(null);
-    }
+    });
+    setMovingId(null);
   };
 
   const addFromPool = async (kind: Kind, entry: Item) => {
@@ -293,16 +310,13 @@ export function CatalogPage() {
   const removeShared = async (kind: Kind, entry: Item) => {
     if (!(await askDelete(REMOVE_SHARED_TEXTS[kind]))) return;
     setDeletingId(entry.id);
-    try {
-      await writeShared(
+    await refusal.run(() =>
+      writeShared(
         kind,
         (kind === 'service' ? sharedServices : sharedProducts).filter((e) => e.id !== entry.id),
-      );
-    } catch {
-      // silent
-    } finally {
-      setDeletingId(null);
-    }
+      ),
+    );
+    setDeletingId(null);
   };
 
   const openShared = (kind: Kind, entry?: Item) =>
@@ -369,15 +383,12 @@ export function CatalogPage() {
   const writeCategories = async (next: string[], clearInput: boolean) => {
     if (!businessId) return;
     setCategorySaving(true);
-    try {
+    await categoryRefusal.run(async () => {
       await api.saveCategories(businessId, next);
       setCategories(next);
       if (clearInput) setCategoryInput('');
-    } catch {
-      // silent
-    } finally {
-      setCategorySaving(false);
-    }
+    });
+    setCategorySaving(false);
   };
   const addCategory = () => {
     const next = withCategory(categories, categoryInput);
@@ -390,7 +401,8 @@ export function CatalogPage() {
     onOptions: () => setOptionsFor({ kind, item }),
     onEdit: () => openEdit(kind, item),
     onDelete: () => void remove(kind, item),
-    onToggle: () => void toggle(kind, item),
+    // Its status is the shared entry's, for every branch: not switched from one branch's list.
+    onToggle: offeredUnchanged(item, kind) ? undefined : () => void toggle(kind, item),
     onMove: own && !linkOf(item, kind) && !item._isOrtak ? () => void move(kind, item) : undefined,
     moving: movingId === item.id,
     deleting: deletingId === item.id,
@@ -597,6 +609,7 @@ export function CatalogPage() {
           {error}
         </div>
       ) : null}
+      <RefusalNotice message={refusal.message} onDismiss={refusal.clear} />
 
       {loading && waitsForLoad ? (
         <PageLoader />
@@ -615,6 +628,7 @@ export function CatalogPage() {
           onEdit={sharedCatalog.allowed ? (k, e) => openShared(k, e) : undefined}
           onDelete={sharedCatalog.allowed ? (k, e) => void removeShared(k, e) : undefined}
           money={money}
+          language={language}
         />
       ) : tab === 'categories' ? (
         <section className="card flex flex-col gap-4 p-5" data-testid="categories-tab">
@@ -644,6 +658,7 @@ export function CatalogPage() {
               </button>
             </div>
           ) : null}
+          <RefusalNotice message={categoryRefusal.message} onDismiss={categoryRefusal.clear} />
           <div>
             <h3 className="mb-2 text-sm font-medium">{pick(language, 'Varsayılan Kategoriler', 'Default Categories')}</h3>
             <div className="flex flex-wrap gap-1">
@@ -664,7 +679,9 @@ export function CatalogPage() {
                   <span key={c} className="badge badge-blue">
                     {c}
                     {sharedCatalog.allowed ? (
-                      <button type="button" aria-label={`${c} kaldır`} onClick={() => void writeCategories(categories.filter((x) => x !== c), false)}>
+                      // One list write at a time: a second removal made from the list before the first landed would
+                      // put the first back.
+                      <button type="button" aria-label={`${c} kaldır`} disabled={categorySaving} onClick={() => void writeCategories(categories.filter((x) => x !== c), false)}>
                         <X className="size-3" />
                       </button>
                     ) : null}

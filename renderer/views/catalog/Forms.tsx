@@ -1,6 +1,7 @@
 import { useRef, useState, type ReactNode } from 'react';
 import { Loader2, Plus, ScanLine, Upload, X } from 'lucide-react';
 import { ModalOverlay } from '@/components/ui/ModalOverlay';
+import { RefusalNotice, useRefusal } from '@/components/ui/Refusal';
 import { resolvePictureUrl } from '@/lib/pictureUrl';
 import { BarcodeScanner } from '@/components/BarcodeScanner';
 import { OptionGroupEditor } from './OptionGroups';
@@ -12,6 +13,7 @@ import {
   productFormValid,
   serviceFormValid,
   stockInput,
+  stockProblem,
   type DeliveryMode,
   type LookupResult,
   type ProductFormValues,
@@ -29,8 +31,10 @@ function FormDialog({
   onClose,
   children,
   testId,
+  refusal,
 }: {
   title: string;
+  refusal: string;
   saving: boolean;
   valid: boolean;
   onSave: () => void;
@@ -55,6 +59,7 @@ function FormDialog({
           }}
         >
           <div className="flex min-h-0 flex-1 flex-col gap-3 overflow-y-auto px-5 py-4">{children}</div>
+          <RefusalNotice message={refusal} className="mx-5 mb-3" />
           <div className="flex justify-end gap-2 border-t border-border px-5 py-3">
             <button type="button" className="btn-secondary" onClick={onClose}>
               Iptal
@@ -119,7 +124,7 @@ function VariantsEditor({ title, rows, onChange, product }: { title: string; row
       {rows.map((r, i) => (
         <div key={i} className="flex items-center gap-2">
           <input className="input h-8 flex-1" placeholder={product ? 'Ad (ör: 1.5 Porsiyon)' : 'Ad'} aria-label="Varyant adı" value={r.name} onChange={(e) => set(i, { name: e.target.value })} />
-          <input type="number" className="input h-8 w-28" placeholder="Fiyat" aria-label="Varyant fiyatı" value={r.price} onChange={(e) => set(i, { price: e.target.value })} />
+          <input type="number" min={0} step="0.01" className="input h-8 w-28" placeholder="Fiyat" aria-label="Varyant fiyatı" value={r.price} onChange={(e) => set(i, { price: e.target.value })} />
           <span className="text-xs text-muted-foreground">TL</span>
           <button
             type="button"
@@ -137,20 +142,19 @@ function VariantsEditor({ title, rows, onChange, product }: { title: string; row
   );
 }
 
-/** Saving a form: the button spins meanwhile; a failure keeps the form open with what was typed. */
+/** What the vendor can see is what is sent: cargo, hidden while the business has it off, is left out. */
+const offeredOnly = (modes: DeliveryMode[], cargo: boolean) => modes.filter((m) => cargo || m !== 'cargo');
+
+/** Saving a form: the button spins meanwhile; a refusal is shown in the dialog, which keeps what was typed. */
 function useSave<V>(onSave: (values: V) => Promise<void>) {
   const [saving, setSaving] = useState(false);
+  const refusal = useRefusal();
   const save = async (values: V) => {
     setSaving(true);
-    try {
-      await onSave(values);
-    } catch {
-      // nothing shown: the form stays as it is
-    } finally {
-      setSaving(false);
-    }
+    await refusal.run(() => onSave(values));
+    setSaving(false);
   };
-  return { saving, save };
+  return { saving, save, refusal: refusal.message };
 }
 
 export interface FormProps<V> {
@@ -163,12 +167,12 @@ export interface FormProps<V> {
 
 export function ServiceForm({ title, initial, cargo, onSave, onClose }: FormProps<ServiceFormValues>) {
   const [v, setV] = useState(initial);
-  const { saving, save } = useSave(onSave);
+  const { saving, save, refusal } = useSave(onSave);
   const set = (patch: Partial<ServiceFormValues>) => setV((old) => ({ ...old, ...patch }));
   const informative = v.pricingModel === 'deposit_then_final';
 
   return (
-    <FormDialog title={title} saving={saving} valid={serviceFormValid(v)} onSave={() => void save(v)} onClose={onClose} testId="service-form">
+    <FormDialog title={title} saving={saving} valid={serviceFormValid(v)} onSave={() => void save({ ...v, serviceType: offeredOnly(v.serviceType, cargo) })} onClose={onClose} testId="service-form" refusal={refusal}>
       <Field label="Ad *">
         <input className="input" placeholder="Hizmet adı" value={v.name} onChange={(e) => set({ name: e.target.value })} />
       </Field>
@@ -194,7 +198,7 @@ export function ServiceForm({ title, initial, cargo, onSave, onClose }: FormProp
           <input type="number" min={0} className="input" placeholder="60" value={v.duration} onChange={(e) => set({ duration: e.target.value })} />
         </Field>
         <Field label={informative ? 'Bilgi fiyatı / tahmini (TL)' : 'Fiyat (TL) *'}>
-          <input type="number" className="input" placeholder={informative ? '0 veya boş' : '0'} value={v.price} onChange={(e) => set({ price: e.target.value })} />
+          <input type="number" min={0} step="0.01" className="input" placeholder={informative ? '0 veya boş' : '0'} value={v.price} onChange={(e) => set({ price: e.target.value })} />
         </Field>
       </div>
       <Field label="Kategori">
@@ -215,6 +219,7 @@ export function ServiceForm({ title, initial, cargo, onSave, onClose }: FormProp
             <input
               type="number"
               min={0}
+              step="0.01"
               className="input"
               placeholder="0 (kapora yoksa boş bırakın)"
               value={v.depositAmount}
@@ -245,7 +250,7 @@ const MIN_LOOKUP_LENGTH = 8;
 
 export function ProductForm({ title, initial, cargo, onSave, onClose, lookUp, upload }: ProductFormProps) {
   const [v, setV] = useState(initial);
-  const { saving, save } = useSave(onSave);
+  const { saving, save, refusal } = useSave(onSave);
   const [looking, setLooking] = useState(false);
   const [suggestions, setSuggestions] = useState<Suggestion[]>([]);
   const [scanning, setScanning] = useState(false);
@@ -271,7 +276,8 @@ export function ProductForm({ title, initial, cargo, onSave, onClose, lookUp, up
       setV((old) => applyLookup(old, result));
       setSuggestions(result.suggestions);
     } catch {
-      // the form stays as it was
+      // No answer (a network fault): the form stays as it was, and the same code may be looked up again.
+      if (seq === lastLookup.current) lookedUp.current = '';
     } finally {
       if (seq === lastLookup.current) setLooking(false);
     }
@@ -291,7 +297,7 @@ export function ProductForm({ title, initial, cargo, onSave, onClose, lookUp, up
   };
 
   return (
-    <FormDialog title={title} saving={saving} valid={productFormValid(v)} onSave={() => void save(v)} onClose={onClose} testId="product-form">
+    <FormDialog title={title} saving={saving} valid={productFormValid(v)} onSave={() => void save({ ...v, deliveryOptions: offeredOnly(v.deliveryOptions, cargo) })} onClose={onClose} testId="product-form" refusal={refusal}>
       <div className="flex flex-col gap-1 text-sm">
         <label htmlFor="product-barcode" className="font-medium">
           Barkod
@@ -351,7 +357,7 @@ export function ProductForm({ title, initial, cargo, onSave, onClose, lookUp, up
       </Field>
       <div className="grid grid-cols-2 gap-3">
         <Field label="Fiyat (TL) *">
-          <input type="number" className="input" placeholder="0" value={v.price} onChange={(e) => set({ price: e.target.value })} />
+          <input type="number" min={0} step="0.01" className="input" placeholder="0" value={v.price} onChange={(e) => set({ price: e.target.value })} />
         </Field>
         <Field label="Kategori">
           <input className="input" placeholder="örn. İçecek, Gıda..." value={v.category} onChange={(e) => set({ category: e.target.value })} />
@@ -402,7 +408,13 @@ export function ProductForm({ title, initial, cargo, onSave, onClose, lookUp, up
           placeholder={counted ? 'örn: 50' : 'örn: 2,5'}
           value={v.stock}
           onChange={(e) => set(stockInput(e.target.value, v.unitType))}
+          aria-invalid={stockProblem(v) !== null || undefined}
         />
+        {stockProblem(v) ? (
+          <span role="alert" className="text-xs text-red-700 dark:text-red-300" data-testid="stock-problem">
+            {stockProblem(v)}
+          </span>
+        ) : null}
       </Field>
       <VariantsEditor title="Varyantlar (isteğe bağlı, en az 2)" rows={v.variants} product onChange={(variants) => set({ variants })} />
       <OptionGroupEditor groups={v.optionGroups} onChange={(optionGroups) => set({ optionGroups })} />

@@ -6,6 +6,7 @@ import {
   cardPrice,
   firstPicture,
   isSharedItem,
+  isShownActive,
   productInStock,
   rowPrice,
   stockText,
@@ -158,7 +159,7 @@ export const ProductCard = memo(function ProductCard({
         <div className="flex flex-wrap gap-1">
           {shared ? <span className="badge badge-blue">Ortak</span> : null}
           {p.category ? <span className="badge badge-gray">{p.category}</span> : null}
-          {section !== 'pool' && (p.isActive === false || p.isAvailable === false) ? <span className="badge badge-red">Pasif</span> : null}
+          {section !== 'pool' && !isShownActive(p) ? <span className="badge badge-red">Pasif</span> : null}
           {section !== 'pool' ? (
             productInStock(p) ? <span className="badge badge-green">Stokta</span> : <span className="badge badge-red">Stok yok</span>
           ) : null}
@@ -180,7 +181,7 @@ export const ItemRow = memo(function ItemRow({ item, kind, a, text, own }: { ite
   const p = item as CatalogProduct;
   const s = item as CatalogService;
   const linked = kind === 'service' ? s.ortakServiceId : p.ortakProductId;
-  const active = kind === 'service' ? s.isActive !== false : p.isActive !== false && p.isAvailable !== false;
+  const active = isShownActive(item);
   const [broken, setBroken] = useState(false);
   const picture = kind === 'product' ? firstPicture(p) : null;
   return (
@@ -211,9 +212,15 @@ export const ItemRow = memo(function ItemRow({ item, kind, a, text, own }: { ite
         <span className="text-xs text-muted-foreground">Stok: {stockText(p.stock, p.unitType, 'tr')}</span>
       ) : null}
       <span className="w-28 text-right font-semibold">{rowPrice(item, text.money)}</span>
-      <button type="button" onClick={a.onToggle} className={cn('badge', active ? 'badge-green' : 'badge-gray')}>
-        {active ? 'Aktif' : 'Pasif'}
-      </button>
+      {a.onToggle ? (
+        <button type="button" onClick={a.onToggle} aria-pressed={active} data-testid="status-chip" className={cn('badge', active ? 'badge-green' : 'badge-gray')}>
+          {active ? 'Aktif' : 'Pasif'}
+        </button>
+      ) : (
+        <span className={cn('badge', active ? 'badge-green' : 'badge-gray')} data-testid="status-text">
+          {active ? 'Aktif' : 'Pasif'}
+        </span>
+      )}
       {own && !linked && a.onMove ? (
         <button type="button" className="btn-ghost h-8 px-2" title="Ortak Kataloga Tasi" aria-label="Ortak Kataloga Tasi" onClick={a.onMove} disabled={a.moving}>
           {a.moving ? <Loader2 className="size-4 animate-spin" /> : <Library className="size-4" />}

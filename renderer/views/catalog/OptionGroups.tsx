@@ -1,8 +1,9 @@
 import { useState } from 'react';
 import { Plus, Trash2, X } from 'lucide-react';
 import { ModalOverlay } from '@/components/ui/ModalOverlay';
-import { apiErrorMessage } from '@/lib/api';
+import { RefusalNotice, useRefusal } from '@/components/ui/Refusal';
 import { cn } from '@/lib/cn';
+import { parseMoney } from '@/lib/money';
 import { newGroup, newOption, optionGroupsProblem, type OptionGroup } from './model';
 
 /** The option-group editor used inside the forms and in the stand-alone dialog. */
@@ -76,20 +77,7 @@ export function OptionGroupEditor({ groups, onChange }: { groups: OptionGroup[];
                     value={o.name}
                     onChange={(e) => setOption(i, k, { name: e.target.value })}
                   />
-                  <input
-                    type="number"
-                    min={0}
-                    step={0.5}
-                    className="input h-8 w-24"
-                    placeholder="+₺0"
-                    title="Fiyat eklemesi"
-                    aria-label="Fiyat eklemesi"
-                    value={o.priceAdd ? String(o.priceAdd) : ''}
-                    onChange={(e) => {
-                      const n = Number.parseFloat(e.target.value);
-                      setOption(i, k, { priceAdd: Number.isFinite(n) ? n : 0 });
-                    }}
-                  />
+                  <PriceAddInput value={o.priceAdd} onChange={(priceAdd) => setOption(i, k, { priceAdd })} />
                   <span className="text-xs text-muted-foreground">₺</span>
                   <button
                     type="button"
@@ -112,6 +100,37 @@ export function OptionGroupEditor({ groups, onChange }: { groups: OptionGroup[];
   );
 }
 
+/**
+ * An option's extra price in lira and kuruş ("7,99" or "7.99"). The field keeps the text as typed, so a half-typed
+ * "7," is not wiped; the option takes the amount once it reads as one.
+ */
+function PriceAddInput({ value, onChange }: { value: number | undefined; onChange: (n: number) => void }) {
+  const [text, setText] = useState(() => (value ? String(value) : ''));
+  // An amount changed elsewhere (a reset, another copy of the group) is shown; the vendor's own typing is kept.
+  const typed = text.trim() === '' ? 0 : parseMoney(text);
+  const current = value ?? 0;
+  if (typed !== null && typed !== current) setText(current ? String(current) : '');
+  const bad = typed === null;
+  return (
+    <input
+      type="text"
+      inputMode="decimal"
+      className={cn('input h-8 w-24', bad && 'border-destructive')}
+      placeholder="+₺0"
+      title="Fiyat eklemesi"
+      aria-label="Fiyat eklemesi"
+      aria-invalid={bad || undefined}
+      value={text}
+      onChange={(e) => {
+        setText(e.target.value);
+        const n = parseMoney(e.target.value);
+        if (e.target.value.trim() === '') onChange(0);
+        else if (n !== null) onChange(n);
+      }}
+    />
+  );
+}
+
 /** The stand-alone dialog of a card's "Seçenekler": checks, then saves through the item's modifiers request. */
 export function OptionGroupDialog({
   item,
@@ -124,22 +143,18 @@ export function OptionGroupDialog({
 }) {
   const [groups, setGroups] = useState<OptionGroup[]>(() => structuredClone(item.optionGroups ?? []));
   const [saving, setSaving] = useState(false);
-  const [message, setMessage] = useState('');
+  const [problem, setProblem] = useState('');
+  const refusal = useRefusal('Kaydetme başarısız.');
+  const message = problem || refusal.message;
   const optionCount = groups.reduce((n, g) => n + g.options.length, 0);
 
   const save = async () => {
-    const problem = optionGroupsProblem(groups);
-    if (problem) return setMessage(problem);
+    const found = optionGroupsProblem(groups);
+    setProblem(found ?? '');
+    if (found) return refusal.clear();
     setSaving(true);
-    setMessage('');
-    try {
-      await onSave(groups);
-    } catch (error) {
-      const hasResponse = !!(error as { response?: unknown })?.response;
-      setMessage(hasResponse ? apiErrorMessage(error, 'Kaydetme başarısız.') : 'Kaydetme sırasında hata oluştu.');
-    } finally {
-      setSaving(false);
-    }
+    await refusal.run(() => onSave(groups));
+    setSaving(false);
   };
 
   return (
@@ -150,11 +165,7 @@ export function OptionGroupDialog({
         <div className="min-h-0 flex-1 overflow-y-auto">
           <OptionGroupEditor groups={groups} onChange={setGroups} />
         </div>
-        {message ? (
-          <p role="alert" className="mt-2 text-sm text-destructive">
-            {message}
-          </p>
-        ) : null}
+        <RefusalNotice message={message} className="mt-2" />
         <div className="mt-4 flex items-center justify-between gap-2">
           <span className="text-xs text-muted-foreground">
             {groups.length} grup · {optionCount} seçenek

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { ImageIcon, RefreshCw } from 'lucide-react';
 import { PageLoader } from '@/components/ui/BrandLoader';
+import { RefusalNotice, useRefusal } from '@/components/ui/Refusal';
 import { useTranslation } from '@/i18n';
 import { cn } from '@/lib/cn';
 import { formatDateTime, formatMoney } from '@/lib/format';
@@ -56,20 +57,20 @@ export function PackageRequestsTab() {
     return () => window.removeEventListener('socket:new-business-service-booking', onLive);
   }, [load]);
 
+  // A refused answer is shown on its booking's card; the open reason or delivery box keeps what was typed.
+  const refusal = useRefusal();
+  const [refusedFor, setRefusedFor] = useState<string | null>(null);
   const run = async (b: Booking, body: Parameters<typeof api.actOnBooking>[1]) => {
     setActing(b._id);
-    try {
-      await api.actOnBooking(b._id, body);
-      setBox(null);
-      setReason('');
-      setLinks('');
-      setNote('');
-      await load();
-    } catch {
-      // Failures leave the list as it was, without a message.
-    } finally {
-      setActing(null);
-    }
+    setRefusedFor(b._id);
+    const ok = await refusal.run(() => api.actOnBooking(b._id, body));
+    setActing(null);
+    if (!ok) return;
+    setBox(null);
+    setReason('');
+    setLinks('');
+    setNote('');
+    await load();
   };
 
   const pending = pendingCount(list);
@@ -199,6 +200,7 @@ export function PackageRequestsTab() {
                         </div>
                       </div>
                     ) : null}
+                    {refusedFor === b._id ? <RefusalNotice message={refusal.message} onDismiss={refusal.clear} /> : null}
                   </div>
                 </li>
               );

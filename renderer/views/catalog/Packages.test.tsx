@@ -62,7 +62,7 @@ const sent = (method: string, path: string) => sentBodies.filter((b) => b.method
 const cardOf = (id: string) => document.querySelector(`[data-package-id="${id}"]`) as HTMLElement;
 
 describe('packages tab', () => {
-  it('cards: tags, rating, price or "Fiyat sorunuz", terms; the switch publishes, and a refused switch says so', async () => {
+  it('cards: tags, rating, price or "Fiyat sorunuz", terms; the switch publishes, and a refused switch shows the server\'s text', async () => {
     render(<PackagesTab />);
     await eventually(() => expect(cardOf('p1')).toBeTruthy());
     expect(cardOf('p1').textContent).toContain('Uzaktan');
@@ -77,7 +77,7 @@ describe('packages tab', () => {
     expect(sent('PATCH', '/api/vendor/business-service-packages/p2')[0].body).toEqual({ businessId: 'biz-1', isActive: true });
     fail.add('PATCH /api/vendor/business-service-packages/p1');
     fireEvent.click(within(cardOf('p1')).getByRole('switch'));
-    await eventually(() => screen.getByText('Durum güncellenemedi'));
+    await eventually(() => screen.getByText('Sunucu reddetti'), 10_000);
     expect(within(cardOf('p1')).getByRole('switch').getAttribute('aria-checked')).toBe('true');
   });
 
@@ -189,14 +189,15 @@ describe('package requests tab', () => {
     await eventually(() => expect(sent('PATCH', '/api/business-service-bookings/k3')[0]?.body).toEqual({ action: 'complete' }));
   });
 
-  it('a failed load shows the empty text; a failed action leaves the list and says nothing', async () => {
+  it('a failed load shows the empty text; a refused answer leaves the list and shows the server\'s text on its card', async () => {
     fail.add('PATCH /api/business-service-bookings/k1');
     render(<PackageRequestsTab />);
     await eventually(() => expect(row('k1')).toBeTruthy());
     fireEvent.click(within(row('k1')).getByText('Kabul Et'));
     await eventually(() => expect(sent('PATCH', '/api/business-service-bookings/k1')).toHaveLength(1));
     await eventually(() => expect((within(row('k1')).getByText('Kabul Et') as HTMLButtonElement).disabled).toBe(false));
-    expect(screen.queryByRole('alert')).toBeNull();
+    expect(within(row('k1')).getByRole('alert').textContent).toBe('Sunucu reddetti');
+    expect(row('k1').getAttribute('data-status')).toBe('pending');
     fail.add('GET /api/vendor/business-service-bookings');
     fireEvent.click(screen.getByText('Yenile'));
     await eventually(() => screen.getByText('Paket talebi bulunamadı.'));

@@ -5,7 +5,7 @@ import { ModalOverlay } from '@/components/ui/ModalOverlay';
 import { Switch } from '@/components/ui/Switch';
 import { useConfirmDialog } from '@/components/ui/useConfirmDialog';
 import { useTranslation } from '@/i18n';
-import { apiErrorMessage } from '@/lib/api';
+import { refusalText } from '@/components/ui/Refusal';
 import { cn } from '@/lib/cn';
 import { useAppStore } from '@/store/appStore';
 import * as api from './packagesApi';
@@ -75,8 +75,8 @@ export function PackagesTab() {
     try {
       await api.setPublished(businessId, p._id, !p.isActive);
       setPackages((list) => list.map((x) => (x._id === p._id ? { ...x, isActive: !p.isActive } : x)));
-    } catch {
-      show(false, tp.toggleFailed);
+    } catch (error) {
+      show(false, refusalText(error, language, tp.toggleFailed));
     } finally {
       setBusy(null);
     }
@@ -89,8 +89,8 @@ export function PackagesTab() {
       await api.deletePackage(businessId, p._id);
       setPackages((list) => list.filter((x) => x._id !== p._id));
       show(true, tp.deleted);
-    } catch {
-      show(false, tp.deleteFailed);
+    } catch (error) {
+      show(false, refusalText(error, language, tp.deleteFailed));
     }
   };
 
@@ -261,7 +261,7 @@ function PackageFormDialog({
     try {
       await onSave(out.payload);
     } catch (e) {
-      setError(apiErrorMessage(e, tp.saveFailed));
+      setError(refusalText(e, language, tp.saveFailed));
       setSaving(false);
     }
   };
@@ -271,7 +271,7 @@ function PackageFormDialog({
     try {
       set({ image: await api.uploadCover(businessId, file) });
     } catch (e) {
-      setError(apiErrorMessage(e, tp.saveFailed));
+      setError(refusalText(e, language, tp.saveFailed));
     } finally {
       setUploading(false);
     }
@@ -345,7 +345,7 @@ function PackageFormDialog({
             </Field>
             <div className="grid grid-cols-3 gap-3">
               <Field label={`${tp.fixedPrice} *`}>
-                <input type="number" min={1} className="input" value={v.fixedPrice} onChange={(e) => set({ fixedPrice: e.target.value })} />
+                <input type="number" min={1} step="0.01" className="input" value={v.fixedPrice} onChange={(e) => set({ fixedPrice: e.target.value })} />
               </Field>
               {remote ? (
                 <>

@@ -1,6 +1,7 @@
 import { useMemo, useState } from 'react';
 import { Box, Check, Library, Pencil, Plus, Scissors, Trash2, X } from 'lucide-react';
 import { ModalOverlay } from '@/components/ui/ModalOverlay';
+import { RefusalNotice, useRefusal } from '@/components/ui/Refusal';
 import { cn } from '@/lib/cn';
 import { resolvePictureUrl } from '@/lib/pictureUrl';
 import { ProductCard, ServiceCard, type CardText } from './ItemViews';
@@ -22,7 +23,9 @@ export function SharedTab({
   onEdit,
   onDelete,
   money,
+  language,
 }: {
+  language: string;
   sub: Kind;
   onSub: (k: Kind) => void;
   services: CatalogService[];
@@ -49,7 +52,7 @@ export function SharedTab({
               onClick={() => onSub(k)}
               className={cn('rounded-full px-3 py-1 text-sm', sub === k ? 'bg-violet-600 text-white' : 'bg-violet-100 text-violet-800 dark:bg-violet-950 dark:text-violet-200')}
             >
-              {k === 'service' ? 'Hizmetler' : 'Ürünler'} ({k === 'service' ? services.length : products.length})
+              {k === 'service' ? pick(language, 'Hizmetler', 'Services') : pick(language, 'Ürünler', 'Products')} ({k === 'service' ? services.length : products.length})
             </button>
           ))}
         </div>
@@ -126,15 +129,19 @@ function CategoryFilter({ label, value, categories, onChange }: { label: string;
   );
 }
 
-/** Adds entries one after another; a failed one is skipped. */
-export async function addEach(entries: Entry[], add: (e: Entry) => Promise<void>) {
+/** Adds entries one after another; a refused one is skipped, and the first refusal is given back to be shown. */
+export async function addEach(entries: Entry[], add: (e: Entry) => Promise<void>): Promise<{ refused: number; error?: unknown }> {
+  let refused = 0;
+  let first: unknown;
   for (const e of entries) {
     try {
       await add(e);
-    } catch {
-      // next one
+    } catch (error) {
+      if (refused === 0) first = error;
+      refused += 1;
     }
   }
+  return refused > 0 ? { refused, error: first } : { refused };
 }
 
 /** "Ortak havuzdan hızlı ekle" on the services and products tabs. */
@@ -167,25 +174,23 @@ export function QuickAddPanel({
   const categories = useMemo(() => poolCategories(pool, fallback), [pool, fallback]);
   const matching = pool.filter((e) => poolMatches(e, search, category, fallback));
   const addable = matching.filter((e) => !inBranch.has(String(e.id)));
+  const refusal = useRefusal();
 
   const runBatch = async (entries: Entry[]) => {
     setBatch(true);
-    await addEach(
+    refusal.clear();
+    const { refused, error } = await addEach(
       entries.filter((e) => !inBranch.has(String(e.id))),
       onAdd,
     );
     setBatch(false);
-    setSelected([]);
+    if (refused > 0) refusal.show(error);
+    else setSelected([]);
   };
   const addOne = async (e: Entry) => {
     setBusy(String(e.id));
-    try {
-      await onAdd(e);
-    } catch {
-      // silent
-    } finally {
-      setBusy(null);
-    }
+    await refusal.run(() => onAdd(e));
+    setBusy(null);
   };
 
   return (
@@ -220,6 +225,7 @@ export function QuickAddPanel({
         />
         <CategoryFilter label={pick(language, 'Tüm kategoriler', 'All categories')} value={category} categories={categories} onChange={setCategory} />
       </div>
+      <RefusalNotice message={refusal.message} onDismiss={refusal.clear} />
       {matching.length === 0 ? (
         <p className="text-sm text-muted-foreground">
           {kind === 'service'
@@ -307,20 +313,26 @@ export function SharedPicker({
   const matching = pool.filter((e) => poolMatches(e, state.search, state.category, fallback));
   const addable = matching.filter((e) => !inBranch.has(String(e.id)));
   const service = kind === 'service';
+  const refusal = useRefusal();
 
+  // A refusal keeps the picker open with its choice, so what was not added can be tried again.
   const addSelected = async () => {
     const chosen = pool.filter((e) => state.selected.includes(String(e.id)) && !inBranch.has(String(e.id)));
     if (chosen.length === 0) return onState({ ...state, selected: [] });
     setBatch(true);
-    await addEach(chosen, onAdd);
+    refusal.clear();
+    const { refused, error } = await addEach(chosen, onAdd);
     setBatch(false);
+    if (refused > 0) return refusal.show(error);
     onState({ ...state, selected: [] });
     onDone();
   };
   const addAll = async () => {
     setBatch(true);
-    await addEach(addable, onAdd);
+    refusal.clear();
+    const { refused, error } = await addEach(addable, onAdd);
     setBatch(false);
+    if (refused > 0) return refusal.show(error);
     onDone();
   };
 
@@ -346,6 +358,7 @@ export function SharedPicker({
           />
           <CategoryFilter label="Tüm kategoriler" value={state.category} categories={categories} onChange={(category) => onState({ ...state, category })} />
         </div>
+        <RefusalNotice message={refusal.message} onDismiss={refusal.clear} className="mb-2" />
         {hasBranch ? (
           <div className="mb-2 flex justify-end gap-2">
             {state.selected.length > 0 ? (

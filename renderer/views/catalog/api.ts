@@ -12,7 +12,9 @@ export async function fetchCatalogRecord(businessId: string): Promise<CatalogRec
 }
 
 /** The shared catalog, or null when the request fails (the record's copy is used then). */
-export async function fetchSharedCatalog(businessId: string): Promise<{ defaultServices?: CatalogService[]; defaultProducts?: CatalogProduct[] } | null> {
+export async function fetchSharedCatalog(
+  businessId: string,
+): Promise<{ defaultServices?: CatalogService[]; defaultProducts?: CatalogProduct[]; version?: string } | null> {
   try {
     const { data } = await api.get(`/api/vendor/businesses/shared-catalog?${q(businessId)}`);
     return data && typeof data === 'object' ? data : null;
@@ -51,11 +53,19 @@ export async function saveCategories(businessId: string, customCategories: strin
   await api.put(`/api/vendor/businesses?${q(businessId)}`, { customCategories });
 }
 
-/** Writes one shared list whole; answers the server's list, or the one sent when the answer has none. */
-export async function writeShared<T extends CatalogService | CatalogProduct>(businessId: string, kind: Kind, list: T[]): Promise<T[]> {
+/**
+ * Writes one shared list whole, naming the version it was read at (the server refuses a write from an older one);
+ * answers the server's list (or the one sent when the answer has none) and the new version.
+ */
+export async function writeShared<T extends CatalogService | CatalogProduct>(
+  businessId: string,
+  kind: Kind,
+  list: T[],
+  version: string | undefined,
+): Promise<{ list: T[]; version?: string }> {
   const key = kind === 'service' ? 'defaultServices' : 'defaultProducts';
-  const { data } = await api.put('/api/vendor/businesses/shared-catalog', { businessId, [key]: list });
-  return Array.isArray(data?.[key]) ? data[key] : list;
+  const { data } = await api.put('/api/vendor/businesses/shared-catalog', { businessId, [key]: list, ...(version ? { version } : {}) });
+  return { list: Array.isArray(data?.[key]) ? data[key] : list, version: typeof data?.version === 'string' ? data.version : undefined };
 }
 
 export async function customizeForBranch(businessId: string, branchId: string, type: Kind, itemId: string, overrides: object): Promise<void> {

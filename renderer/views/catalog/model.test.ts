@@ -16,6 +16,8 @@ import {
   servicePayload,
   serviceFormValid,
   stockInput,
+  stockProblem,
+  productFormValid,
   stockText,
   withCategory,
   type CatalogProduct,
@@ -106,6 +108,19 @@ describe('catalog rules', () => {
     ['', 'kg', '', false],
   ] as const)('typing %j as stock in %s keeps %j (in stock: %s)', (raw, unit, stock, available) => {
     expect(stockInput(raw, unit)).toEqual({ stock, isAvailable: available });
+  });
+
+  // A decimal stock typed for kilos stays a fault when the unit becomes a counted one: flagged, the form not saved.
+  it.each([
+    ['2.5', 'kg', false],
+    ['2.5', 'piece', true],
+    ['2,5', 'portion', true],
+    ['3', 'piece', false],
+    ['', 'piece', false],
+    ['3.0', 'piece', false],
+  ] as const)('stock %j in %s is flagged: %s', (stock, unitType, flagged) => {
+    expect(stockProblem({ stock, unitType }) !== null).toBe(flagged);
+    expect(productFormValid({ ...emptyProductForm(), name: 'Et', price: '10', stock, unitType })).toBe(!flagged);
   });
 
   it('product payload: stock as a number, left out when empty; "Genel" by default', () => {

@@ -184,6 +184,8 @@ export const linkOf = (item: CatalogService | CatalogProduct, kind: Kind) =>
   kind === 'service' ? (item as CatalogService).ortakServiceId : (item as CatalogProduct).ortakProductId;
 
 export const isSharedItem = (item: CatalogService | CatalogProduct, kind: Kind) => !!item._isOrtak || !!linkOf(item, kind);
+/** A shared entry a branch offers as it is (not the branch's own version of one). */
+export const offeredUnchanged = (item: CatalogService | CatalogProduct, kind: Kind) => !!item._isOrtak && !linkOf(item, kind);
 
 /** The card's price: the lowest variant price with " TL+", else the money text. */
 export function cardPrice(item: ItemBase, money: (n: number) => string): string {
@@ -199,8 +201,11 @@ export function rowPrice(item: ItemBase, money: (n: number) => string): string {
 }
 
 /** What clicking a status chip sends. */
-export const serviceToggle = (s: CatalogService) => ({ isActive: s.isActive === false });
-export const productToggle = (p: CatalogProduct) => ({ isAvailable: p.isActive === false });
+// The status chip of both kinds is `isActive` alone, shown, sent and stored: stock (`isAvailable`) has its own tag,
+// and a chip that read one flag but wrote another could never turn back.
+export const isShownActive = (item: { isActive?: boolean }) => item.isActive !== false;
+export const serviceToggle = (s: CatalogService) => ({ isActive: !isShownActive(s) });
+export const productToggle = (p: CatalogProduct) => ({ isActive: !isShownActive(p) });
 export const productInStock = (p: CatalogProduct) => (p.isAvailable ?? p.isActive) !== false;
 
 // ---- forms ------------------------------------------------------------------------------------------------
@@ -348,7 +353,18 @@ export type ProductPayload = ReturnType<typeof productPayload>;
 export const serviceFormValid = (v: ServiceFormValues) =>
   v.name.trim() !== '' && (v.pricingModel === 'deposit_then_final' || num(v.price) > 0 || namedVariants(v.variants).length >= 2);
 
-export const productFormValid = (v: ProductFormValues) => v.name.trim() !== '' && (num(v.price) > 0 || namedVariants(v.variants).length >= 2);
+/**
+ * A stock typed for a measured unit (2,5 kg) that no longer fits after the unit became a counted one: flagged, not
+ * silently cut, so the vendor decides the whole number (the server refuses a fraction of a piece).
+ */
+export function stockProblem(v: Pick<ProductFormValues, 'stock' | 'unitType'>): string | null {
+  const text = v.stock.trim().replace(',', '.');
+  if (text === '' || !isCountedUnit(v.unitType)) return null;
+  return Number.isInteger(Number(text)) ? null : 'Bu satış biriminde stok tam sayı olmalıdır; lütfen düzeltin.';
+}
+
+export const productFormValid = (v: ProductFormValues) =>
+  v.name.trim() !== '' && (num(v.price) > 0 || namedVariants(v.variants).length >= 2) && stockProblem(v) === null;
 
 /** Typing into the stock field: the text to keep and whether the product is then in stock. */
 export function stockInput(raw: string, unit: UnitType): { stock: string; isAvailable: boolean } {
@@ -463,7 +479,8 @@ export const sharedServiceId = (now = Date.now()) => `ortak_svc_${now}`;
 export const sharedProductId = (now = Date.now()) => `ortak_${now}`;
 
 const SERVICE_SHARED_FIELDS = ['name', 'description', 'duration', 'price', 'category', 'requiresAppointment', 'depositAmount', 'pricingModel', 'serviceType', 'variants'] as const;
-const PRODUCT_SHARED_FIELDS = ['name', 'description', 'price', 'category', 'barcode', 'images', 'deliveryOptions', 'stock', 'isAvailable', 'unitType', 'variants'] as const;
+// The product form edits option groups, so a shared product keeps what the vendor set there.
+const PRODUCT_SHARED_FIELDS = ['name', 'description', 'price', 'category', 'barcode', 'images', 'deliveryOptions', 'stock', 'isAvailable', 'unitType', 'variants', 'optionGroups'] as const;
 
 const only = <T extends object>(source: T, fields: readonly string[]) =>
   Object.fromEntries(fields.filter((f) => (source as Record<string, unknown>)[f] !== undefined).map((f) => [f, (source as Record<string, unknown>)[f]]));

@@ -32,7 +32,7 @@ beforeAll(async () => {
   server = await startServer((req, res) => {
     const path = req.url.split('?')[0];
     if (req.method === 'GET' && path === '/api/vendor/customers') return sendJson(res, 200, { customers: [...fixture(), ...Array.from({ length: many }, (_, i) => ({ _id: `m${i}`, name: `Müşteri ${i}` }))], stats: { total: 2, vip: 1, totalRevenue: 1250, avgOrder: 312.5 } });
-    if (req.method === 'PATCH' && path.startsWith('/api/vendor/customers/')) return failBlock ? sendJson(res, 500, { error: 'x' }) : sendJson(res, 200, { ok: true });
+    if (req.method === 'PATCH' && path.startsWith('/api/vendor/customers/')) return failBlock ? sendJson(res, 409, { error: 'Müşterinin açık siparişi var' }) : sendJson(res, 200, { ok: true });
     sendJson(res, 404, { error: 'Bulunamadı' });
   });
 });
@@ -82,7 +82,8 @@ describe('customers page', () => {
     await eventually(() => expect(screen.getAllByTestId('customer-row')).toHaveLength(2));
     fireEvent.click(within(row('c1')).getByText('Detay →'));
     const detail = screen.getByTestId('customer-detail');
-    expect(detail.textContent).toContain('#1007');
+    // The order number as the server writes it, with nothing put before it.
+    expect(within(detail).getByTestId('recent-order-number').textContent).toBe('1007');
     fireEvent.click(within(detail).getByTestId('block-button'));
     const dialog = screen.getByRole('alertdialog');
     expect(dialog.textContent).toContain('Bu müşteriyi engellemek istediğinizden emin misiniz?');
@@ -93,11 +94,12 @@ describe('customers page', () => {
     expect([patch.url, JSON.parse(patch.body)]).toEqual(['/api/vendor/customers/block', { userId: 'u1', businessId: 'biz-1' }]);
     expect(server.calls('/api/vendor/customers').filter((c) => c.method === 'GET').length).toBeGreaterThan(0);
 
-    // A refused unblock changes nothing.
+    // A refused unblock changes nothing and says why.
     failBlock = true;
     fireEvent.click(within(detail).getByTestId('block-button'));
     fireEvent.click(within(screen.getByRole('alertdialog')).getByRole('button', { name: 'Engeli kaldır' }));
     await eventually(() => expect((within(detail).getByTestId('block-button') as HTMLButtonElement).disabled).toBe(false));
+    await eventually(() => expect(within(detail).getByRole('alert').textContent).toBe('Müşterinin açık siparişi var'), 10_000);
     expect(within(detail).getByTestId('block-button').textContent).toBe('Engeli Kaldır');
   });
 });

@@ -2,6 +2,7 @@ import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } f
 import { Crown, Mail, Phone, RefreshCw, ShoppingBag, Star, TrendingUp, Users, X } from 'lucide-react';
 import { ModalOverlay } from '@/components/ui/ModalOverlay';
 import { BrandLoader } from '@/components/ui/BrandLoader';
+import { RefusalNotice, useRefusal } from '@/components/ui/Refusal';
 import { StatCard } from '@/components/ui/StatCard';
 import { useConfirmDialog } from '@/components/ui/useConfirmDialog';
 import { pick, useTranslation } from '@/i18n';
@@ -52,6 +53,7 @@ export function CustomersPage() {
   const [blocking, setBlocking] = useState(false);
   const loadSeq = useRef(0);
   const { confirm, ConfirmDialog } = useConfirmDialog();
+  const refusal = useRefusal();
 
   const load = useCallback(async () => {
     const seq = ++loadSeq.current;
@@ -93,18 +95,19 @@ export function CustomersPage() {
     );
     if (!ok) return;
     setBlocking(true);
-    try {
+    await refusal.run(async () => {
       await setBlocked(businessId, customer.userId ?? customer._id, block);
       setCustomers((list) => withBlocked(list, customer, block));
       setDetail((d) => (d && d._id === customer._id ? { ...d, isBlocked: block } : d));
-    } catch {
-      // nothing changes, nothing is shown
-    } finally {
-      setBlocking(false);
-    }
+    });
+    setBlocking(false);
   };
 
-  const closeDetail = useCallback(() => setDetail(null), []);
+  const { clear: clearRefusal } = refusal;
+  const closeDetail = useCallback(() => {
+    setDetail(null);
+    clearRefusal();
+  }, [clearRefusal]);
 
   return (
     <div className="flex flex-col gap-5" data-testid="customers-page">
@@ -292,7 +295,9 @@ export function CustomersPage() {
                 <ul className="flex flex-col gap-1 text-sm">
                   {detail.recentOrders.map((o) => (
                     <li key={o.id} className="flex justify-between gap-2 rounded-md bg-muted/60 px-3 py-2">
-                      <span className="font-mono">#{o.orderNumber}</span>
+                      <span className="font-mono" data-testid="recent-order-number">
+                        {o.orderNumber}
+                      </span>
                       <span className="text-muted-foreground">{dayText(o.date)}</span>
                       <span className="tabular-nums">{money(o.total)}</span>
                     </li>
@@ -300,6 +305,7 @@ export function CustomersPage() {
                 </ul>
               </div>
             ) : null}
+            <RefusalNotice message={refusal.message} className="mt-4" />
             <div className="mt-5 flex items-center justify-between gap-2">
               <span className="text-sm font-medium text-red-700 dark:text-red-400" data-testid="blocked-note">
                 {detail.isBlocked ? `⛔ ${tc.isBlocked}` : ''}

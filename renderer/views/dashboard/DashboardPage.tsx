@@ -15,6 +15,7 @@ import {
   X,
 } from 'lucide-react';
 import { PageLoader } from '@/components/ui/BrandLoader';
+import { RefusalNotice, useRefusal } from '@/components/ui/Refusal';
 import { StatCard } from '@/components/ui/StatCard';
 import { StatusBadge } from '@/components/ui/StatusBadge';
 import { fillPlaceholders, pick, useTranslation } from '@/i18n';
@@ -70,6 +71,8 @@ export function DashboardPage() {
   const [failed, setFailed] = useState(false);
   const subscription = useKeyedLoad(businessId, loadSubscription);
   const [busyRow, setBusyRow] = useState<string | null>(null);
+  // A refused quick action leaves the row as it was and says why above the list.
+  const refusal = useRefusal();
   const loadSeq = useRef(0);
 
   const load = useCallback(async () => {
@@ -127,14 +130,9 @@ export function DashboardPage() {
 
   const quickStatus = async (appointmentId: string, status: 'confirmed' | 'cancelled') => {
     setBusyRow(appointmentId);
-    try {
-      await setAppointmentStatus(businessId, appointmentId, status);
-      await load();
-    } catch {
-      // a failed quick action changes nothing and says nothing
-    } finally {
-      setBusyRow(null);
-    }
+    const ok = await refusal.run(() => setAppointmentStatus(businessId, appointmentId, status));
+    setBusyRow(null);
+    if (ok) await load();
   };
 
   const appointments = Array.isArray(summary.recentAppointments) ? summary.recentAppointments : [];
@@ -210,6 +208,7 @@ export function DashboardPage() {
         );
       })}
 
+      <RefusalNotice message={refusal.message} onDismiss={refusal.clear} />
       <div className="grid gap-6 xl:grid-cols-2">
         <ListSection
           testId="today-appointments"

@@ -3,7 +3,7 @@ import dynamic from 'next/dynamic';
 import { AlertTriangle, Check, ChevronDown, ChevronRight, Loader2, Map as MapIcon, RefreshCw, Search, Truck, X } from 'lucide-react';
 import { PageLoader } from '@/components/ui/BrandLoader';
 import { useTranslation } from '@/i18n';
-import { apiErrorMessage } from '@/lib/api';
+import { refusalText } from '@/components/ui/Refusal';
 import { cn } from '@/lib/cn';
 import { useAppStore } from '@/store/appStore';
 import { fetchBoundaries, fetchBusiness, saveDeliveryZones } from './api';
@@ -192,7 +192,7 @@ export function DeliveryZonesPage() {
       flashTimer.current = setTimeout(() => setFlash(false), SAVED_FLASH_MS);
     } catch (error) {
       // The edits and the unsaved state stay; the server's reason is shown beside the buttons.
-      setSaveError(apiErrorMessage(error, language === 'tr' ? 'Kaydedilemedi' : 'Could not be saved'));
+      setSaveError(refusalText(error, language, language === 'tr' ? 'Kaydedilemedi' : 'Could not be saved'));
     } finally {
       setSaving(false);
     }
@@ -337,11 +337,11 @@ export function DeliveryZonesPage() {
                   </span>
                   <label className="flex flex-col gap-1 text-xs" htmlFor="dz-bulk-min">
                     {tz.minBasket}
-                    <input id="dz-bulk-min" type="number" min={0} className="input h-8 w-28" placeholder="0" value={bulkMin} onChange={(e) => setBulkMin(e.target.value)} />
+                    <input id="dz-bulk-min" type="number" min={0} step="0.01" className="input h-8 w-28" placeholder="0" value={bulkMin} onChange={(e) => setBulkMin(e.target.value)} />
                   </label>
                   <label className="flex flex-col gap-1 text-xs" htmlFor="dz-bulk-fee">
                     {tz.deliveryFee}
-                    <input id="dz-bulk-fee" type="number" min={0} className="input h-8 w-28" placeholder="0" value={bulkFee} onChange={(e) => setBulkFee(e.target.value)} />
+                    <input id="dz-bulk-fee" type="number" min={0} step="0.01" className="input h-8 w-28" placeholder="0" value={bulkFee} onChange={(e) => setBulkFee(e.target.value)} />
                   </label>
                   <button type="button" className="btn-primary h-8" disabled={bulkMin === '' && bulkFee === ''} onClick={() => setPrices((p) => applyBulk(p, selected, bulkMin, bulkFee))}>
                     {tz.applyBulk}

@@ -2,6 +2,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { BedDouble, Brush, LayoutGrid, Loader2, LogIn, LogOut, Plus, Receipt, RefreshCw, Search, Users, X } from 'lucide-react';
 import { EmptyState, ModalOverlay, PageLoader, StatCard, SteppedList, useConfirmDialog } from '@/components/ui';
 import { apiErrorMessage, apiErrorStatus } from '@/lib/api';
+import { refusalText } from '@/components/ui/Refusal';
 import { cn } from '@/lib/cn';
 import { formatMoney } from '@/lib/format';
 import { isModuleActive } from '@/lib/modules';
@@ -128,7 +129,7 @@ export function HotelPage() {
       setForm(defaultStayForm(new Date()));
       void load();
     } catch (err) {
-      setError(apiErrorStatus(err) === 409 ? 'Bu odada zaten aktif konaklama var.' : apiErrorMessage(err, 'Kayıt yapılamadı'));
+      setError(apiErrorStatus(err) === 409 ? 'Bu odada zaten aktif konaklama var.' : refusalText(err, 'tr', 'Kayıt yapılamadı'));
     } finally {
       setSaving(false);
     }
@@ -142,8 +143,8 @@ export function HotelPage() {
       await closeFolio(slug, folio.stay._id);
       await loadFolio(folio.stay._id);
       await load();
-    } catch {
-      setError('Folio kapatılamadı');
+    } catch (err) {
+      setError(refusalText(err, 'tr', 'Folio kapatılamadı'));
     }
   };
 

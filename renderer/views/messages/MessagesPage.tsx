@@ -3,6 +3,7 @@ import { LoaderCircle, MessageSquare, RefreshCw, Send } from 'lucide-react';
 import { BrandLoader } from '@/components/ui/BrandLoader';
 import { EmptyState } from '@/components/ui/EmptyState';
 import { pick, useTranslation } from '@/i18n';
+import { refusalText } from '@/components/ui/Refusal';
 import { apiErrorMessage } from '@/lib/api';
 import { cn } from '@/lib/cn';
 import { useAppStore } from '@/store/appStore';
@@ -189,7 +190,7 @@ export function MessagesPage() {
       scrollToEnd();
       void loadList();
     } catch (error) {
-      setMessageError(apiErrorMessage(error, 'Mesaj gönderilemedi', { allowRawMessage: true }));
+      setMessageError(refusalText(error, 'tr', 'Mesaj gönderilemedi'));
     } finally {
       setSending(false);
     }

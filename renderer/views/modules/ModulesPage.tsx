@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { Loader2, Power, Save } from 'lucide-react';
 import { Switch } from '@/components/ui/Switch';
-import { apiErrorMessage } from '@/lib/api';
+import { refusalText } from '@/components/ui/Refusal';
 import { availableModules, moduleLabel } from '@/lib/modules';
 import { useAppStore } from '@/store/appStore';
 import { saveModules } from './api';
@@ -41,7 +41,7 @@ export function ModulesPage() {
       if (timer.current) clearTimeout(timer.current);
       timer.current = setTimeout(() => setSaved(false), SAVED_MS);
     } catch (err) {
-      setError(apiErrorMessage(err, 'Modüller kaydedilemedi'));
+      setError(refusalText(err, 'tr', 'Modüller kaydedilemedi'));
     } finally {
       setSaving(false);
     }

@@ -1,13 +1,14 @@
 import { useState } from 'react';
 import { CircleCheck, CircleX, X } from 'lucide-react';
 import { ModalOverlay } from '@/components/ui/ModalOverlay';
+import { RefusalNotice } from '@/components/ui/Refusal';
 import type { Dictionary } from '@/i18n';
 import { formatMoney } from '@/lib/format';
 import { addedLaterItems, isClosed, lineAmount, orderNumberText, type Order } from './model';
 
 const panel = 'card w-full max-w-md p-5';
 
-export function CancelDialog({ onClose, onConfirm }: { onClose(): void; onConfirm(reason: string): void }) {
+export function CancelDialog({ onClose, onConfirm, refusal = '' }: { onClose(): void; onConfirm(reason: string): void; refusal?: string }) {
   const [reason, setReason] = useState('');
   return (
     <ModalOverlay onClose={onClose}>
@@ -23,6 +24,7 @@ export function CancelDialog({ onClose, onConfirm }: { onClose(): void; onConfir
           placeholder="Ürün yok, stok bitti, müşteri vazgeçti..."
           onChange={(e) => setReason(e.target.value)}
         />
+        <RefusalNotice message={refusal} className="mt-3" />
         <div className="mt-4 flex justify-end gap-2">
           <button type="button" className="btn-secondary" onClick={onClose}>
             Vazgeç
@@ -36,7 +38,7 @@ export function CancelDialog({ onClose, onConfirm }: { onClose(): void; onConfir
   );
 }
 
-export function DeliveryDialog({ order, onClose, onConfirm }: { order: Order; onClose(): void; onConfirm(): void }) {
+export function DeliveryDialog({ order, onClose, onConfirm, refusal = '' }: { order: Order; onClose(): void; onConfirm(): void; refusal?: string }) {
   return (
     <ModalOverlay onClose={onClose}>
       <div className={panel} role="dialog" aria-label="Teslim Onayı" data-testid="delivery-dialog">
@@ -44,6 +46,7 @@ export function DeliveryDialog({ order, onClose, onConfirm }: { order: Order; on
           <CircleCheck className="size-5 text-primary" aria-hidden="true" /> Teslim Onayı
         </h3>
         <p className="mt-2 text-sm">Sipariş #{orderNumberText(order)} teslim edildi olarak işaretlensin mi?</p>
+        <RefusalNotice message={refusal} className="mt-3" />
         <div className="mt-4 flex justify-end gap-2">
           <button type="button" className="btn-secondary" onClick={onClose}>
             Vazgeç
@@ -61,8 +64,10 @@ export function CargoDialog({
   t,
   onClose,
   onSave,
+  refusal = '',
 }: {
   t: Dictionary['orders'];
+  refusal?: string;
   onClose(): void;
   onSave(code: string, carrier: string): Promise<void>;
 }) {
@@ -89,6 +94,7 @@ export function CargoDialog({
           {t.cargoCarrierLabel}
           <input className="input mt-1" value={carrier} placeholder="ör. Yurtiçi, MNG, Aras" onChange={(e) => setCarrier(e.target.value)} />
         </label>
+        <RefusalNotice message={refusal} className="mt-3" />
         <div className="mt-4 flex justify-end gap-2">
           <button type="button" className="btn-secondary" onClick={onClose}>
             Vazgeç
@@ -107,8 +113,10 @@ export function AddedItemsDialog({
   language,
   onClose,
   onConfirm,
+  refusal = '',
 }: {
   order: Order;
+  refusal?: string;
   language: string;
   onClose(): void;
   onConfirm(note: string): Promise<void>;
@@ -140,6 +148,7 @@ export function AddedItemsDialog({
           ))}
         </ul>
         <input className="input mt-3" value={note} placeholder="İptal sebebi (isteğe bağlı)" onChange={(e) => setNote(e.target.value)} />
+        <RefusalNotice message={refusal} className="mt-3" />
         <div className="mt-4 flex justify-end gap-2">
           <button type="button" className="btn-secondary" onClick={onClose}>
             Vazgeç

@@ -122,7 +122,7 @@ describe('orders page', () => {
     await eventually(() => expect(screen.queryByTestId('added-dialog')).toBeNull());
   });
 
-  it('a refused delivery changes nothing and shows nothing; the card of a cargo order without tracking opens the cargo dialog', async () => {
+  it('a refused delivery changes nothing and keeps its dialog with the server\'s text; the card of a cargo order without tracking opens the cargo dialog', async () => {
     render(<OrdersPage />);
     await eventually(() => screen.getByText('#1001'));
     fireEvent.click(tabButton('active'));
@@ -130,8 +130,10 @@ describe('orders page', () => {
     expect(screen.getByTestId('delivery-dialog').textContent).toContain('Sipariş #0003 teslim edildi olarak işaretlensin mi?');
     fireEvent.click(within(screen.getByTestId('delivery-dialog')).getByText('Teslim Edildi'));
     await eventually(() => expect(patches).toHaveLength(1));
-    await eventually(() => expect(within(card('o-cargo-0000003')).getByText('Teslim Edildi')).toBeTruthy());
+    await eventually(() => expect(within(screen.getByTestId('delivery-dialog')).getByRole('alert').textContent).toBe('Sipariş bu aşamaya geçirilemez'), 10_000);
     expect(card('o-cargo-0000003').dataset.status).toBe('delivering');
+    fireEvent.click(within(screen.getByTestId('delivery-dialog')).getByText('Vazgeç'));
+    expect(screen.queryByRole('alert')).toBeNull();
 
     fireEvent.click(card('o-cargo-0000003'));
     expect(screen.getByTestId('order-detail')).toBeTruthy();

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { Calendar, ChefHat, CircleCheck, Clock, Inbox, RefreshCw, ShoppingBag } from 'lucide-react';
 import { PageLoader } from '@/components/ui/BrandLoader';
+import { RefusalNotice, useRefusal } from '@/components/ui/Refusal';
 import { StatCard } from '@/components/ui/StatCard';
 import { RoleNotice } from '@/components/ui/RoleNotice';
 import { useCan } from '@/lib/permissions';
@@ -64,6 +65,7 @@ export function OrdersPage() {
   const [loading, setLoading] = useState(true);
   const [tab, setTab] = useState<TabKey>('pending');
   const [busyId, setBusyId] = useState<string | null>(null);
+  const refusal = useRefusal();
   const [linkBusyId, setLinkBusyId] = useState<string | null>(null);
   const [copiedId, setCopiedId] = useState<string | null>(null);
   const [dialog, setDialog] = useState<Dialog>(null);
@@ -104,41 +106,41 @@ export function OrdersPage() {
     [],
   );
 
-  // Every write is one PATCH; success reloads the whole list, failure leaves everything as it was.
+  // Every write is one PATCH; success reloads the whole list, a refusal leaves everything as it was and says why
+  // (in the dialog that made it, else above the list). True when it went through.
+  const { run: runWrite } = refusal;
   const change = useCallback(
-    async (order: Order, body: OrderChange) => {
-      if (!businessId) return;
+    async (order: Order, body: OrderChange): Promise<boolean> => {
+      if (!businessId) return false;
       setBusyId(order._id);
-      try {
-        await updateOrder(businessId, order._id, body);
-        await load(true);
-      } catch {
-        // the list stays as it was
-      } finally {
-        setBusyId((id) => (id === order._id ? null : id));
-      }
+      const ok = await runWrite(() => updateOrder(businessId, order._id, body));
+      setBusyId((id) => (id === order._id ? null : id));
+      if (ok) await load(true);
+      return ok;
     },
-    [businessId, load],
+    [businessId, load, runWrite],
   );
 
-  const paymentLink = useCallback(async (order: Order) => {
-    setLinkBusyId(order._id);
-    try {
-      const link = await requestPaymentLink(order._id);
-      if (link && (await copyText(link))) {
-        setCopiedId(order._id);
-        if (copiedTimer.current) clearTimeout(copiedTimer.current);
-        copiedTimer.current = setTimeout(() => setCopiedId(null), COPIED_MS);
-      }
-    } catch {
-      // nothing to show
-    } finally {
+  const paymentLink = useCallback(
+    async (order: Order) => {
+      setLinkBusyId(order._id);
+      await runWrite(async () => {
+        const link = await requestPaymentLink(order._id);
+        if (link && (await copyText(link))) {
+          setCopiedId(order._id);
+          if (copiedTimer.current) clearTimeout(copiedTimer.current);
+          copiedTimer.current = setTimeout(() => setCopiedId(null), COPIED_MS);
+        }
+      });
       setLinkBusyId((id) => (id === order._id ? null : id));
-    }
-  }, []);
+    },
+    [runWrite],
+  );
 
+  const { clear: clearRefusal } = refusal;
   const onAction = useCallback(
     (order: Order, action: OrderAction) => {
+      clearRefusal();
       switch (action.kind) {
         case 'stage':
           void change(order, { status: action.status });
@@ -160,7 +162,7 @@ export function OrdersPage() {
           break;
       }
     },
-    [change, paymentLink],
+    [change, paymentLink, clearRefusal],
   );
 
   const onOpen = useCallback(
@@ -179,9 +181,15 @@ export function OrdersPage() {
   // orders never block a tab switch.
   const { visible, hasMore, moreRef, more } = useDrawnInSteps(shown, CARDS_PER_STEP, `${tab}|${businessId}`);
 
-  const closeDialog = useCallback(() => setDialog(null), []);
+  const closeDialog = useCallback(() => {
+    setDialog(null);
+    clearRefusal();
+  }, [clearRefusal]);
   const closeDetail = useCallback(() => setDetail(null), []);
-  const closeCargo = useCallback(() => setCargoFor(null), []);
+  const closeCargo = useCallback(() => {
+    setCargoFor(null);
+    clearRefusal();
+  }, [clearRefusal]);
 
   return (
     <div className="flex flex-col gap-5" data-testid="orders-page">
@@ -220,6 +228,8 @@ export function OrdersPage() {
           {to.refresh}
         </button>
       </div>
+
+      {!dialog && !cargoFor ? <RefusalNotice message={refusal.message} onDismiss={refusal.clear} /> : null}
 
       {loading ? (
         <div className="card">
@@ -268,20 +278,20 @@ export function OrdersPage() {
         <CargoDialog
           t={to}
           onClose={closeCargo}
+          refusal={refusal.message}
           onSave={async (code, carrier) => {
             const order = cargoFor;
-            await change(order, { cargoTrackingCode: code, cargoCarrier: carrier });
-            setCargoFor(null);
+            if (await change(order, { cargoTrackingCode: code, cargoCarrier: carrier })) setCargoFor(null);
           }}
         />
       ) : null}
       {dialog?.kind === 'cancel' ? (
         <CancelDialog
           onClose={closeDialog}
-          onConfirm={(reason) => {
+          refusal={refusal.message}
+          onConfirm={async (reason) => {
             const trimmed = reason.trim();
-            void change(dialog.order, trimmed ? { status: 'cancelled', cancelReason: trimmed } : { status: 'cancelled' });
-            setDialog(null);
+            if (await change(dialog.order, trimmed ? { status: 'cancelled', cancelReason: trimmed } : { status: 'cancelled' })) setDialog(null);
           }}
         />
       ) : null}
@@ -289,9 +299,9 @@ export function OrdersPage() {
         <DeliveryDialog
           order={dialog.order}
           onClose={closeDialog}
-          onConfirm={() => {
-            void change(dialog.order, { status: 'delivered' });
-            setDialog(null);
+          refusal={refusal.message}
+          onConfirm={async () => {
+            if (await change(dialog.order, { status: 'delivered' })) setDialog(null);
           }}
         />
       ) : null}
@@ -300,11 +310,11 @@ export function OrdersPage() {
           order={dialog.order}
           language={language}
           onClose={closeDialog}
+          refusal={refusal.message}
           onConfirm={async (note) => {
             const order = dialog.order;
             const trimmed = note.trim();
-            await change(order, trimmed ? { items: keptItems(order), cancelledAddedNote: trimmed } : { items: keptItems(order) });
-            setDialog(null);
+            if (await change(order, trimmed ? { items: keptItems(order), cancelledAddedNote: trimmed } : { items: keptItems(order) })) setDialog(null);
           }}
         />
       ) : null}

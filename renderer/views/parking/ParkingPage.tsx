@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useMemo, useState, type ReactNode } from 'react';
 import { Accessibility, Ban, CalendarDays, Camera, Car, CircleParking, Lock, Plus, RefreshCw, Trash2, Video, X, Zap } from 'lucide-react';
 import { ModalOverlay, PageLoader, StatCard, SteppedList } from '@/components/ui';
-import { apiErrorMessage } from '@/lib/api';
+import { RefusalNotice, refusalText, useRefusal } from '@/components/ui/Refusal';
 import { cn } from '@/lib/cn';
 import { useTranslation } from '@/i18n';
 import { useAppStore } from '@/store/appStore';
@@ -63,6 +63,8 @@ export function ParkingPage() {
   const [block, setBlock] = useState<BlockForm | null>(null);
   // A refused save keeps its dialog open and says why (the server's text), so the desk is never left guessing.
   const [refusal, setRefusal] = useState('');
+  // A refused removal leaves its row and says why at the top of the page.
+  const listRefusal = useRefusal();
 
   const load = useCallback(
     async (date?: string) => {
@@ -103,7 +105,7 @@ export function ParkingPage() {
       setSlots(await setupParking(businessId, created, hourlyRate(setup.rate)));
       setSetup(null);
     } catch (err) {
-      setRefusal(apiErrorMessage(err, 'Kaydedilemedi'));
+      setRefusal(refusalText(err, 'tr', 'Kaydedilemedi'));
     } finally {
       setSaving(false);
     }
@@ -118,7 +120,7 @@ export function ParkingPage() {
       setReservation(null);
       void load(day);
     } catch (err) {
-      setRefusal(apiErrorMessage(err, 'Kaydedilemedi'));
+      setRefusal(refusalText(err, 'tr', 'Kaydedilemedi'));
     } finally {
       setSaving(false);
     }
@@ -133,25 +135,20 @@ export function ParkingPage() {
       setBlock(null);
       void load(day);
     } catch (err) {
-      setRefusal(apiErrorMessage(err, 'Kaydedilemedi'));
+      setRefusal(refusalText(err, 'tr', 'Kaydedilemedi'));
     } finally {
       setSaving(false);
     }
   };
 
   const remove = async (id: string, type: 'reservation' | 'block') => {
-    try {
-      await removeEntry(businessId, id, type);
-      void load(day);
-    } catch {
-      // The row stays.
-    }
+    if (await listRefusal.run(() => removeEntry(businessId, id, type))) void load(day);
   };
 
   const setupDialog = setup ? (
     <Dialog title={t.setupTitle} description={t.setupDesc} onClose={() => setSetup(null)} refusal={refusal}>
       <Labelled label={t.hourlyRate}>
-        <input className="input" type="number" min={0} value={setup.rate} onChange={(e) => setSetup({ ...setup, rate: e.target.value })} />
+        <input className="input" type="number" min={0} step="0.01" value={setup.rate} onChange={(e) => setSetup({ ...setup, rate: e.target.value })} />
       </Labelled>
       <div className="flex flex-col gap-2">
         <span className="text-sm font-medium">{t.parkingAreas}</span>
@@ -223,6 +220,7 @@ export function ParkingPage() {
 
   return (
     <div className="flex flex-col gap-4" data-testid="parking-page">
+      <RefusalNotice message={listRefusal.message} onDismiss={listRefusal.clear} />
       <div className="flex flex-wrap items-start justify-between gap-3">
         <Header title="Otopark Yönetimi" description="Otopark rezervasyonları ve alan yönetimi" />
         <div className="flex flex-wrap gap-2">

@@ -6,6 +6,7 @@ import { PaymentMethodsEditor } from '@/components/payment/PaymentMethodsEditor'
 import { fetchPaymentSettings, saveFeatures, savePaymentSettings } from '@/components/payment/api';
 import { DEFAULT_PAYMENT_SETTINGS, ownFeaturesToSave, type PaymentSettings } from '@/components/payment/model';
 import { pick, useTranslation } from '@/i18n';
+import { refusalText } from '@/components/ui/Refusal';
 import { apiErrorMessage } from '@/lib/api';
 import { useAppStore } from '@/store/appStore';
 import { fetchBusinessFeatures } from './api';
@@ -92,7 +93,7 @@ export function PaymentPage() {
       if (timer.current) clearTimeout(timer.current);
       timer.current = setTimeout(() => setSaved(false), FLASH_MS);
     } catch (err) {
-      setError(apiErrorMessage(err, 'Kaydedilemedi'));
+      setError(refusalText(err, language, 'Kaydedilemedi'));
     } finally {
       setSaving(false);
     }

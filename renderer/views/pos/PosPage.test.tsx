@@ -4,15 +4,19 @@ import { useAppStore } from '@/store/appStore';
 import { eventually, sendJson, startServer, type TestServer } from '@/test/httpServer';
 import { PosPage } from './PosPage';
 
+let secondBranch = false;
 const business = () => ({
   id: 'biz-1',
-  branches: [{ id: 'br-1', name: 'Merkez' }],
+  branches: [{ id: 'br-1', name: 'Merkez' }, ...(secondBranch ? [{ id: 'br-2', name: 'Sahil' }] : [])],
   defaultProducts: [
     { id: 'p-ayran', name: 'Ayran', price: 40, barcode: '8690000000017', category: 'İçecekler', stock: 12 },
     { id: 'p-adana', name: 'Adana', price: 0, category: 'Kebaplar', variants: [{ name: '1 Porsiyon', price: 420 }, { name: '1.5 Porsiyon', price: 590 }] },
   ],
   branchOrtakProductIds: [{ branchId: 'br-1', productIds: ['p-ayran', 'p-adana'] }],
-  branchProducts: [{ branchId: 'br-1', products: [{ id: 'p-kola', name: 'Kola', price: 60, stock: 0 }] }],
+  branchProducts: [
+    { branchId: 'br-1', products: [{ id: 'p-kola', name: 'Kola', price: 60, stock: 0 }] },
+    { branchId: 'br-2', products: [{ id: 'p-simit', name: 'Simit', price: 20, stock: 30 }] },
+  ],
   branchServices: [{ branchId: 'br-1', services: [{ id: 's-masa', name: 'Masa', price: 100, category: 'Rezervasyon' }] }],
 });
 
@@ -36,6 +40,7 @@ beforeAll(async () => {
 });
 afterAll(() => server.close());
 beforeEach(() => {
+  secondBranch = false;
   saleAnswer = {
     status: 201,
     body: {
@@ -146,6 +151,20 @@ describe('point of sale page', () => {
     expect(lines()).toEqual([]);
     scan('8690000000017');
     expect(screen.queryByTestId('pos-coupon')).toBeNull();
+  });
+
+  it('changing the branch empties the cart of the other branch\'s items and its coupon', async () => {
+    secondBranch = true;
+    render(<PosPage />);
+    await eventually(() => expect(screen.getAllByTestId('pos-tile')).toHaveLength(4));
+    scan('8690000000017');
+    fireEvent.click(await screen.findByText(/Öğle/));
+    expect(lines()).toEqual(['Ayran ×1']);
+    fireEvent.change(screen.getByTestId('pos-branch'), { target: { value: 'br-2' } });
+    await eventually(() => expect(screen.getAllByTestId('pos-tile').map((t) => t.textContent)).toEqual([expect.stringContaining('Simit')]));
+    expect(lines()).toEqual([]);
+    expect(screen.queryByTestId('pos-coupon')).toBeNull();
+    expect((screen.getByTestId('pos-complete') as HTMLButtonElement).disabled).toBe(true);
   });
 
   it('filters: type buttons clear the category, chips toggle, search finds by barcode; F4 opens the scanner', async () => {

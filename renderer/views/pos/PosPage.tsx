@@ -4,6 +4,7 @@ import { BarcodeScanner } from '@/components/BarcodeScanner';
 import { ModalOverlay } from '@/components/ui/ModalOverlay';
 import { RoleNotice } from '@/components/ui/RoleNotice';
 import { PageLoader } from '@/components/ui/BrandLoader';
+import { refusalText } from '@/components/ui/Refusal';
 import { pick, useTranslation } from '@/i18n';
 import { apiErrorMessage } from '@/lib/api';
 import { firstPicture, stockText } from '@/lib/catalogItems';
@@ -181,10 +182,17 @@ export function PosPage() {
       setReceiptOpen(true);
     } catch (error) {
       // The cart stays as it was; the reason is shown beside the button.
-      setSaleError(apiErrorMessage(error, pick(language, 'Satış tamamlanamadı', 'The sale could not be completed')));
+      setSaleError(refusalText(error, language, pick(language, 'Satış tamamlanamadı', 'The sale could not be completed')));
     } finally {
       setSelling(false);
     }
+  };
+
+  // The cart holds the old branch's items and prices, which the new branch may not sell: it starts empty.
+  const changeBranch = (next: string) => {
+    setCart([]);
+    setSaleError('');
+    void load(next);
   };
 
   const closeReceipt = useCallback(() => {
@@ -220,7 +228,7 @@ export function PosPage() {
             <select
               className="input w-auto"
               value={branchId ?? ''}
-              onChange={(e) => void load(e.target.value)}
+              onChange={(e) => changeBranch(e.target.value)}
               aria-label={pick(language, 'Şube', 'Branch')}
               data-testid="pos-branch"
             >

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { Check, Clock, Link2, Loader2, Plus, QrCode, RefreshCw, ShoppingCart, Trash2, X } from 'lucide-react';
 import { PageLoader } from '@/components/ui/BrandLoader';
+import { RefusalNotice, useRefusal } from '@/components/ui/Refusal';
 import { useTranslation } from '@/i18n';
 import { apiErrorStatus } from '@/lib/api';
 import { cn } from '@/lib/cn';
@@ -47,6 +48,8 @@ export function QrMenuPage() {
   const [saving, setSaving] = useState(false);
   const [pending, setPending] = useState<Record<string, QrOrder>>({});
   const [busy, setBusy] = useState(false);
+  // A refused table list or order answer says why under the page's header; the typed table name stays.
+  const refusal = useRefusal();
   const [qrTableId, setQrTableId] = useState<string | null>(null);
   const loadSeq = useRef(0);
 
@@ -109,12 +112,14 @@ export function QrMenuPage() {
   const saveList = async (list: QrTable[], what: string) => {
     if (!businessId || !branchId) return false;
     setSaving(true);
+    refusal.clear();
     try {
       await api.saveTables(businessId, branchId, list, tablesVersionOf(branch));
       await loadBusiness();
       return true;
     } catch (error) {
       log(what, error);
+      refusal.show(error);
       // Refused because the tables changed meanwhile (a guest's order, the release, another window): show them.
       if (apiErrorStatus(error) === 409) await loadBusiness();
       return false;
@@ -133,11 +138,13 @@ export function QrMenuPage() {
   const decide = async (order: QrOrder, accept: boolean) => {
     if (!businessId) return;
     setBusy(true);
+    refusal.clear();
     try {
       await (accept ? api.acceptOrder(businessId, order._id) : api.rejectOrder(businessId, order._id));
       await loadPending();
     } catch (error) {
       log(accept ? 'Accept order error:' : 'Reject order error:', error);
+      refusal.show(error);
     } finally {
       setBusy(false);
     }
@@ -193,6 +200,8 @@ export function QrMenuPage() {
       </div>
 
       <RoleNotice can={daily} />
+      <RefusalNotice message={refusal.message} onDismiss={refusal.clear} />
+
       <form
         hidden={!daily.allowed}
         className="card flex flex-wrap gap-2 p-4"

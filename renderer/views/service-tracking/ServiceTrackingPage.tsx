@@ -1,9 +1,9 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { ArrowRight, CheckCircle2, ClipboardList, Clock, Loader2, MessageCircle, Package, Phone, PlayCircle, Plus, RefreshCw, Search, Wrench } from 'lucide-react';
 import { PageLoader } from '@/components/ui/BrandLoader';
+import { RefusalNotice, refusalText, useRefusal } from '@/components/ui/Refusal';
 import { StatCard } from '@/components/ui/StatCard';
 import { useTranslation } from '@/i18n';
-import { apiErrorMessage } from '@/lib/api';
 import { cn } from '@/lib/cn';
 import { useDrawnInSteps } from '@/lib/useDrawnInSteps';
 import { formatMoney } from '@/lib/format';
@@ -90,15 +90,12 @@ export function ServiceTrackingPage() {
   // A new list or search starts again with one step of rows.
   const { visible, hasMore, moreRef } = useDrawnInSteps(shown, ROWS_PER_STEP, shown);
 
+  // A refused quick step leaves the row as it was and says why above the list.
+  const refusal = useRefusal();
   const advance = async (o: ServiceOrder) => {
     const step = quickAdvance(o.status);
     if (!businessId || !step) return;
-    try {
-      await changeStatus(businessId, orderId(o), { status: step.next });
-      await load();
-    } catch {
-      // nothing changes visibly
-    }
+    if (await refusal.run(() => changeStatus(businessId, orderId(o), { status: step.next }))) await load();
   };
 
   const saveDetail = async (o: ServiceOrder, v: DetailValues): Promise<string | null> => {
@@ -112,7 +109,7 @@ export function ServiceTrackingPage() {
       void load();
       return null;
     } catch (error) {
-      return apiErrorMessage(error, tr ? 'Durum güncellenemedi' : 'The status could not be updated');
+      return refusalText(error, language, tr ? 'Durum güncellenemedi' : 'The status could not be updated');
     }
   };
 
@@ -156,7 +153,7 @@ export function ServiceTrackingPage() {
       setCreatingOpen(false);
       void load();
     } catch (error) {
-      setCreateError(apiErrorMessage(error, tr ? 'Servis talebi oluşturulamadı' : 'The service request could not be created'));
+      setCreateError(refusalText(error, language, tr ? 'Servis talebi oluşturulamadı' : 'The service request could not be created'));
     } finally {
       setCreating(false);
     }
@@ -214,6 +211,8 @@ export function ServiceTrackingPage() {
           ))}
         </select>
       </div>
+
+      <RefusalNotice message={refusal.message} onDismiss={refusal.clear} />
 
       <div className="card overflow-x-auto" data-onboarding-id="service-tracking-list">
         {loading ? (

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useState } from 'react';
 import { CheckCircle2, Download, Loader2, MessageSquareReply, Save, Star, XCircle } from 'lucide-react';
 import { pick } from '@/i18n';
+import { refusalText } from '@/components/ui/Refusal';
 import { apiErrorMessage } from '@/lib/api';
 import { cn } from '@/lib/cn';
 import { fetchSavedOutside, fetchSiteReviews, gatherOutside, replySiteReview, saveOutside } from './api';
@@ -134,7 +135,7 @@ export function ReviewsTab({ language, businessId, businessObjectId, googleUrl, 
       setStored(true);
       await loadOutside();
     } catch (err) {
-      onSaveError(apiErrorMessage(err, p('Kaydedilemedi.', 'Save failed.')));
+      onSaveError(refusalText(err, language, p('Kaydedilemedi.', 'Save failed.')));
     } finally {
       setStoring(false);
     }
@@ -159,7 +160,7 @@ export function ReviewsTab({ language, businessId, businessObjectId, googleUrl, 
       setSite((list) => list.map((r) => (siteReviewId(r) === id ? { ...r, reply: answered.reply, replyDate: answered.replyDate } : r)));
       setReplyFor(null);
     } catch (err) {
-      setReplyError(apiErrorMessage(err, p('Hata oluştu.', 'An error occurred.')));
+      setReplyError(refusalText(err, language, p('Hata oluştu.', 'An error occurred.')));
     } finally {
       setSending(false);
     }

@@ -8,6 +8,7 @@ import { SubscriptionView } from '@/components/payment/SubscriptionView';
 import { fetchPackages, fetchPaymentSettings, fetchSubscription, saveFeatures, savePaymentSettings } from '@/components/payment/api';
 import { DEFAULT_PAYMENT_SETTINGS, ownFeaturesToSave, type Package, type PaymentSettings, type Subscription } from '@/components/payment/model';
 import { pick, useTranslation } from '@/i18n';
+import { refusalText } from '@/components/ui/Refusal';
 import { apiErrorMessage } from '@/lib/api';
 import { cn } from '@/lib/cn';
 import { useAppStore } from '@/store/appStore';
@@ -276,7 +277,7 @@ export function SettingsPage() {
       flash(k);
       return true;
     } catch (err) {
-      setError(apiErrorMessage(err, 'Kaydedilemedi'));
+      setError(refusalText(err, language, 'Kaydedilemedi'));
       return false;
     } finally {
       setSaving(false);
@@ -325,7 +326,7 @@ export function SettingsPage() {
       const url = await uploadFor(kind, file);
       setProfile((f) => (f ? { ...f, [kind === 'cover' ? 'coverImage' : 'logo']: url } : f));
     } catch (err) {
-      setError(apiErrorMessage(err, p('Dosya yüklenemedi.', 'Upload failed.')));
+      setError(refusalText(err, language, p('Dosya yüklenemedi.', 'Upload failed.')));
     }
   };
 
@@ -337,7 +338,7 @@ export function SettingsPage() {
       for (const file of files) urls.push(await uploadFor('gallery', file));
       setGallery((g) => [...g, ...urls]);
     } catch (err) {
-      setError(apiErrorMessage(err, p('Dosya yüklenemedi.', 'Upload failed.')));
+      setError(refusalText(err, language, p('Dosya yüklenemedi.', 'Upload failed.')));
     } finally {
       setUploading(false);
     }

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { CalendarDays, RefreshCw, ToggleLeft, ToggleRight, Users } from 'lucide-react';
 import { PageLoader } from '@/components/ui/BrandLoader';
+import { RefusalNotice, useRefusal } from '@/components/ui/Refusal';
 import { useTranslation, type Dictionary } from '@/i18n';
 import { cn } from '@/lib/cn';
 import { formatDateTime } from '@/lib/format';
@@ -46,14 +47,14 @@ export function StaffPage() {
     void load();
   }, [load]);
 
+  // A refused switch leaves the row as it was and says why above the table.
+  const refusal = useRefusal();
   const toggle = async (m: StaffMember) => {
     if (!businessId) return;
-    try {
+    await refusal.run(async () => {
       await switchMember(businessId, m._id, !m.isActive);
       setStaff((list) => list.map((x) => (x._id === m._id ? { ...x, isActive: !m.isActive } : x)));
-    } catch {
-      // the row stays as it was
-    }
+    });
   };
 
   const active = countByStatus(staff, 'active');
@@ -81,6 +82,8 @@ export function StaffPage() {
           <RefreshCw className="size-4" aria-hidden="true" /> {tc.refresh}
         </button>
       </div>
+
+      <RefusalNotice message={refusal.message} onDismiss={refusal.clear} />
 
       <div className="card overflow-x-auto">
         {loading ? (

@@ -7,6 +7,7 @@ import { TaxiPage } from './TaxiPage';
 let server: TestServer;
 let requests: Record<string, unknown>[];
 let failRequests = false;
+let busyDriver = '';
 
 beforeAll(async () => {
   server = await startServer((req, res) => {
@@ -17,6 +18,7 @@ beforeAll(async () => {
         profiles: [{ _id: 'p1', displayName: 'Hasan', userId: { _id: 'u1', name: 'Hasan Y' } }, { _id: 'p2', userId: { _id: 'u2', name: 'Murat' } }],
         vehicles: [{ _id: 'v1', plate: '34 T 1', brand: 'Fiat', assignedDriverId: 'u1' }, { _id: 'v2', plate: '34 T 2', assignedDriverId: 'u1' }, { _id: 'v3', plate: '34 T 3' }],
       });
+    if (req.method === 'POST' && busyDriver && req.body.includes(busyDriver)) return sendJson(res, 409, { error: 'Sürücü başka bir yolculukta' });
     if (req.method === 'POST') {
       requests = requests.filter((r) => !req.url.includes(String(r._id)));
       return sendJson(res, 200, {});
@@ -27,6 +29,7 @@ beforeAll(async () => {
 afterAll(() => server.close());
 beforeEach(() => {
   failRequests = false;
+  busyDriver = '';
   server.requests.length = 0;
   requests = [
     { _id: 'r1', customerName: 'Ayşe', status: 'searching', fareSnapshot: { distanceKm: 12.5, durationMinutes: 24, estimatedFareMin: 420, estimatedFareMax: 510, currency: 'TRY' }, pickup: { city: 'İstanbul', district: 'Kadıköy' }, dropoff: {} },
@@ -72,5 +75,18 @@ describe('taxi page', () => {
     fireEvent.click(within(first).getByRole('button', { name: 'Sürücüye Ata' }));
     await new Promise((r) => setTimeout(r, 100));
     expect(server.calls().filter((r) => r.method === 'POST')).toHaveLength(0);
+  });
+
+  it('an assignment refused for a busy driver says so on its request, which stays with the choice made', async () => {
+    busyDriver = 'p1';
+    render(<TaxiPage />);
+    const first = (await screen.findAllByTestId('ride-request'))[0];
+    const [driver] = within(first).getAllByRole('combobox') as HTMLSelectElement[];
+    fireEvent.change(driver, { target: { value: 'p1' } });
+    fireEvent.click(within(first).getByRole('button', { name: 'Sürücüye Ata' }));
+    await eventually(() => expect(within(first).getByRole('alert').textContent).toBe('Sürücü başka bir yolculukta'), 10_000);
+    expect(screen.getAllByTestId('ride-request')).toHaveLength(2);
+    expect(driver.value).toBe('p1');
+    expect(within(screen.getAllByTestId('ride-request')[1]).queryByRole('alert')).toBeNull();
   });
 });

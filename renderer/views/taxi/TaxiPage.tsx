@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useState } from 'react';
 import { CarTaxiFront, Loader2, MapPin, RefreshCw } from 'lucide-react';
 import { PageLoader } from '@/components/ui';
+import { RefusalNotice, useRefusal } from '@/components/ui/Refusal';
 import { useAppStore } from '@/store/appStore';
 import { assignRide, fetchDrivers, fetchWaiting } from './api';
 import { driverLabel, fareLine, placeText, statusLabel, vehicleChoices, vehicleText, type DriverProfile, type RideRequest, type Vehicle } from './model';
@@ -15,6 +16,9 @@ export function TaxiPage() {
   const [cars, setCars] = useState<Record<string, string>>({});
   const [loading, setLoading] = useState(true);
   const [assigning, setAssigning] = useState<string | null>(null);
+  // A refused assignment (a driver already on a ride, a request taken meanwhile) is told on its request.
+  const refusal = useRefusal('Atama yapılamadı.');
+  const [refusedFor, setRefusedFor] = useState<string | null>(null);
 
   const load = useCallback(async () => {
     setLoading(true);
@@ -35,14 +39,10 @@ export function TaxiPage() {
     const profileId = drivers[request._id];
     if (!businessObjectId || !profileId) return;
     setAssigning(request._id);
-    try {
-      await assignRide(request._id, businessObjectId, profileId, cars[request._id] || undefined);
-      await load();
-    } catch {
-      // A refused assignment says nothing; the list stays as it was.
-    } finally {
-      setAssigning(null);
-    }
+    setRefusedFor(request._id);
+    const ok = await refusal.run(() => assignRide(request._id, businessObjectId, profileId, cars[request._id] || undefined));
+    setAssigning(null);
+    if (ok) await load();
   };
 
   return (
@@ -127,6 +127,7 @@ export function TaxiPage() {
                       {busy ? <Loader2 className="size-4 animate-spin" aria-hidden="true" /> : null} Sürücüye Ata
                     </button>
                   </div>
+                  {refusedFor === r._id ? <RefusalNotice message={refusal.message} onDismiss={refusal.clear} /> : null}
                 </li>
               );
             })}

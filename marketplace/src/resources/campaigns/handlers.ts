@@ -6,7 +6,7 @@ import { newId } from '../../core/ids.js';
 import type { UserRow } from '../auth/queries.js';
 import { findBusiness, listBranches, resolveAccess, type BusinessAccess } from '../businesses/queries.js';
 import * as q from './queries.js';
-import { MSG, campaignProblem, couponRefusal, discountKurus, normaliseCode, type BasketLine } from './rules.js';
+import { MSG, campaignProblem, codeKey, couponRefusal, discountKurus, normaliseCode, type BasketLine } from './rules.js';
 import type { couponCheckBody, createBody, editBody, idQuery } from './schema.js';
 
 export const list = (ctx: AppContext, a: BusinessAccess) => ({ campaigns: q.listCampaigns(ctx.db, a.business.id) });
@@ -42,7 +42,7 @@ function checked(ctx: AppContext, businessId: string, base: q.CampaignWrite, inp
   if (next.branchId && !listBranches(ctx.db, businessId).some((b) => b.id === next.branchId)) {
     throw badRequest('Şube bu işletmeye ait değil');
   }
-  if (next.couponCode && q.codeTaken(ctx.db, businessId, next.couponCode, exceptId)) throw conflict(MSG.codeTaken);
+  if (next.couponCode && q.codeTaken(ctx.db, businessId, codeKey(next.couponCode), exceptId)) throw conflict(MSG.codeTaken);
   return next;
 }
 
@@ -131,8 +131,8 @@ export function coupons(ctx: AppContext, user: UserRow, businessId: string) {
 /** A typed code: the code campaign it names, when it may be used now. */
 export function checkCode(ctx: AppContext, user: UserRow, body: z.infer<typeof couponCheckBody>) {
   activeBusiness(ctx.db, body.businessId);
-  const code = normaliseCode(body.code);
-  const campaign = code ? q.findByCode(ctx.db, body.businessId, code) : undefined;
+  const key = codeKey(body.code);
+  const campaign = key ? q.findByCode(ctx.db, body.businessId, key) : undefined;
   if (!campaign) throw notFound(MSG.invalidCoupon);
   const staff = isStaff(ctx.db, user, body.businessId);
   const refusal = couponRefusal(campaign, ctx.clock.now(), !staff && q.usedBy(ctx.db, campaign.campaignId, user.id));
@@ -157,7 +157,7 @@ export function redeem(
 ): Redemption {
   const campaign = q.findCampaign(db, c.campaignId);
   if (!campaign || campaign.businessId !== c.businessId) throw badRequest(MSG.invalidCoupon);
-  if (campaign.couponType === 'code' && normaliseCode(c.couponCode ?? '') !== campaign.couponCode) throw badRequest(MSG.invalidCoupon);
+  if (campaign.couponType === 'code' && codeKey(c.couponCode ?? '') !== codeKey(campaign.couponCode ?? '')) throw badRequest(MSG.invalidCoupon);
   const refusal = couponRefusal(campaign, now, !!c.customerUserId && q.usedBy(db, campaign.campaignId, c.customerUserId));
   if (refusal) throw conflict(refusal);
   return { campaign, discountKurus: discountKurus(campaign, c.lines) };

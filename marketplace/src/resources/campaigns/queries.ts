@@ -53,15 +53,17 @@ export const findCampaign = (db: Db, id: string) => {
   return r ? toCampaign(r) : undefined;
 };
 
-export const findByCode = (db: Db, businessId: string, code: string) => {
-  const r = prep(db, "SELECT * FROM campaigns WHERE business_id = ? AND coupon_type = 'code' AND coupon_code = ?").get(businessId, code) as
+// Codes are found by their key (`codeKey`: dotted and dotless capital I alike), so "indirim", "İNDİRİM" and
+// "INDIRIM" name the same campaign whatever keyboard typed them.
+export const findByCode = (db: Db, businessId: string, key: string) => {
+  const r = prep(db, "SELECT * FROM campaigns WHERE business_id = ? AND coupon_type = 'code' AND REPLACE(coupon_code, 'İ', 'I') = ?").get(businessId, key) as
     | CampaignRow
     | undefined;
   return r ? toCampaign(r) : undefined;
 };
 
-export const codeTaken = (db: Db, businessId: string, code: string, exceptId: string | null) =>
-  !!prep(db, 'SELECT 1 FROM campaigns WHERE business_id = ? AND coupon_code = ? AND id IS NOT ?').get(businessId, code, exceptId);
+export const codeTaken = (db: Db, businessId: string, key: string, exceptId: string | null) =>
+  !!prep(db, "SELECT 1 FROM campaigns WHERE business_id = ? AND REPLACE(coupon_code, 'İ', 'I') = ? AND id IS NOT ?").get(businessId, key, exceptId);
 
 export interface CampaignWrite {
   branchId: string | null;

@@ -1,3 +1,4 @@
+import { BUSINESS_UTC_OFFSET_MIN } from '../../core/day.js';
 /**
  * Campaign and coupon rules as plain functions: the checks of a campaign record (the panel's form checks the
  * same things in the same order), when a coupon may be used, and how much it takes off a basket.
@@ -29,7 +30,9 @@ export const MSG = {
   datesRequired: 'Başlangıç ve bitiş tarihleri zorunludur',
   endAfterStart: 'Bitiş tarihi başlangıçtan sonra olmalıdır',
   codeRequired: 'Kupon kodu zorunludur',
-  codeFormat: 'Kupon kodu 3-20 harf (A-Z) veya rakamdan oluşmalıdır',
+  codeFormat: 'Kupon kodu 3-20 harf veya rakamdan oluşmalıdır (boşluk ve işaret olmadan)',
+  minOrderNegative: 'Minimum sipariş tutarı 0 veya daha büyük olmalıdır',
+  usageLimit: 'Maksimum kullanım sayısı en az 1 olmalıdır (sınırsız için boş bırakın)',
   codeTaken: 'Bu kupon kodu başka bir kampanyada kullanılıyor',
   notFound: 'Kampanya bulunamadı',
   ownersOnly: 'Kampanyaları yalnızca işletme yöneticileri değiştirebilir',
@@ -41,23 +44,34 @@ export const MSG = {
   usedBefore: 'Bu kuponu daha önce kullandınız',
 } as const;
 
-/** Codes are kept in capitals; what may be typed is letters A-Z and digits, 3 to 20 of them. */
-export const COUPON_CODE = /^[A-Z0-9]{3,20}$/;
-export const normaliseCode = (text: string) => text.trim().toUpperCase();
+/**
+ * Codes are kept in capitals, made with the Turkish rules (i → İ, ı → I); what may be typed is the letters of the
+ * Turkish and English alphabets and digits, 3 to 20 of them. The panel checks the same.
+ */
+export const COUPON_CODE = /^[A-ZÇĞİÖŞÜ0-9]{3,20}$/u;
+export const normaliseCode = (text: string) => text.normalize('NFC').trim().toLocaleUpperCase('tr-TR');
+/** What two codes are compared by: their capitals with the dotted İ read as I, so no keyboard locks a customer out. */
+export const codeKey = (text: string) => normaliseCode(text).replace(/İ/g, 'I');
 
 const DATE = /^\d{4}-\d{2}-\d{2}$/;
 const isDate = (t: string) => DATE.test(t) && !Number.isNaN(Date.parse(`${t}T00:00:00Z`)) && new Date(`${t}T00:00:00Z`).toISOString().startsWith(t);
 
-/** The instant a date text stands for: a bare day is that UTC day's start, as the panel takes it. */
-export const instantOf = (t: string) => Date.parse(t.length === 10 ? `${t}T00:00:00.000Z` : t);
+const OFFSET_MS = BUSINESS_UTC_OFFSET_MIN * 60_000;
+const bareDay = (t: string) => t.length === 10;
+/** When a campaign starts: a bare day starts at midnight of that day in the business's time (Türkiye). */
+export const startInstant = (t: string) => (bareDay(t) ? Date.parse(`${t}T00:00:00.000Z`) - OFFSET_MS : Date.parse(t));
+/** When a campaign is over: a bare end day runs through its last minute in the business's time. */
+export const endInstant = (t: string) => (bareDay(t) ? Date.parse(`${t}T00:00:00.000Z`) - OFFSET_MS + 86_400_000 : Date.parse(t) + 1);
 
 /** The first problem of a campaign record, in the form's order, or null. */
 export function campaignProblem(c: Omit<CampaignRules, 'usageCount' | 'isActive'>): string | null {
   if (!c.name.trim()) return MSG.nameRequired;
   if (!Number.isFinite(c.discountValue) || c.discountValue <= 0) return MSG.invalidDiscount;
   if (c.discountType === 'percentage' && c.discountValue > 100) return MSG.maxPercentage;
+  if (!Number.isFinite(c.minOrderAmount) || c.minOrderAmount < 0) return MSG.minOrderNegative;
   if (!c.startDate || !c.endDate || !isDate(c.startDate) || !isDate(c.endDate)) return MSG.datesRequired;
   if (!(c.startDate < c.endDate)) return MSG.endAfterStart;
+  if (c.maxUsageCount !== null && !(Number.isInteger(c.maxUsageCount) && c.maxUsageCount >= 1)) return MSG.usageLimit;
   if (c.couponType === 'code') {
     if (!c.couponCode) return MSG.codeRequired;
     if (!COUPON_CODE.test(c.couponCode)) return MSG.codeFormat;
@@ -71,8 +85,8 @@ export type RunState = 'active' | 'upcoming' | 'expired' | 'paused';
 export function runState(c: Pick<CampaignRules, 'isActive' | 'startDate' | 'endDate'>, now: Date): RunState {
   if (!c.isActive) return 'paused';
   const t = now.getTime();
-  if (t < instantOf(c.startDate)) return 'upcoming';
-  if (t > instantOf(c.endDate)) return 'expired';
+  if (t < startInstant(c.startDate)) return 'upcoming';
+  if (t >= endInstant(c.endDate)) return 'expired';
   return 'active';
 }
 

@@ -117,7 +117,9 @@ function applyService(base: ServiceRecord, input: s.ServiceInput, cargo: boolean
     ...(duration !== undefined ? { duration: duration ?? null } : {}),
     images: images !== undefined || image ? mergePictures(images ?? base.images, image || undefined) : base.images,
   });
-  const problem = serviceProblem(next, cargo);
+  // Cargo switched off for the business refuses only a cargo option newly asked for: one the record already
+  // carries stays as it is, so an old entry never blocks its own edits or a whole shared list.
+  const problem = serviceProblem(next, cargo || base.serviceType.includes('cargo'));
   if (problem) throw badRequest(problem);
   return next;
 }
@@ -130,7 +132,7 @@ function applyProduct(base: ProductRecord, input: s.ProductInput, cargo: boolean
     ...(stock !== undefined ? { stock: stock ?? null } : {}),
     images: images !== undefined || image ? mergePictures(images ?? base.images, image || undefined) : base.images,
   });
-  const problem = productProblem(next, cargo);
+  const problem = productProblem(next, cargo || base.deliveryOptions.includes('cargo'));
   if (problem) throw badRequest(problem);
   return next;
 }
@@ -241,10 +243,13 @@ export function editProduct(ctx: AppContext, a: BusinessAccess, body: z.infer<ty
 
 // ---- shared catalog ----------------------------------------------------------------------------------
 
+export const STALE_SHARED = 'Ortak katalog siz düzenlerken değişti; güncel listeyle yeniden deneyin.';
+
 export function getShared(ctx: AppContext, a: BusinessAccess) {
   return {
     defaultServices: q.sharedServices(ctx.db, a.business.id).map(serviceOut),
     defaultProducts: q.sharedProducts(ctx.db, a.business.id).map(productOut),
+    version: q.sharedVersion(ctx.db, a.business.id),
   };
 }
 
@@ -258,6 +263,8 @@ export function putShared(ctx: AppContext, a: BusinessAccess, body: z.infer<type
     if (new Set(ids).size !== ids.length) throw badRequest('Ortak katalogda aynı kimlik iki kez var');
   };
   ctx.db.transaction(() => {
+    // A list read before another write would delete or undo what its sender never saw.
+    if (body.version !== undefined && body.version !== q.sharedVersion(ctx.db, id)) throw conflict(STALE_SHARED);
     if (body.defaultServices) {
       unique(body.defaultServices.map((e) => e.id));
       body.defaultServices.forEach(({ id: entryId, ...input }, position) => {
@@ -299,6 +306,7 @@ export function putShared(ctx: AppContext, a: BusinessAccess, body: z.infer<type
   return {
     ...(body.defaultServices ? { defaultServices: shared.defaultServices } : {}),
     ...(body.defaultProducts ? { defaultProducts: shared.defaultProducts } : {}),
+    version: shared.version,
   };
 }
 

@@ -1,3 +1,4 @@
+import { createHash } from 'node:crypto';
 import type { Db } from '../../core/db.js';
 import { parseJson, prep } from '../../core/db.js';
 import type { ProductRecord, ServiceRecord } from './rules.js';
@@ -121,6 +122,20 @@ export const sharedServices = (db: Db, businessId: string) =>
   (
     prep(db, "SELECT * FROM services WHERE business_id = ? AND catalog = 'shared' ORDER BY position, rowid").all(businessId) as ServiceRow[]
   ).map(toService);
+
+/**
+ * The shared catalog's version: a digest of every stored shared row of the business, so any write to it (this
+ * page, another window, the branches page) gives a new one. A whole-list write names the version it was made from.
+ */
+export function sharedVersion(db: Db, businessId: string): string {
+  const hash = createHash('sha256');
+  for (const table of ['services', 'products'] as const) {
+    for (const row of prep(db, `SELECT * FROM ${table} WHERE business_id = ? AND catalog = 'shared' ORDER BY id`).all(businessId)) {
+      hash.update(JSON.stringify(row));
+    }
+  }
+  return hash.digest('hex').slice(0, 20);
+}
 
 export const sharedProducts = (db: Db, businessId: string) =>
   (
@@ -271,6 +286,7 @@ export const deleteItem = (db: Db, kind: Kind, businessId: string, id: string) =
 
 export const deleteSharedExcept = (db: Db, kind: Kind, businessId: string, keep: string[]) => {
   const table = kind === 'service' ? 'services' : 'products';
+  const link = kind === 'service' ? 'ortak_service_id' : 'ortak_product_id';
   const ids = (prep(db, `SELECT id FROM ${table} WHERE business_id = ? AND catalog = 'shared'`).all(businessId) as { id: string }[]).map(
     (r) => r.id,
   );
@@ -279,6 +295,8 @@ export const deleteSharedExcept = (db: Db, kind: Kind, businessId: string, keep:
     if (keepSet.has(id)) continue;
     prep(db, `DELETE FROM ${table} WHERE business_id = ? AND id = ?`).run(businessId, id);
     prep(db, 'DELETE FROM branch_catalog_ties WHERE business_id = ? AND kind = ? AND item_id = ?').run(businessId, kind, id);
+    // Branch versions made from the entry stay the branches' own items, no longer pointing at what is gone.
+    prep(db, `UPDATE ${table} SET ${link} = NULL WHERE business_id = ? AND ${link} = ?`).run(businessId, id);
   }
 };
 

@@ -95,6 +95,8 @@ export const sharedCatalogBody = z
     businessId: id,
     defaultServices: z.array(sharedService).max(2000).optional(),
     defaultProducts: z.array(sharedProduct).max(2000).optional(),
+    /** The version the list was read at; a write made from an older one is refused. */
+    version: z.string().trim().max(64).optional(),
   })
   .refine((b) => b.defaultServices || b.defaultProducts, { message: 'defaultServices veya defaultProducts', path: ['defaultServices'] });
 

@@ -14,6 +14,7 @@ import type { saleBody } from './schema.js';
 export const MSG = {
   unknownItem: 'Sepetteki bir ürün bu şubede satılmıyor',
   unknownVariant: 'Sepetteki bir ürünün seçeneği artık yok',
+  variantRequired: 'Sepetteki varyantlı bir ürün için varyant seçilmedi',
   otherBranch: 'Yalnızca kendi şubenizde satış yapabilirsiniz',
 } as const;
 
@@ -46,6 +47,8 @@ export function sell(ctx: AppContext, a: BusinessAccess, body: z.infer<typeof sa
     if (!item) throw badRequest(MSG.unknownItem);
     let price = item.price;
     let variantName: string | undefined;
+    // An item sold in variants has no price of its own (0 in the catalog): a line must name one.
+    if (line.variantId === undefined && item.variants.length > 0) throw badRequest(MSG.variantRequired);
     if (line.variantId !== undefined) {
       // Variants are known by their name (the catalog keeps no other key for them).
       const v = item.variants.find((x) => (x as { id?: string }).id === line.variantId || x.name === line.variantId);
