@@ -82,16 +82,19 @@ describe('analytics page journeys', () => {
     assert.equal(await card('Sipariş').textContent(), String(yearly.summary.totalOrders));
   });
 
-  it('a custom range is asked for once applied; a reversed one is refused and offers a retry', async () => {
+  it('a custom range is asked for once applied; a reversed one is explained and never asked for', async () => {
     await page.getByRole('button', { name: 'Özel Aralık', exact: true }).click();
     await page.locator('[data-testid="analytics-custom-hint"]').waitFor();
     const [from, to] = await page.getByLabel('Tarih').all();
     await from.fill('2025-09-01');
     await to.fill('2025-08-01');
-    const refused = page.waitForResponse((r) => r.url().includes('period=custom'));
+    const asked = [];
+    const onRequest = (r) => r.url().includes('period=custom') && asked.push(r.url());
+    page.on('request', onRequest);
     await page.getByRole('button', { name: 'Uygula' }).click();
-    assert.equal((await refused).status(), 400);
-    await page.locator('[data-testid="analytics-error"]', { hasText: 'Veriler yüklenemedi.' }).waitFor();
+    await page.locator('[data-testid="analytics-range-error"]', { hasText: 'Başlangıç tarihi bitiş tarihinden sonra olamaz.' }).waitFor();
+    page.off('request', onRequest);
+    assert.deepEqual(asked, []);
     await to.fill('2025-09-30');
     const ok = page.waitForResponse((r) => r.url().includes('period=custom') && r.url().includes('endDate=2025-09-30'));
     await page.getByRole('button', { name: 'Uygula' }).click();
