@@ -132,6 +132,25 @@ describe('point of sale page', () => {
     expect(screen.queryByTestId('pos-receipt')).toBeNull();
   });
 
+  it('takes focus to the barcode field once loaded, unless the vendor moved it elsewhere meanwhile', async () => {
+    const outside = document.createElement('div');
+    outside.innerHTML = '<button id="opened-from">Satış</button><button id="moved-to">Masa</button>';
+    document.body.append(outside);
+    try {
+      for (const move of [false, true]) {
+        (document.getElementById('opened-from') as HTMLButtonElement).focus();
+        const { unmount } = render(<PosPage />);
+        if (move) (document.getElementById('moved-to') as HTMLButtonElement).focus();
+        await eventually(() => expect(screen.getAllByTestId('pos-tile')).toHaveLength(4));
+        await act(async () => undefined);
+        expect(document.activeElement?.id || document.activeElement?.getAttribute('data-testid')).toBe(move ? 'moved-to' : 'pos-barcode');
+        unmount();
+      }
+    } finally {
+      outside.remove();
+    }
+  });
+
   it('a coupon below its minimum stays with no discount; emptying the cart drops it; a refused sale keeps the cart and says why', async () => {
     render(<PosPage />);
     await eventually(() => expect(screen.getAllByTestId('pos-tile')).toHaveLength(4));

@@ -52,7 +52,7 @@ export function PosPage() {
   const daily = useCan('daily');
 
   const [items, setItems] = useState<SaleItem[]>([]);
-  const [loading, setLoading] = useState(false);
+  const [loading, setLoading] = useState(Boolean(businessId));
   const [cart, setCart] = useState<CartLine[]>([]);
   const [search, setSearch] = useState('');
   const [type, setType] = useState<TypeFilter>('all');
@@ -122,6 +122,17 @@ export function PosPage() {
       setCouponError('');
     }
   }, [cart.length]);
+
+  // Once loaded the till is ready to scan, unless the vendor moved focus elsewhere while it loaded.
+  const focusWhileLoading = useRef<Element | null>(null);
+  useEffect(() => {
+    if (loading) {
+      focusWhileLoading.current = document.activeElement;
+      return;
+    }
+    const now = document.activeElement;
+    if (!now || now === document.body || now === focusWhileLoading.current) barcodeRef.current?.focus();
+  }, [loading]);
 
   // F2 to the barcode field, F4 to the camera, from anywhere in the window while the page is shown.
   useEffect(() => {
@@ -312,7 +323,6 @@ export function PosPage() {
             placeholder={tp.barcodeInput}
             aria-label={tp.barcodeInput}
             aria-keyshortcuts="F2"
-            autoFocus
             data-testid="pos-barcode"
           />
           <button type="button" className="btn-secondary px-3" title={tp.scanCamera} aria-label={tp.scanCamera} aria-keyshortcuts="F4" onClick={() => setScannerOpen(true)}>
