@@ -147,7 +147,7 @@ describe('keyboard-only journeys', () => {
     const vendor = (await api('POST', '/api/auth/login', { body: { email: DEMO.vendor, password: 'demo1234' } })).data.token;
     const restaurant = (await api('GET', '/api/vendor/businesses', { token: vendor })).data.businesses[0].id;
     const place = async () =>
-      (await api('POST', '/api/orders', { token: customer, body: { businessId: restaurant, items: [{ productName: 'Pide', quantity: 1, unitPrice: 150 }], deliveryType: 'takeaway' } })).data.order._id;
+      (await api('POST', '/api/orders', { token: customer, body: { businessId: restaurant, items: [{ productName: 'Lahmacun', quantity: 1 }], deliveryType: 'takeaway' } })).data.order._id;
     const status = async (id) => (await api('GET', `/api/vendor/orders?businessId=${restaurant}`, { token: vendor })).data.orders.find((o) => o._id === id);
     const toAdvance = await place();
     const toCancel = await place();

@@ -30,7 +30,7 @@ describe('orders page journeys', () => {
   const place = async (deliveryType, extra = {}) => {
     const r = await callApi(stack.market.url, 'POST', '/api/orders', {
       token: customer,
-      body: { businessId: restaurant, items: [{ productName: 'Pide', quantity: 2, unitPrice: 150 }], deliveryType, ...extra },
+      body: { businessId: restaurant, items: [{ productName: 'Lahmacun', quantity: 2 }], deliveryType, ...extra },
     });
     assert.equal(r.status, 201);
     return r.data.order;

@@ -66,7 +66,7 @@ describe('realtime journey (short-lived realtime tokens)', () => {
     const customer = (await api('POST', '/api/auth/login', { body: { email: DEMO.customer, password: DEMO_PASSWORD } })).data.token;
     const placed = await api('POST', '/api/orders', {
       token: customer,
-      body: { businessId: restaurant, items: [{ productName: 'Ayran', quantity: 2, unitPrice: 25 }], deliveryType: 'takeaway' },
+      body: { businessId: restaurant, items: [{ productName: 'Ayran', quantity: 2 }], deliveryType: 'takeaway' },
     });
     assert.equal(placed.status, 201);
     await page.waitForFunction((id) => window.__newOrders.some((e) => e?.order?._id === id), placed.data.order._id, { timeout: 8000 });

@@ -216,7 +216,7 @@ describe('selling journeys: point of sale, campaigns, customers', () => {
 
   it('blocks a customer on the customers page; the server then refuses their order until unblocked', async () => {
     const customer = (await callApi(stack.market.url, 'POST', '/api/auth/login', { body: { email: DEMO.customer, password: 'demo1234' } })).data.token;
-    const order = () => api('POST', '/api/orders', { businessId: restaurant, items: [{ productName: 'Pide', quantity: 1, unitPrice: 200 }] }, customer);
+    const order = () => api('POST', '/api/orders', { businessId: restaurant, items: [{ productName: 'Lahmacun', quantity: 1 }] }, customer);
     await open('musteriler', 'customer-table');
     await lightAndDark('customers', '[data-testid="customers-page"]');
     await page.locator('[data-testid="customer-search"]').fill('ayşe');

@@ -2,6 +2,8 @@ import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { DEMO_ACCOUNTS } from '../src/seed.js';
 import { startServer, snapshot, once, connected, type TestServer } from './helpers.js';
+import { PRICE_MSG } from '../src/resources/orders/pricing.js';
+import { TWO_DECIMALS } from '../src/core/money.js';
 
 type Item = { productName: string; quantity: number; unitPrice: number; addedAt?: string };
 type Order = { _id: string; status: string; paymentStatus: string; total: number; items: Item[]; [k: string]: unknown };
@@ -23,11 +25,63 @@ describe('orders: stages, payment, added items and payment links', () => {
   const place = async (deliveryType: string, extra: Record<string, unknown> = {}) => {
     const r = await s.api('POST', '/api/orders', {
       token: customer,
-      body: { businessId: s.ids.restaurant, items: [{ productName: 'Pide', quantity: 1, unitPrice: 200 }], deliveryType, ...extra },
+      body: { businessId: s.ids.restaurant, items: [{ productName: 'Lahmacun', quantity: 1 }], deliveryType, ...extra },
     });
     assert.equal(r.status, 201);
     return r.body.order as Order;
   };
+
+  test('a customer order is priced from the branch catalog: variant, options and stock; nothing priced by the client', async () => {
+    const product = (name: string, branch: string | null = null) =>
+      s.db
+        .prepare('SELECT id, stock FROM products WHERE business_id = ? AND name = ? AND (? IS NULL OR branch_id = ?) ORDER BY catalog')
+        .get(s.ids.restaurant, name, branch, branch) as { id: string; stock: number | null };
+    const [k, b] = [s.ids.restaurantBranch1, s.ids.restaurantBranch2];
+    const order = (branchId: string, items: Record<string, unknown>[]) =>
+      s.api('POST', '/api/orders', { token: customer, body: { businessId: s.ids.restaurant, branchId, items, deliveryType: 'takeaway' } });
+
+    const refused: [string, string, Record<string, unknown>[], number, string][] = [
+      ['a price of 0.004', k, [{ productName: 'Lahmacun', quantity: 1, unitPrice: 0.004 }], 400, TWO_DECIMALS],
+      ['a price the catalog does not ask', k, [{ productName: 'Lahmacun', quantity: 1, unitPrice: 1 }], 409, PRICE_MSG.priceChanged],
+      ['an item not on the menu', k, [{ productName: 'Pizza', quantity: 1 }], 400, PRICE_MSG.unknownItem],
+      ["another branch's own item", k, [{ productName: 'Beyti', quantity: 1 }], 400, PRICE_MSG.unknownItem],
+      ['an item switched off', k, [{ productName: 'Karışık Pide', quantity: 1 }], 409, PRICE_MSG.notOnSale('Karışık Pide')],
+      ['an item sold out', b, [{ productName: 'Sütlaç', quantity: 1 }], 409, PRICE_MSG.notOnSale('Sütlaç')],
+      ['more than the stock', k, [{ productId: product('Kola 330 ml').id, quantity: 30 }, { productName: 'Kola 330 ml', quantity: 19 }], 409, PRICE_MSG.outOfStock('Kola 330 ml')],
+      ['no variant', k, [{ productName: 'Adana Kebap', quantity: 1, options: ['Acılı'] }], 400, PRICE_MSG.variantRequired('Adana Kebap')],
+      ['a variant that is not there', k, [{ productName: 'Adana Kebap', variantId: '3 Porsiyon', quantity: 1, options: ['Acılı'] }], 400, PRICE_MSG.unknownVariant('Adana Kebap')],
+      ['a required choice left out', k, [{ productName: 'Adana Kebap', variantId: '1 Porsiyon', quantity: 1 }], 400, PRICE_MSG.optionRequired('Adana Kebap', 'Acı seviyesi')],
+      ['two answers to a one-answer choice', k, [{ productName: 'Adana Kebap', variantId: '1 Porsiyon', quantity: 1, options: ['Acılı', 'Acısız'] }], 400, PRICE_MSG.tooManyOptions('Adana Kebap', 'Acı seviyesi', 1)],
+      ['more extras than allowed', k, [{ productName: 'Adana Kebap', variantId: '1 Porsiyon', quantity: 1, options: ['Acılı', 'Ekstra lavaş', 'Közlenmiş biber', 'Cacık'] }], 400, PRICE_MSG.tooManyOptions('Adana Kebap', 'Ekstralar', 2)],
+      ['an extra the item does not have', b, [{ productName: 'Adana Kebap', variantId: '1 Porsiyon', quantity: 1, options: ['Acılı', 'Cacık'] }], 400, PRICE_MSG.unknownOption('Adana Kebap')],
+    ];
+    const before = snapshot(s.db);
+    for (const [name, branch, items, status, error] of refused) {
+      const r = await order(branch, items);
+      assert.deepEqual([r.status, r.body.error], [status, error], name);
+    }
+    assert.equal(snapshot(s.db), before, 'a refused order changes nothing');
+
+    // The same dish costs what each branch asks: Beşiktaş keeps its own, dearer Adana.
+    const kola = product('Kola 330 ml');
+    const placed = await order(k, [
+      { productName: 'Adana Kebap', variantId: '1.5 Porsiyon', quantity: 2, options: ['Acılı', 'Ekstra lavaş'], unitPrice: 605 },
+      { productId: kola.id, quantity: 3, unitPrice: 60 },
+    ]);
+    assert.equal(placed.status, 201, JSON.stringify(placed.body));
+    const lines = placed.body.order.items as Record<string, unknown>[];
+    assert.deepEqual(
+      lines.map((l) => [l.productName, l.variantName, (l.options as { optionName: string }[] | undefined)?.map((o) => o.optionName), l.unitPrice]),
+      [
+        ['Adana Kebap', '1.5 Porsiyon', ['Acılı', 'Ekstra lavaş'], 605],
+        ['Kola 330 ml', undefined, undefined, 60],
+      ],
+    );
+    assert.equal(placed.body.order.total, 2 * 605 + 3 * 60);
+    assert.equal(product('Kola 330 ml').stock, kola.stock! - 3, 'a customer order takes stock as a counter sale does');
+    const there = await order(b, [{ productName: 'Adana Kebap', variantId: '1 Porsiyon', quantity: 1, options: ['Acısız'] }]);
+    assert.deepEqual([there.status, there.body.order?.total], [201, 450]);
+  });
 
   test('each delivery type walks from pending to delivered by the buttons the panel shows', async () => {
     const paths: Record<string, string[]> = {

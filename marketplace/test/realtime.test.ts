@@ -78,14 +78,14 @@ describe('realtime', () => {
     const notification = once<{ notification: Record<string, unknown> }>(vendor.sock, 'notification');
     const placed = await s.api('POST', '/api/orders', {
       token: customer.token,
-      body: { businessId: s.ids.restaurant, items: [{ productName: 'Lahmacun', quantity: 2, unitPrice: 90 }], deliveryType: 'delivery' },
+      body: { businessId: s.ids.restaurant, items: [{ productName: 'Lahmacun', quantity: 2 }], deliveryType: 'delivery' },
     });
     assert.equal(placed.status, 201);
     const ev = await newOrder;
     assert.equal(ev.businessId, s.ids.restaurant);
     assert.equal(ev.order._id, placed.body.order._id);
     assert.equal(ev.order.status, 'pending');
-    assert.equal(ev.order.total, 180);
+    assert.equal(ev.order.total, 220);
     assert.equal((await managerGot).order._id, placed.body.order._id, 'members are placed in their business rooms on connect');
     const n = (await notification).notification;
     assert.equal(n.type, 'order');
@@ -151,7 +151,7 @@ describe('realtime', () => {
     const adminGot = once(admin.sock, 'new-order');
     await s.api('POST', '/api/orders', {
       token: customer.token,
-      body: { businessId: s.ids.restaurant, items: [{ productName: 'Ayran', quantity: 1, unitPrice: 35 }] },
+      body: { businessId: s.ids.restaurant, items: [{ productName: 'Ayran', quantity: 1 }] },
     });
     await adminGot;
     assert.deepEqual(await vendorGot, []);
@@ -159,7 +159,7 @@ describe('realtime', () => {
 
   test('bad customer orders are refused and change nothing', async () => {
     const customer = await s.login(DEMO_ACCOUNTS.customer);
-    const item = { productName: 'Ayran', quantity: 1, unitPrice: 35 };
+    const item = { productName: 'Ayran', quantity: 1 };
     const cases: [string, unknown, number][] = [
       ['no items', { businessId: s.ids.restaurant, items: [] }, 400],
       ['negative price', { businessId: s.ids.restaurant, items: [{ ...item, unitPrice: -1 }] }, 400],
@@ -234,7 +234,7 @@ describe('realtime', () => {
           () =>
             s.api('POST', '/api/orders', {
               token: customer,
-              body: { businessId: biz, branchId: s.ids.restaurantBranch2, items: [{ productName: 'Pide', quantity: 1, unitPrice: 210 }] },
+              body: { businessId: biz, branchId: s.ids.restaurantBranch2, items: [{ productName: 'Lahmacun', quantity: 1 }] },
             }),
           ['owner', 'admin', 'besiktas'],
         ],
@@ -360,7 +360,7 @@ describe('open connections are checked again', () => {
         const vendorHeard = once(other, 'new-order');
         await s.api('POST', '/api/orders', {
           token: customer.token,
-          body: { businessId: s.ids.restaurant, branchId: s.ids.restaurantBranch1, items: [{ productName: 'Çay', quantity: 1, unitPrice: 20 }] },
+          body: { businessId: s.ids.restaurant, branchId: s.ids.restaurantBranch1, items: [{ productName: 'Ayran', quantity: 1 }] },
         });
         await vendorHeard;
         assert.equal((await heard).length, name.startsWith('removal') ? 0 : 1, `${name}: events after reconnecting`);

@@ -308,11 +308,11 @@ describe('campaigns, coupons, the counter sale and customers on the server', () 
     const place = () =>
       s.api('POST', '/api/orders', {
         token: customer,
-        body: { businessId: s.ids.restaurant, items: [{ productName: 'Pide', quantity: 1, unitPrice: 200 }], campaignId: hello.campaignId, couponCode: 'hosgeldin' },
+        body: { businessId: s.ids.restaurant, items: [{ productName: 'Lahmacun', quantity: 2 }], campaignId: hello.campaignId, couponCode: 'hosgeldin' },
       });
     const first = await place();
     assert.equal(first.status, 201);
-    assert.deepEqual([first.body.order.total, first.body.order.discount], [180, 20]);
+    assert.deepEqual([first.body.order.total, first.body.order.discount], [198, 22]);
     const check = await s.api('POST', '/api/coupons', { token: customer, body: { businessId: s.ids.restaurant, code: 'HOSGELDIN' } });
     assert.deepEqual([check.status, check.body.error], [409, MSG.usedBefore]);
     const before = snapshot(s.db);
@@ -357,14 +357,14 @@ describe('campaigns, coupons, the counter sale and customers on the server', () 
     const after = (await s.api('GET', `/api/vendor/customers?businessId=${s.ids.restaurant}`, { token: vendor })).body.customers as typeof list;
     assert.equal(after.find((c) => c.name === 'Ayşe Müşteri')!.isBlocked, true);
 
-    const order = () => s.api('POST', '/api/orders', { token: customer, body: { businessId: s.ids.restaurant, items: [{ productName: 'Pide', quantity: 1, unitPrice: 200 }] } });
+    const order = () => s.api('POST', '/api/orders', { token: customer, body: { businessId: s.ids.restaurant, items: [{ productName: 'Lahmacun', quantity: 1 }] } });
     const before = snapshot(s.db);
     const refused = await order();
     assert.equal(refused.status, 403);
     assert.match(refused.body.error, /engellediği/);
     assert.equal(snapshot(s.db), before);
     // Other businesses still take her orders.
-    assert.equal((await s.api('POST', '/api/orders', { token: customer, body: { businessId: s.ids.cafe, items: [{ productName: 'Latte', quantity: 1, unitPrice: 90 }] } })).status, 201);
+    assert.equal((await s.api('POST', '/api/orders', { token: customer, body: { businessId: s.ids.cafe, items: [{ productName: 'Latte', variantId: 'Küçük', quantity: 1 }] } })).status, 201);
 
     assert.equal((await s.api('PATCH', '/api/vendor/customers/unblock', { token: vendor, body: { businessId: s.ids.restaurant, userId: ayse.userId } })).status, 200);
     assert.equal((await order()).status, 201);
@@ -374,7 +374,7 @@ describe('campaigns, coupons, the counter sale and customers on the server', () 
     const kerem = (await s.login(BLOCKED_DEMO_ACCOUNT, DEMO_PASSWORD)).token;
     const salon = (await s.api('GET', `/api/vendor/customers?businessId=${s.ids.salon}`, { token: vendor })).body.customers as { name: string; isBlocked: boolean }[];
     assert.equal(salon.find((c) => c.name === 'Kerem Taş')!.isBlocked, true);
-    const r = await s.api('POST', '/api/orders', { token: kerem, body: { businessId: s.ids.salon, items: [{ productName: 'Şampuan', quantity: 1, unitPrice: 150 }] } });
+    const r = await s.api('POST', '/api/orders', { token: kerem, body: { businessId: s.ids.salon, items: [{ productName: 'Argan Yağlı Şampuan', quantity: 1 }] } });
     assert.equal(r.status, 403);
   });
 });

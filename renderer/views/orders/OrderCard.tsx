@@ -10,6 +10,7 @@ import {
   isPaid,
   isQrOrder,
   isRoomOrder,
+  lineName,
   orderActions,
   orderNumberText,
   scheduledText,
@@ -105,7 +106,7 @@ export const OrderCard = memo(function OrderCard({ order, t, language, busy, lin
           <p className="truncate text-xs text-muted-foreground">
             {items
               .slice(0, 2)
-              .map((i) => `${i.quantity ?? 0}× ${i.productName ?? ''}`)
+              .map((i) => `${i.quantity ?? 0}× ${lineName(i)}`)
               .join(', ')}
           </p>
         </div>

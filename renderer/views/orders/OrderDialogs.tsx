@@ -4,7 +4,7 @@ import { ModalOverlay } from '@/components/ui/ModalOverlay';
 import { RefusalNotice } from '@/components/ui/Refusal';
 import type { Dictionary } from '@/i18n';
 import { formatMoney } from '@/lib/format';
-import { addedLaterItems, isClosed, lineAmount, orderNumberText, type Order } from './model';
+import { addedLaterItems, isClosed, lineAmount, lineName, orderNumberText, type Order } from './model';
 
 const panel = 'card w-full max-w-md p-5';
 
@@ -141,7 +141,7 @@ export function AddedItemsDialog({
           {added.map((item, i) => (
             <li key={i} className="flex justify-between gap-2">
               <span>
-                {item.quantity ?? 0}x {item.productName ?? ''}
+                {item.quantity ?? 0}x {lineName(item)}
               </span>
               <span>{formatMoney(lineAmount(item), language)}</span>
             </li>
@@ -193,7 +193,7 @@ export function OrderDetail({
           {(order.items ?? []).map((item, i) => (
             <li key={i} className="flex justify-between gap-2 py-2">
               <span>
-                {item.quantity ?? 0}× {item.productName ?? ''}
+                {item.quantity ?? 0}× {lineName(item)}
               </span>
               <span>{formatMoney(lineAmount(item), language)}</span>
             </li>

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import tr from '@/i18n/tr';
-import { addedLaterItems, counterText, groupByTab, keptItems, orderActions, orderNumberText, stageLook, type Order } from './model';
+import { addedLaterItems, counterText, groupByTab, keptItems, lineName, orderActions, orderNumberText, stageLook, type Order } from './model';
 
 const t = tr.orders;
 const order = (o: Partial<Order>): Order => ({ _id: 'abcdef123456', items: [], ...o });
@@ -92,4 +92,12 @@ describe('tabs, counters, numbers and chips', () => {
     expect(stageLook('scheduled', t).label).toBe('Planlanmış');
     expect(stageLook('waiting', t)).toMatchObject({ label: 'waiting', strip: 'bg-gray-400' });
   });
+});
+
+describe('a line names its portion and extras', () => {
+  it.each([
+    [{ productName: 'Lahmacun' }, 'Lahmacun'],
+    [{ productName: 'Adana Kebap', variantName: '1.5 Porsiyon', options: [{ optionName: 'Acılı' }, { optionName: 'Ekstra lavaş' }] }, 'Adana Kebap (1.5 Porsiyon, Acılı, Ekstra lavaş)'],
+    [{ productName: 'Latte', variantName: ' ', options: 'bozuk' as unknown as [] }, 'Latte'],
+  ])('%o', (item, text) => expect(lineName(item)).toBe(text));
 });

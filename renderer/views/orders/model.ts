@@ -5,6 +5,8 @@ export interface OrderItem {
   productName?: string;
   quantity?: number;
   unitPrice?: number;
+  variantName?: string;
+  options?: { optionName?: string }[];
   addedAt?: string;
 }
 
@@ -182,6 +184,14 @@ export function scheduledText(iso: string | undefined): string {
   const d = safeDate(iso);
   scheduledFormat ??= new Intl.DateTimeFormat('tr-TR', { day: 'numeric', month: 'short', hour: '2-digit', minute: '2-digit' });
   return d ? scheduledFormat.format(d) : '';
+}
+
+/** What the kitchen must know of a line: the item, then its portion and chosen extras. */
+export function lineName(item: OrderItem): string {
+  const choices = [item.variantName, ...(Array.isArray(item.options) ? item.options.map((o) => o?.optionName) : [])].filter(
+    (c): c is string => typeof c === 'string' && c.trim() !== '',
+  );
+  return choices.length ? `${item.productName ?? ''} (${choices.join(', ')})` : (item.productName ?? '');
 }
 
 export const lineAmount = (item: OrderItem) => (Number(item.unitPrice) || 0) * (Number(item.quantity) || 0);

@@ -1,4 +1,5 @@
 import { z } from 'zod';
+import { lira } from '../../core/money.js';
 
 const id = z.string().trim().min(1).max(64);
 
@@ -8,9 +9,9 @@ const fields = {
   name: z.string().max(200),
   description: z.string().max(2000).default(''),
   discountType: z.enum(['percentage', 'fixed']),
-  discountValue: z.number().finite().min(-1e9).max(1e9),
+  discountValue: lira(1e9, -1e9),
   // Limits a vendor types wrongly (a negative minimum, a usage limit of 0) reach the record's rules, which say so.
-  minOrderAmount: z.number().finite().min(-1e9).max(1e9).default(0),
+  minOrderAmount: lira(1e9, -1e9).default(0),
   startDate: z.string().max(40),
   endDate: z.string().max(40),
   appliesTo: z.enum(['all', 'products', 'services']).default('all'),

@@ -1,4 +1,5 @@
 import { z } from 'zod';
+import { lira } from '../../core/money.js';
 
 export const DELIVERY_MODES = ['standard', 'pickup_delivery', 'cargo'] as const;
 export const UNIT_TYPES = ['piece', 'kg', 'g', 'm', 'cm', 'm2', 'L', 'hour', 'portion', 'box'] as const;
@@ -8,7 +9,7 @@ export const COUNTED_UNITS: readonly string[] = ['piece', 'box', 'portion'];
 const MAX_PRICE = 10_000_000;
 const id = z.string().trim().min(1).max(64);
 const text = (max: number) => z.string().trim().max(max);
-const money = z.number().finite().min(0).max(MAX_PRICE);
+const money = lira(MAX_PRICE);
 const branchId = z.string().trim().max(64).nullish();
 
 // Pictures are stored addresses: our uploads or plain web addresses, nothing a browser could run.

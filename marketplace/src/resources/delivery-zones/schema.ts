@@ -1,7 +1,8 @@
 import { z } from 'zod';
+import { lira } from '../../core/money.js';
 
 const neighborhoodId = z.string().regex(/^[a-z0-9-]{1,160}$/, 'mahalle kimliği');
-const amount = z.number().finite().min(0).max(1_000_000);
+const amount = lira(1_000_000);
 
 /** Members of the business PUT that carry the delivery area; checked together by `checkDeliveryZones`. */
 export const deliveryZoneFields = {

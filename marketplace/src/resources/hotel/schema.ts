@@ -1,4 +1,5 @@
 import { z } from 'zod';
+import { lira } from '../../core/money.js';
 
 export const ROOM_TYPES = ['single', 'double', 'suite', 'family', 'dorm'] as const;
 export const ROOM_STATUSES = ['available', 'maintenance', 'inactive'] as const;
@@ -14,9 +15,6 @@ export const HOTEL_FACILITY_IDS = [
 
 const day = z.string().regex(/^\d{4}-\d{2}-\d{2}$/).refine((d) => !Number.isNaN(Date.parse(`${d}T00:00:00Z`)) && new Date(`${d}T00:00:00Z`).toISOString().startsWith(d));
 const clock = z.string().regex(/^([01]\d|2[0-3]):[0-5]\d$/);
-/** Lira with at most two decimals, so it becomes whole kuruş exactly. */
-const lira = (max: number) =>
-  z.number().finite().min(0).max(max).refine((v) => Math.abs(v * 100 - Math.round(v * 100)) < 1e-6, { message: 'En fazla iki ondalık' });
 
 export const slugParams = z.object({ slug: z.string().min(1).max(120) });
 export const stayParams = slugParams.extend({ id: z.string().min(1).max(64) });

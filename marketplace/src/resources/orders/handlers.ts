@@ -11,7 +11,8 @@ import { CLOSED_STAGES, PAYABLE_STAGES, canMove, confirmsItems, isAddedLater, ma
 import type { OrderItem } from './queries.js';
 import { customerFor } from '../customers/handlers.js';
 import { recordUse, redeem } from '../campaigns/handlers.js';
-import { setOrderDiscount } from '../pos/queries.js';
+import { setOrderDiscount, takeStock } from '../pos/queries.js';
+import { priceLines } from './pricing.js';
 import { notify } from '../notifications/handlers.js';
 import * as q from './queries.js';
 import { findTable, occupyTable } from '../qr-menu/queries.js';
@@ -197,8 +198,10 @@ export function place(ctx: AppContext, user: UserRow, body: z.infer<typeof place
   const now = ctx.clock.now().toISOString();
   let seated = false;
   const id = newId();
-  const subtotalKurus = body.items.reduce((s, i) => s + Math.round(i.unitPrice * 100) * i.quantity, 0);
   ctx.db.transaction(() => {
+    // Priced inside the transaction so the stock checked is the stock taken.
+    const { items, stock } = priceLines(ctx.db, business.id, branchId, body.items);
+    const subtotalKurus = totalKurusOf(items);
     const customerId = customerFor(ctx.db, business.id, user, newId(), now);
     // The shop's lines name no item kind: a coupon counts them all as products.
     const coupon = body.campaignId
@@ -207,7 +210,7 @@ export function place(ctx: AppContext, user: UserRow, body: z.infer<typeof place
           campaignId: body.campaignId,
           couponCode: body.couponCode,
           customerUserId: user.id,
-          lines: body.items.map((i) => ({ kind: 'product' as const, kurus: Math.round(i.unitPrice * 100) * i.quantity })),
+          lines: items.map((i) => ({ kind: 'product' as const, kurus: Math.round(i.unitPrice * 100) * i.quantity })),
         })
       : null;
     const discountKurus = coupon?.discountKurus ?? 0;
@@ -220,7 +223,7 @@ export function place(ctx: AppContext, user: UserRow, body: z.infer<typeof place
       customerId,
       customerName: user.name,
       status: 'pending',
-      items: body.items,
+      items,
       totalKurus,
       deliveryType: body.deliveryType,
       orderSource: body.orderSource,
@@ -230,6 +233,7 @@ export function place(ctx: AppContext, user: UserRow, body: z.infer<typeof place
     });
     // A guest ordering at a free table takes it.
     if (table && branchId) seated = occupyTable(ctx.db, branchId, table.id, now);
+    for (const [productId, quantity] of stock) takeStock(ctx.db, business.id, productId, quantity);
     if (coupon && discountKurus > 0) {
       setOrderDiscount(ctx.db, id, { subtotalKurus, discountKurus, campaignId: coupon.campaign.campaignId, couponCode: coupon.campaign.couponCode ?? null });
       recordUse(ctx.db, coupon, id, user.id, now);

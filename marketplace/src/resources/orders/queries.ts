@@ -2,9 +2,12 @@ import type { Db } from '../../core/db.js';
 import { parseJson, prep } from '../../core/db.js';
 
 export interface OrderItem {
+  productId?: string;
   productName: string;
   quantity: number;
   unitPrice: number;
+  variantName?: string;
+  options?: { optionId: string; optionName: string; groupName: string; priceAdd: number }[];
   addedAt?: string;
 }
 

@@ -1,4 +1,5 @@
 import { z } from 'zod';
+import { lira } from '../../core/money.js';
 
 export const ORDER_STATUSES = [
   'scheduled',
@@ -20,8 +21,21 @@ export const listQuery = z.object({ businessId: z.string() });
 const orderItem = z.object({
   productName: z.string().trim().min(1).max(200),
   quantity: z.number().int().min(1).max(999),
-  unitPrice: z.number().min(0).max(1_000_000),
+  unitPrice: lira(1_000_000),
 });
+
+/** A customer's line names the item (by id, or by its exact name) and its choices; the catalog gives the price. */
+const placedLine = z
+  .object({
+    productId: id.optional(),
+    productName: z.string().trim().min(1).max(200).optional(),
+    variantId: z.string().trim().min(1).max(100).optional(),
+    options: z.array(z.string().trim().min(1).max(100)).max(30).optional(),
+    quantity: z.number().int().min(1).max(999),
+    // The price the customer was shown, to refuse a basket the vendor has re-priced since.
+    unitPrice: lira(1_000_000).optional(),
+  })
+  .refine((l) => l.productId || l.productName, { message: 'Sepetteki bir satır ürün belirtmiyor', params: { clear: true } });
 
 export const updateBody = z
   .object({
@@ -50,7 +64,7 @@ export const paymentLinkBody = z.object({ orderId: id });
 export const placeBody = z.object({
   businessId: id,
   branchId: id.optional(),
-  items: z.array(orderItem).min(1).max(100),
+  items: z.array(placedLine).min(1).max(100),
   deliveryType: z.enum(DELIVERY_TYPES).default('takeaway'),
   orderSource: z.enum(['app', 'qr', 'web']).default('app'),
   tableName: z.string().trim().min(1).max(50).optional(),

@@ -1,4 +1,5 @@
 import { z } from 'zod';
+import { lira } from '../../core/money.js';
 
 const day = z
   .string()
@@ -24,7 +25,7 @@ export const setupBody = z
         }),
       )
       .max(500),
-    parkingHourlyRate: z.number().finite().min(0).max(100_000),
+    parkingHourlyRate: lira(100_000),
   })
   .refine((b) => new Set(b.parkingSlots.map((s) => s.id)).size === b.parkingSlots.length, {
     message: 'Aynı park alanı kimliği iki kez var',

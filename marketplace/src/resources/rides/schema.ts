@@ -1,4 +1,5 @@
 import { z } from 'zod';
+import { lira } from '../../core/money.js';
 
 export const RIDE_STATUSES = ['searching', 'accepted', 'driver_arriving', 'in_progress', 'completed', 'cancelled', 'expired'] as const;
 const id = z.string().trim().min(1).max(64);
@@ -20,8 +21,8 @@ export const newRequest = z.object({
   fareSnapshot: z.object({
     distanceKm: z.number().finite().min(0).max(2000),
     durationMinutes: z.number().int().min(0).max(3000),
-    estimatedFareMin: z.number().finite().min(0).max(1_000_000),
-    estimatedFareMax: z.number().finite().min(0).max(1_000_000),
+    estimatedFareMin: lira(1_000_000),
+    estimatedFareMax: lira(1_000_000),
     currency: z.literal('TRY').default('TRY'),
   }).refine((f) => f.estimatedFareMax >= f.estimatedFareMin, { message: 'En yüksek ücret en düşükten küçük olamaz', params: { clear: true } }),
 });

@@ -1,4 +1,5 @@
 import { z } from 'zod';
+import { lira } from '../../core/money.js';
 import { SERVICE_STATUSES } from './rules.js';
 
 const text = (max: number) => z.string().trim().max(max);
@@ -30,7 +31,7 @@ export const createBody = z.object({
   guestCustomerPhone: text(40).optional(),
   guestCustomerEmail: z.union([z.literal(''), z.string().trim().max(200).email()]).optional(),
   serviceName: text(500).min(1),
-  servicePrice: z.number().finite().min(0).max(10_000_000),
+  servicePrice: lira(10_000_000),
   note: text(2000).optional(),
   estimatedCompletionDate: optionalDay,
   initialStatus: z.enum(SERVICE_STATUSES).default('pending'),

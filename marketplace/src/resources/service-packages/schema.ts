@@ -1,4 +1,5 @@
 import { z } from 'zod';
+import { TWO_DECIMALS, wholeKurus } from '../../core/money.js';
 
 export const MODES = ['remote', 'onsite', 'hybrid'] as const;
 export const BOOKING_STATUSES = ['pending', 'confirmed', 'rejected', 'cancelled', 'completed'] as const;
@@ -20,7 +21,8 @@ export const packageBody = z.object({
     .number()
     .finite()
     .max(10_000_000)
-    .refine((p) => p >= 1, { message: 'Geçerli bir fiyat girin (min. 1 ₺)', params: { clear: true } }),
+    .refine((p) => p >= 1, { message: 'Geçerli bir fiyat girin (min. 1 ₺)', params: { clear: true } })
+    .refine(wholeKurus, { message: TWO_DECIMALS, params: { clear: true } }),
   isActive: z.boolean().default(true),
   fulfillmentMode: z.enum(MODES),
   image: z.string().trim().max(1000).optional(),
