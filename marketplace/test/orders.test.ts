@@ -47,13 +47,59 @@ describe('orders: stages, payment, added items and payment links', () => {
       ["another branch's own item", k, [{ productName: 'Beyti', quantity: 1 }], 400, PRICE_MSG.unknownItem],
       ['an item switched off', k, [{ productName: 'Karışık Pide', quantity: 1 }], 409, PRICE_MSG.notOnSale('Karışık Pide')],
       ['an item sold out', b, [{ productName: 'Sütlaç', quantity: 1 }], 409, PRICE_MSG.notOnSale('Sütlaç')],
-      ['more than the stock', k, [{ productId: product('Kola 330 ml').id, quantity: 30 }, { productName: 'Kola 330 ml', quantity: 19 }], 409, PRICE_MSG.outOfStock('Kola 330 ml')],
+      [
+        'more than the stock',
+        k,
+        [
+          { productId: product('Kola 330 ml').id, quantity: 30 },
+          { productName: 'Kola 330 ml', quantity: 19 },
+        ],
+        409,
+        PRICE_MSG.outOfStock('Kola 330 ml'),
+      ],
       ['no variant', k, [{ productName: 'Adana Kebap', quantity: 1, options: ['Acılı'] }], 400, PRICE_MSG.variantRequired('Adana Kebap')],
-      ['a variant that is not there', k, [{ productName: 'Adana Kebap', variantId: '3 Porsiyon', quantity: 1, options: ['Acılı'] }], 400, PRICE_MSG.unknownVariant('Adana Kebap')],
-      ['a required choice left out', k, [{ productName: 'Adana Kebap', variantId: '1 Porsiyon', quantity: 1 }], 400, PRICE_MSG.optionRequired('Adana Kebap', 'Acı seviyesi')],
-      ['two answers to a one-answer choice', k, [{ productName: 'Adana Kebap', variantId: '1 Porsiyon', quantity: 1, options: ['Acılı', 'Acısız'] }], 400, PRICE_MSG.tooManyOptions('Adana Kebap', 'Acı seviyesi', 1)],
-      ['more extras than allowed', k, [{ productName: 'Adana Kebap', variantId: '1 Porsiyon', quantity: 1, options: ['Acılı', 'Ekstra lavaş', 'Közlenmiş biber', 'Cacık'] }], 400, PRICE_MSG.tooManyOptions('Adana Kebap', 'Ekstralar', 2)],
-      ['an extra the item does not have', b, [{ productName: 'Adana Kebap', variantId: '1 Porsiyon', quantity: 1, options: ['Acılı', 'Cacık'] }], 400, PRICE_MSG.unknownOption('Adana Kebap')],
+      [
+        'a variant that is not there',
+        k,
+        [{ productName: 'Adana Kebap', variantId: '3 Porsiyon', quantity: 1, options: ['Acılı'] }],
+        400,
+        PRICE_MSG.unknownVariant('Adana Kebap'),
+      ],
+      [
+        'a required choice left out',
+        k,
+        [{ productName: 'Adana Kebap', variantId: '1 Porsiyon', quantity: 1 }],
+        400,
+        PRICE_MSG.optionRequired('Adana Kebap', 'Acı seviyesi'),
+      ],
+      [
+        'two answers to a one-answer choice',
+        k,
+        [{ productName: 'Adana Kebap', variantId: '1 Porsiyon', quantity: 1, options: ['Acılı', 'Acısız'] }],
+        400,
+        PRICE_MSG.tooManyOptions('Adana Kebap', 'Acı seviyesi', 1),
+      ],
+      [
+        'more extras than allowed',
+        k,
+        [
+          {
+            productName: 'Adana Kebap',
+            variantId: '1 Porsiyon',
+            quantity: 1,
+            options: ['Acılı', 'Ekstra lavaş', 'Közlenmiş biber', 'Cacık'],
+          },
+        ],
+        400,
+        PRICE_MSG.tooManyOptions('Adana Kebap', 'Ekstralar', 2),
+      ],
+      [
+        'an extra the item does not have',
+        b,
+        [{ productName: 'Adana Kebap', variantId: '1 Porsiyon', quantity: 1, options: ['Acılı', 'Cacık'] }],
+        400,
+        PRICE_MSG.unknownOption('Adana Kebap'),
+      ],
     ];
     const before = snapshot(s.db);
     for (const [name, branch, items, status, error] of refused) {
@@ -71,7 +117,12 @@ describe('orders: stages, payment, added items and payment links', () => {
     assert.equal(placed.status, 201, JSON.stringify(placed.body));
     const lines = placed.body.order.items as Record<string, unknown>[];
     assert.deepEqual(
-      lines.map((l) => [l.productName, l.variantName, (l.options as { optionName: string }[] | undefined)?.map((o) => o.optionName), l.unitPrice]),
+      lines.map((l) => [
+        l.productName,
+        l.variantName,
+        (l.options as { optionName: string }[] | undefined)?.map((o) => o.optionName),
+        l.unitPrice,
+      ]),
       [
         ['Adana Kebap', '1.5 Porsiyon', ['Acılı', 'Ekstra lavaş'], 605],
         ['Kola 330 ml', undefined, undefined, 60],

@@ -84,7 +84,10 @@ export const branchUpdate = z
     qrTables: z
       .array(qrTable)
       .max(300)
-      .refine((list) => new Set(list.map((t) => t.id)).size === list.length, { message: 'Aynı masa kimliği birden fazla kez gönderildi', params: { clear: true } })
+      .refine((list) => new Set(list.map((t) => t.id)).size === list.length, {
+        message: 'Aynı masa kimliği birden fazla kez gönderildi',
+        params: { clear: true },
+      })
       .optional(),
     qrAutoReleaseMinutes: z.number().int().min(1).max(1440).optional(),
     /** The tables' version the sender last read; a whole-list write made on an older one is refused. */

@@ -6,14 +6,34 @@ export const ROOM_STATUSES = ['available', 'maintenance', 'inactive'] as const;
 export const BED_TYPES = ['king', 'queen', 'double', 'twin', 'single', 'bunk', 'sofa_bed'] as const;
 export const CANCELLATION_POLICIES = ['free', 'partial', 'non_refundable'] as const;
 export const HOTEL_FACILITY_IDS = [
-  'free_parking', 'paid_parking', 'airport_shuttle', 'ev_charging',
-  'breakfast_included', 'breakfast_optional', 'restaurant', 'bar',
-  'swimming_pool', 'fitness', 'spa', 'sauna',
-  'free_wifi', 'front_desk_24h', 'concierge', 'laundry', 'business_center', 'bicycle_rental', 'atm',
-  'elevator', 'pet_friendly', 'accessible',
+  'free_parking',
+  'paid_parking',
+  'airport_shuttle',
+  'ev_charging',
+  'breakfast_included',
+  'breakfast_optional',
+  'restaurant',
+  'bar',
+  'swimming_pool',
+  'fitness',
+  'spa',
+  'sauna',
+  'free_wifi',
+  'front_desk_24h',
+  'concierge',
+  'laundry',
+  'business_center',
+  'bicycle_rental',
+  'atm',
+  'elevator',
+  'pet_friendly',
+  'accessible',
 ] as const;
 
-const day = z.string().regex(/^\d{4}-\d{2}-\d{2}$/).refine((d) => !Number.isNaN(Date.parse(`${d}T00:00:00Z`)) && new Date(`${d}T00:00:00Z`).toISOString().startsWith(d));
+const day = z
+  .string()
+  .regex(/^\d{4}-\d{2}-\d{2}$/)
+  .refine((d) => !Number.isNaN(Date.parse(`${d}T00:00:00Z`)) && new Date(`${d}T00:00:00Z`).toISOString().startsWith(d));
 const clock = z.string().regex(/^([01]\d|2[0-3]):[0-5]\d$/);
 
 export const slugParams = z.object({ slug: z.string().min(1).max(120) });
@@ -35,7 +55,9 @@ export const closeFolio = z.object({ paymentMethod: z.enum(['cash', 'card']) });
 
 export const chargeBody = z.object({
   items: z
-    .array(z.object({ productName: z.string().trim().min(1).max(120), quantity: z.number().int().min(1).max(100), unitPrice: lira(100_000) }))
+    .array(
+      z.object({ productName: z.string().trim().min(1).max(120), quantity: z.number().int().min(1).max(100), unitPrice: lira(100_000) }),
+    )
     .min(1)
     .max(50),
 });
@@ -64,12 +86,13 @@ export const room = z
   })
   .passthrough();
 
-export const roomsBody = z
-  .object({ resources: z.array(room).max(300) })
-  .refine((b) => {
+export const roomsBody = z.object({ resources: z.array(room).max(300) }).refine(
+  (b) => {
     const ids = b.resources.map((r) => r.id).filter((id) => id !== '');
     return new Set(ids).size === ids.length;
-  }, { message: 'Aynı oda kimliği listede iki kez var', params: { clear: true } });
+  },
+  { message: 'Aynı oda kimliği listede iki kez var', params: { clear: true } },
+);
 
 export const settingsBody = z
   .object({

@@ -167,7 +167,10 @@ function linkState(ctx: AppContext, secret: string): LinkState {
 export function showPaymentLink(ctx: AppContext, res: Response, secret: string) {
   const state = linkState(ctx, secret);
   if (state.kind === 'page') return payPage(res, state.status, state.title, state.text);
-  return payPage(res, 200, 'Ödeme', `${state.label}: ${state.order.total.toFixed(2)} ₺`, { action: `/pay/${encodeURIComponent(secret)}`, label: 'Öde' });
+  return payPage(res, 200, 'Ödeme', `${state.label}: ${state.order.total.toFixed(2)} ₺`, {
+    action: `/pay/${encodeURIComponent(secret)}`,
+    label: 'Öde',
+  });
 }
 
 /** The pay button of the link's page (this server's stand-in for the card form): pays the order once. */
@@ -235,7 +238,12 @@ export function place(ctx: AppContext, user: UserRow, body: z.infer<typeof place
     if (table && branchId) seated = occupyTable(ctx.db, branchId, table.id, now);
     for (const [productId, quantity] of stock) takeStock(ctx.db, business.id, productId, quantity);
     if (coupon && discountKurus > 0) {
-      setOrderDiscount(ctx.db, id, { subtotalKurus, discountKurus, campaignId: coupon.campaign.campaignId, couponCode: coupon.campaign.couponCode ?? null });
+      setOrderDiscount(ctx.db, id, {
+        subtotalKurus,
+        discountKurus,
+        campaignId: coupon.campaign.campaignId,
+        couponCode: coupon.campaign.couponCode ?? null,
+      });
       recordUse(ctx.db, coupon, id, user.id, now);
     }
   })();

@@ -29,7 +29,11 @@ type Product = StoredProduct & { catalog: string };
 
 /** Whether a product is on the menu where the order is made (as the shop lists it: own items, or shared ones tied there). */
 const offeredAt = (db: Db, branchId: string | null, p: Product) =>
-  branchId ? (p.catalog === 'shared' ? hasTie(db, branchId, 'product', p.id) : p.branchId === branchId) : p.catalog === 'shared' || !p.branchId;
+  branchId
+    ? p.catalog === 'shared'
+      ? hasTie(db, branchId, 'product', p.id)
+      : p.branchId === branchId
+    : p.catalog === 'shared' || !p.branchId;
 
 /**
  * The line's product at the branch: by id, or by its exact name for clients that know only names.
@@ -53,7 +57,12 @@ const kurus = (lira: number) => Math.round(lira * 100);
  * Prices a customer's basket from the branch's catalog: product, variant and options, each by the catalog's
  * own name and price. Nothing the client says about a name or a price is stored.
  */
-export function priceLines(db: Db, businessId: string, branchId: string | null, lines: PlacedLine[]): { items: OrderItem[]; stock: Map<string, number> } {
+export function priceLines(
+  db: Db,
+  businessId: string,
+  branchId: string | null,
+  lines: PlacedLine[],
+): { items: OrderItem[]; stock: Map<string, number> } {
   const menu = allProducts(db, businessId) as Product[];
   const stock = new Map<string, number>();
   let stale = false;

@@ -63,8 +63,14 @@ export const blockBody = z
     allSlots: z.boolean(),
     slotId: id.nullable().optional(),
   })
-  .refine((b) => (b.startTime == null) === (b.endTime == null), { message: 'Başlangıç ve bitiş saatini birlikte seçin', params: { clear: true } })
-  .refine((b) => b.startTime == null || b.endTime! > b.startTime, { message: 'Bitiş saati başlangıçtan sonra olmalı', params: { clear: true } })
+  .refine((b) => (b.startTime == null) === (b.endTime == null), {
+    message: 'Başlangıç ve bitiş saatini birlikte seçin',
+    params: { clear: true },
+  })
+  .refine((b) => b.startTime == null || b.endTime! > b.startTime, {
+    message: 'Bitiş saati başlangıçtan sonra olmalı',
+    params: { clear: true },
+  })
   .refine((b) => b.allSlots || !!b.slotId, { message: 'Bloke edilecek alanı seçin', params: { clear: true } });
 
 export const removeQuery = z.object({ businessId: id, id, type: z.enum(['reservation', 'block']) });

@@ -20,4 +20,7 @@ export const catalogQuery = z.object({
   targetId: id.optional(),
   packageId: id.optional(),
 });
-export const catalogReplyBody = z.object({ reviewType: z.enum(['catalog', 'package']).optional(), reply: z.string().trim().min(2).max(2000) });
+export const catalogReplyBody = z.object({
+  reviewType: z.enum(['catalog', 'package']).optional(),
+  reply: z.string().trim().min(2).max(2000),
+});

@@ -18,11 +18,16 @@ export const newRequest = z.object({
   stationId: id.optional(),
   pickup: place,
   dropoff: place,
-  fareSnapshot: z.object({
-    distanceKm: z.number().finite().min(0).max(2000),
-    durationMinutes: z.number().int().min(0).max(3000),
-    estimatedFareMin: lira(1_000_000),
-    estimatedFareMax: lira(1_000_000),
-    currency: z.literal('TRY').default('TRY'),
-  }).refine((f) => f.estimatedFareMax >= f.estimatedFareMin, { message: 'En yüksek ücret en düşükten küçük olamaz', params: { clear: true } }),
+  fareSnapshot: z
+    .object({
+      distanceKm: z.number().finite().min(0).max(2000),
+      durationMinutes: z.number().int().min(0).max(3000),
+      estimatedFareMin: lira(1_000_000),
+      estimatedFareMax: lira(1_000_000),
+      currency: z.literal('TRY').default('TRY'),
+    })
+    .refine((f) => f.estimatedFareMax >= f.estimatedFareMin, {
+      message: 'En yüksek ücret en düşükten küçük olamaz',
+      params: { clear: true },
+    }),
 });

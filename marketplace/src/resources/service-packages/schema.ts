@@ -15,7 +15,11 @@ export const packageBody = z.object({
   businessId: z.string(),
   category: id,
   categoryName: z.string().trim().max(120).optional(),
-  title: z.string().trim().max(200).refine((t) => t.length > 0, { message: 'Başlık zorunludur', params: { clear: true } }),
+  title: z
+    .string()
+    .trim()
+    .max(200)
+    .refine((t) => t.length > 0, { message: 'Başlık zorunludur', params: { clear: true } }),
   description: z.string().trim().max(2000).optional(),
   fixedPrice: z
     .number()
@@ -50,18 +54,25 @@ const link = z
   .trim()
   .max(1000)
   .transform((u) => (/^[a-z][a-z0-9+.-]*:/i.test(u) ? u : `https://${u}`))
-  .refine((u) => {
-    try {
-      return ['http:', 'https:'].includes(new URL(u).protocol);
-    } catch {
-      return false;
-    }
-  }, { message: 'Teslim linkleri http veya https adresi olmalı', params: { clear: true } });
+  .refine(
+    (u) => {
+      try {
+        return ['http:', 'https:'].includes(new URL(u).protocol);
+      } catch {
+        return false;
+      }
+    },
+    { message: 'Teslim linkleri http veya https adresi olmalı', params: { clear: true } },
+  );
 
 export const actionBody = z.discriminatedUnion('action', [
   z.object({ action: z.literal('confirm') }),
   z.object({ action: z.literal('reject'), rejectReason: z.string().trim().max(500).optional() }),
-  z.object({ action: z.literal('deliver'), deliverableUrls: z.array(link).max(20).default([]), deliveryNote: z.string().trim().max(2000).optional() }),
+  z.object({
+    action: z.literal('deliver'),
+    deliverableUrls: z.array(link).max(20).default([]),
+    deliveryNote: z.string().trim().max(2000).optional(),
+  }),
   z.object({ action: z.literal('complete') }),
 ]);
 

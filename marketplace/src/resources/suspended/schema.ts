@@ -12,8 +12,15 @@ export const historyQuery = z.object({
 const line = z.object({ productId: id, quantity: z.number().int().min(1).max(10_000) });
 
 export const dispenseBody = z.object({
-  items: z.array(line).max(100).refine((a) => a.length > 0, { message: 'En az bir ürün için miktar girin.', params: { clear: true } }),
-  note: z.string().trim().max(500).refine((n) => n.length > 0, { message: 'Not zorunludur.', params: { clear: true } }),
+  items: z
+    .array(line)
+    .max(100)
+    .refine((a) => a.length > 0, { message: 'En az bir ürün için miktar girin.', params: { clear: true } }),
+  note: z
+    .string()
+    .trim()
+    .max(500)
+    .refine((n) => n.length > 0, { message: 'Not zorunludur.', params: { clear: true } }),
   photoUrl: z
     .string()
     .trim()
@@ -23,7 +30,10 @@ export const dispenseBody = z.object({
 });
 
 export const donateBody = z.object({
-  items: z.array(z.object({ productId: id, quantity: z.number().int().min(1).max(100) })).min(1).max(20),
+  items: z
+    .array(z.object({ productId: id, quantity: z.number().int().min(1).max(100) }))
+    .min(1)
+    .max(20),
   donorName: z.string().trim().max(80).optional(),
   anonymous: z.boolean().optional(),
 });
