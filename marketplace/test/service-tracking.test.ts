@@ -124,16 +124,15 @@ describe('service tracking', () => {
       assert.equal(r.body.serviceOrder.customerName, customer.name);
       assert.equal(r.body.serviceOrder.isGuest, false);
     }
-    // A marketplace customer the salon has not served yet becomes its customer.
-    const byMail = await create('CUSTOMER@demo.local');
-    assert.equal(byMail.status, 201);
-    assert.equal(byMail.body.serviceOrder.customerName, 'Ayşe Müşteri');
-
+    // A marketplace account the salon has never served is not the salon's to read or enrol: it is entered as a guest.
+    const joined = await s.api('POST', '/api/auth/register', { body: { name: 'Yabancı Kişi', email: 'yabanci@example.com', password: 'sekizkarakter', phone: '05321112233' } });
+    assert.equal(joined.status, 201, JSON.stringify(joined.body));
     const before = snapshot(s.db);
-    for (const [search, status] of [['', 400], ['nobody@example.com', 404], ['0555 999 99 99', 404]] as const) {
+    for (const [search, status] of [['', 400], ['nobody@example.com', 404], ['0555 999 99 99', 404], ['YABANCI@example.com', 404], ['0532 111 22 33', 404]] as const) {
       const r = await create(search);
       assert.equal(r.status, status, search);
       assert.equal(typeof r.body.error, 'string');
+      assert.doesNotMatch(JSON.stringify(r.body), /Yabancı|0532/, search);
     }
     // A vendor's account is not a customer to be found by e-mail.
     assert.equal((await create(DEMO_ACCOUNTS.vendor2)).status, 404);

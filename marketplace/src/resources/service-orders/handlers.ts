@@ -3,7 +3,6 @@ import type { AppContext } from '../../core/context.js';
 import { badRequest, notFound } from '../../core/errors.js';
 import { newId } from '../../core/ids.js';
 import { reachesBranch, type BusinessAccess } from '../businesses/queries.js';
-import { customerFor } from '../customers/handlers.js';
 import * as q from './queries.js';
 import { matchCustomer } from './rules.js';
 import type { createBody, statusBody } from './schema.js';
@@ -65,16 +64,18 @@ export function changeStatus(ctx: AppContext, a: BusinessAccess, body: z.infer<t
   return { serviceOrder: answer(ctx, a, [q.findServiceOrder(ctx.db, a.business.id, row.id)!])[0] };
 }
 
-/** The registered customer a desk search names: the business's own customers first, then a customer account by e-mail. */
-function registeredCustomer(ctx: AppContext, a: BusinessAccess, search: string, now: string) {
+/**
+ * The registered customer a desk search names: only the business's own customers. Any other marketplace account
+ * stays out of reach (its name and phone are not the business's to read), so such a person is entered as a guest.
+ */
+function registeredCustomer(ctx: AppContext, a: BusinessAccess, search: string) {
   if (!search.trim()) throw badRequest('Kayıtlı müşteri için e-posta veya telefon girin');
   const found = matchCustomer(q.businessCustomers(ctx.db, a.business.id), search);
-  if (found) return found;
-  const account = search.includes('@') ? q.customerAccountByEmail(ctx.db, search.trim()) : undefined;
-  if (!account) throw notFound('Kayıtlı müşteri bulunamadı');
-  const id = customerFor(ctx.db, a.business.id, account, newId(), now);
-  return { id, name: account.name, phone: account.phone, email: account.email };
+  if (!found) throw notFound(NOT_A_CUSTOMER);
+  return found;
 }
+
+export const NOT_A_CUSTOMER = 'Bu bilgilerle kayıtlı müşteriniz yok; kişiyi misafir olarak ekleyin';
 
 export function createServiceOrder(ctx: AppContext, a: BusinessAccess, body: z.infer<typeof createBody>) {
   const now = ctx.clock.now().toISOString();
@@ -82,7 +83,7 @@ export function createServiceOrder(ctx: AppContext, a: BusinessAccess, body: z.i
   if (guest && !body.guestCustomerName) throw badRequest('Misafir müşterinin adı gerekli');
   const id = newId();
   ctx.db.transaction(() => {
-    const customer = guest ? null : registeredCustomer(ctx, a, body.customerSearch ?? '', now);
+    const customer = guest ? null : registeredCustomer(ctx, a, body.customerSearch ?? '');
     q.insertServiceOrder(ctx.db, {
       id,
       businessId: a.business.id,

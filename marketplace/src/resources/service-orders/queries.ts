@@ -161,7 +161,3 @@ export const businessCustomers = (db: Db, businessId: string) =>
   prep(db, 'SELECT id, user_id, name, phone, email FROM customers WHERE business_id = ? ORDER BY created_at, id').all(businessId) as CustomerMatch[];
 
 /** Marketplace accounts of customers (not vendors or staff) by e-mail, for a first job of someone the business has not served. */
-export const customerAccountByEmail = (db: Db, email: string) =>
-  prep(db, "SELECT * FROM users WHERE lower(email) = lower(?) AND role = 'user' AND is_active = 1").get(email) as
-    | import('../auth/queries.js').UserRow
-    | undefined;
