@@ -3,6 +3,7 @@ import { test, describe, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { DEMO_ACCOUNTS, DEMO_PASSWORD } from '../src/seed.js';
 import { BLOCKED_DEMO_ACCOUNT } from '../src/seed/selling.js';
+import { COUPON_TRIES } from '../src/resources/campaigns/handlers.js';
 import { campaignProblem, couponRefusal, discountKurus, runState, MSG, type CampaignRules } from '../src/resources/campaigns/rules.js';
 import { startServer, dataSnapshot as snapshot, once, connected, type TestServer } from './helpers.js';
 
@@ -90,7 +91,8 @@ describe('campaign rules', () => {
       [{ appliesTo: 'services', discountValue: 50 }, [p(10000), sv(2000)], 1000],
       [{ appliesTo: 'products', discountType: 'fixed', discountValue: 500 }, [p(1000), sv(9000)], 1000],
     ];
-    for (const [patch, lines, want] of cases) assert.equal(discountKurus({ ...base, ...patch }, lines), want, JSON.stringify([patch, lines]));
+    for (const [patch, lines, want] of cases)
+      assert.equal(discountKurus({ ...base, ...patch }, lines), want, JSON.stringify([patch, lines]));
   });
 });
 
@@ -124,7 +126,8 @@ describe('campaigns, coupons, the counter sale and customers on the server', () 
     couponCode: 'yaza20',
     branchId: null,
   };
-  const stock = (name: string) => (s.db.prepare('SELECT stock FROM products WHERE name = ? AND business_id = ?').get(name, s.ids.restaurant) as { stock: number }).stock;
+  const stock = (name: string) =>
+    (s.db.prepare('SELECT stock FROM products WHERE name = ? AND business_id = ?').get(name, s.ids.restaurant) as { stock: number }).stock;
 
   test('the demo has campaigns in every state and listed coupons only of running, listed kinds', async () => {
     const list = await campaigns();
@@ -153,13 +156,19 @@ describe('campaigns, coupons, the counter sale and customers on the server', () 
       [{ maxUsageCount: 0 }, 400, MSG.usageLimit],
     ];
     for (const [patch, status, error] of refusals) {
-      const r = await s.api('POST', '/api/vendor/campaigns', { token: vendor, body: { businessId: s.ids.restaurant, ...form, couponCode: 'YENI1', ...patch } });
+      const r = await s.api('POST', '/api/vendor/campaigns', {
+        token: vendor,
+        body: { businessId: s.ids.restaurant, ...form, couponCode: 'YENI1', ...patch },
+      });
       assert.deepEqual([r.status, r.body.error], [status, error], JSON.stringify(patch));
     }
     assert.equal(snapshot(s.db), before);
 
     // A code with Turkish letters, typed in small letters, is kept in Turkish capitals and found again as typed.
-    const turkish = await s.api('POST', '/api/vendor/campaigns', { token: vendor, body: { businessId: s.ids.restaurant, ...form, couponCode: 'şubat indirimi'.replace(' ', '') } });
+    const turkish = await s.api('POST', '/api/vendor/campaigns', {
+      token: vendor,
+      body: { businessId: s.ids.restaurant, ...form, couponCode: 'şubat indirimi'.replace(' ', '') },
+    });
     assert.equal(turkish.status, 201, JSON.stringify(turkish.body));
     assert.equal(turkish.body.campaign.couponCode, 'ŞUBATİNDİRİMİ');
     for (const typed of [' şubatindirimi ', 'ŞUBATİNDİRİMİ', 'ŞUBATINDIRIMI']) {
@@ -168,7 +177,10 @@ describe('campaigns, coupons, the counter sale and customers on the server', () 
       assert.equal(found.body.coupon.couponCode, 'ŞUBATİNDİRİMİ');
     }
     // The same code typed on an English keyboard is the same code, so it cannot name a second campaign.
-    const twin = await s.api('POST', '/api/vendor/campaigns', { token: vendor, body: { businessId: s.ids.restaurant, ...form, couponCode: 'SUBATINDIRIMI'.replace('SUBAT', 'ŞUBAT') } });
+    const twin = await s.api('POST', '/api/vendor/campaigns', {
+      token: vendor,
+      body: { businessId: s.ids.restaurant, ...form, couponCode: 'SUBATINDIRIMI'.replace('SUBAT', 'ŞUBAT') },
+    });
     assert.deepEqual([twin.status, twin.body.error], [409, MSG.codeTaken]);
     await s.api('DELETE', `/api/vendor/campaigns?id=${turkish.body.campaign.campaignId}`, { token: vendor });
 
@@ -178,7 +190,10 @@ describe('campaigns, coupons, the counter sale and customers on the server', () 
       body: { businessId: s.ids.restaurant, ...form, couponType: 'selectable', couponCode: 'YAZA20', maxUsageCount: 50 },
     });
     assert.equal(edited.status, 200, JSON.stringify(edited.body));
-    assert.deepEqual([edited.body.campaign.couponType, edited.body.campaign.couponCode, edited.body.campaign.maxUsageCount], ['selectable', undefined, 50]);
+    assert.deepEqual(
+      [edited.body.campaign.couponType, edited.body.campaign.couponCode, edited.body.campaign.maxUsageCount],
+      ['selectable', undefined, 50],
+    );
     const off = await s.api('PUT', `/api/vendor/campaigns?id=${id}`, { token: vendor, body: { isActive: false } });
     assert.equal(off.body.campaign.isActive, false);
     assert.equal((await byName('Yaz İndirimi')).isActive, false);
@@ -197,10 +212,16 @@ describe('campaigns, coupons, the counter sale and customers on the server', () 
       [other, 404],
       [manager, 403],
     ] as const) {
-      assert.equal((await s.api('PUT', `/api/vendor/campaigns?id=${target.campaignId}`, { token, body: { isActive: false } })).status, status);
+      assert.equal(
+        (await s.api('PUT', `/api/vendor/campaigns?id=${target.campaignId}`, { token, body: { isActive: false } })).status,
+        status,
+      );
       assert.equal((await s.api('DELETE', `/api/vendor/campaigns?id=${target.campaignId}`, { token })).status, status);
     }
-    const manager2 = await s.api('POST', '/api/vendor/campaigns', { token: manager, body: { businessId: s.ids.restaurant, ...form, couponCode: 'SUBE1' } });
+    const manager2 = await s.api('POST', '/api/vendor/campaigns', {
+      token: manager,
+      body: { businessId: s.ids.restaurant, ...form, couponCode: 'SUBE1' },
+    });
     assert.deepEqual([manager2.status, manager2.body.error], [403, WHOLE_BUSINESS_ONLY]);
     assert.equal(snapshot(s.db), before);
     assert.equal((await s.api('GET', `/api/vendor/campaigns?businessId=${s.ids.restaurant}`, { token: manager })).status, 200);
@@ -251,7 +272,12 @@ describe('campaigns, coupons, the counter sale and customers on the server', () 
     assert.deepEqual([order.subtotal, order.discount, order.total, order.couponCode], [710, 71, 639, 'HOSGELDIN']);
     assert.deepEqual([order.status, order.paymentStatus, order.paymentMethod, order.orderSource], ['delivered', 'paid', 'cash', 'pos']);
     assert.deepEqual(
-      order.items.map((i: { productName: string; variantName?: string; price: number; quantity: number }) => [i.productName, i.variantName, i.price, i.quantity]),
+      order.items.map((i: { productName: string; variantName?: string; price: number; quantity: number }) => [
+        i.productName,
+        i.variantName,
+        i.price,
+        i.quantity,
+      ]),
       [
         ['Ayran', undefined, 40, 3],
         ['Adana Kebap', '1.5 Porsiyon', 590, 1],
@@ -260,7 +286,9 @@ describe('campaigns, coupons, the counter sale and customers on the server', () 
     assert.equal((await live).order._id, order._id);
     assert.equal(stock('Ayran'), 117);
     assert.equal((await byName('Hoş Geldin')).usageCount, usage + 1);
-    const listed = (await s.api('GET', `/api/vendor/orders?businessId=${s.ids.restaurant}`, { token: vendor })).body.orders as { _id: string }[];
+    const listed = (await s.api('GET', `/api/vendor/orders?businessId=${s.ids.restaurant}`, { token: vendor })).body.orders as {
+      _id: string;
+    }[];
     assert.ok(listed.some((o) => o._id === order._id));
   });
 
@@ -270,7 +298,13 @@ describe('campaigns, coupons, the counter sale and customers on the server', () 
     const sale = (patch: Record<string, unknown>) =>
       s.api('POST', '/api/vendor/pos', {
         token: vendor,
-        body: { businessId: s.ids.restaurant, branchId: s.ids.restaurantBranch1, items: [{ productId: 'ortak_1700000000003', quantity: 1 }], paymentMethod: 'cash', ...patch },
+        body: {
+          businessId: s.ids.restaurant,
+          branchId: s.ids.restaurantBranch1,
+          items: [{ productId: 'ortak_1700000000003', quantity: 1 }],
+          paymentMethod: 'cash',
+          ...patch,
+        },
       });
     const beyti = (s.db.prepare("SELECT id FROM products WHERE name = 'Beyti'").get() as { id: string }).id;
     const before = snapshot(s.db);
@@ -279,8 +313,21 @@ describe('campaigns, coupons, the counter sale and customers on the server', () 
       [{ campaignId: hello.campaignId }, 400, MSG.invalidCoupon],
       [{ campaignId: hello.campaignId, couponCode: 'ILK5' }, 400, MSG.invalidCoupon],
       [{ items: [{ productId: beyti, quantity: 1 }] }, 400, 'Sepetteki bir ürün bu şubede satılmıyor'],
-      [{ items: [{ productId: 'ortak_1700000000001', quantity: 1, variantId: 'Dev Porsiyon' }] }, 400, 'Sepetteki bir ürünün seçeneği artık yok'],
-      [{ items: [{ productId: 'ortak_1700000000003', quantity: 1 }, { productId: 'ortak_1700000000001', quantity: 1 }] }, 400, 'Sepetteki varyantlı bir ürün için varyant seçilmedi'],
+      [
+        { items: [{ productId: 'ortak_1700000000001', quantity: 1, variantId: 'Dev Porsiyon' }] },
+        400,
+        'Sepetteki bir ürünün seçeneği artık yok',
+      ],
+      [
+        {
+          items: [
+            { productId: 'ortak_1700000000003', quantity: 1 },
+            { productId: 'ortak_1700000000001', quantity: 1 },
+          ],
+        },
+        400,
+        'Sepetteki varyantlı bir ürün için varyant seçilmedi',
+      ],
       [{ items: [] }, 400, 'Eksik veya geçersiz alan: items'],
       [{ items: [{ productId: 'ortak_1700000000003', quantity: 0 }] }, 400, 'Eksik veya geçersiz alan: items.0.quantity'],
       [{ paymentMethod: 'barter' }, 400, 'Eksik veya geçersiz alan: paymentMethod'],
@@ -296,10 +343,19 @@ describe('campaigns, coupons, the counter sale and customers on the server', () 
     const lunch = await byName('Öğle Menüsü');
     const r = await s.api('POST', '/api/vendor/pos', {
       token: vendor,
-      body: { businessId: s.ids.restaurant, branchId: s.ids.restaurantBranch1, items: [{ productId: 'ortak_1700000000002', quantity: 2 }], paymentMethod: 'online', campaignId: lunch.campaignId },
+      body: {
+        businessId: s.ids.restaurant,
+        branchId: s.ids.restaurantBranch1,
+        items: [{ productId: 'ortak_1700000000002', quantity: 2 }],
+        paymentMethod: 'online',
+        campaignId: lunch.campaignId,
+      },
     });
     assert.equal(r.status, 201);
-    assert.deepEqual([r.body.order.subtotal, r.body.order.discount, r.body.order.total, r.body.order.paymentMethod], [220, 0, 220, 'online']);
+    assert.deepEqual(
+      [r.body.order.subtotal, r.body.order.discount, r.body.order.total, r.body.order.paymentMethod],
+      [220, 0, 220, 'online'],
+    );
     assert.equal((await byName('Öğle Menüsü')).usageCount, lunch.usageCount);
   });
 
@@ -308,7 +364,12 @@ describe('campaigns, coupons, the counter sale and customers on the server', () 
     const place = () =>
       s.api('POST', '/api/orders', {
         token: customer,
-        body: { businessId: s.ids.restaurant, items: [{ productName: 'Lahmacun', quantity: 2 }], campaignId: hello.campaignId, couponCode: 'hosgeldin' },
+        body: {
+          businessId: s.ids.restaurant,
+          items: [{ productName: 'Lahmacun', quantity: 2 }],
+          campaignId: hello.campaignId,
+          couponCode: 'hosgeldin',
+        },
       });
     const first = await place();
     assert.equal(first.status, 201);
@@ -324,7 +385,15 @@ describe('campaigns, coupons, the counter sale and customers on the server', () 
   test('customers with their figures; a branch manager sees the customers of their branch', async () => {
     const r = await s.api('GET', `/api/vendor/customers?businessId=${s.ids.restaurant}`, { token: vendor });
     assert.equal(r.status, 200);
-    type C = { name: string; totalOrders: number; totalSpent: number; isVip: boolean; lastVisit?: string; recentOrders: unknown[]; userId: string };
+    type C = {
+      name: string;
+      totalOrders: number;
+      totalSpent: number;
+      isVip: boolean;
+      lastVisit?: string;
+      recentOrders: unknown[];
+      userId: string;
+    };
     const byCustomer = new Map((r.body.customers as C[]).map((c) => [c.name, c]));
     const mehmet = byCustomer.get('Mehmet Demir')!;
     // Scheduled 360, preparing 540, completed 650.
@@ -333,48 +402,190 @@ describe('campaigns, coupons, the counter sale and customers on the server', () 
     assert.deepEqual([ali.totalOrders, ali.totalSpent, ali.lastVisit, ali.isVip], [0, 0, undefined, false]);
     const { stats } = r.body;
     assert.equal(stats.total, r.body.customers.length);
-    assert.equal(stats.totalRevenue, (r.body.customers as C[]).reduce((n, c) => n + c.totalSpent, 0));
+    assert.equal(
+      stats.totalRevenue,
+      (r.body.customers as C[]).reduce((n, c) => n + c.totalSpent, 0),
+    );
 
     const manager = (await s.login(DEMO_ACCOUNTS.branch)).token;
     const mine = (await s.api('GET', `/api/vendor/customers?businessId=${s.ids.restaurant}`, { token: manager })).body.customers as C[];
     // Mehmet's preparing order is at the other branch; Ali has none.
     assert.deepEqual(mine.find((c) => c.name === 'Mehmet Demir')!.totalOrders, 2);
-    assert.equal(mine.find((c) => c.name === 'Ali Yılmaz'), undefined);
+    assert.equal(
+      mine.find((c) => c.name === 'Ali Yılmaz'),
+      undefined,
+    );
     const before = snapshot(s.db);
     // A block holds at every branch: not a branch manager's to set, even for a customer of their branch.
     for (const c of [ali, mehmet]) {
-      const refused = await s.api('PATCH', '/api/vendor/customers/block', { token: manager, body: { businessId: s.ids.restaurant, userId: c.userId } });
+      const refused = await s.api('PATCH', '/api/vendor/customers/block', {
+        token: manager,
+        body: { businessId: s.ids.restaurant, userId: c.userId },
+      });
       assert.equal(refused.status, 403);
     }
     assert.equal(snapshot(s.db), before);
   });
 
   test('a blocked customer is refused when ordering or booking at that business, and welcome again after unblocking', async () => {
-    const list = (await s.api('GET', `/api/vendor/customers?businessId=${s.ids.restaurant}`, { token: vendor })).body.customers as { name: string; userId: string; isBlocked: boolean }[];
+    const list = (await s.api('GET', `/api/vendor/customers?businessId=${s.ids.restaurant}`, { token: vendor })).body.customers as {
+      name: string;
+      userId: string;
+      isBlocked: boolean;
+    }[];
     const ayse = list.find((c) => c.name === 'Ayşe Müşteri')!;
-    const block = await s.api('PATCH', '/api/vendor/customers/block', { token: vendor, body: { businessId: s.ids.restaurant, userId: ayse.userId } });
+    const block = await s.api('PATCH', '/api/vendor/customers/block', {
+      token: vendor,
+      body: { businessId: s.ids.restaurant, userId: ayse.userId },
+    });
     assert.deepEqual([block.status, block.body.isBlocked], [200, true]);
-    const after = (await s.api('GET', `/api/vendor/customers?businessId=${s.ids.restaurant}`, { token: vendor })).body.customers as typeof list;
+    const after = (await s.api('GET', `/api/vendor/customers?businessId=${s.ids.restaurant}`, { token: vendor })).body
+      .customers as typeof list;
     assert.equal(after.find((c) => c.name === 'Ayşe Müşteri')!.isBlocked, true);
 
-    const order = () => s.api('POST', '/api/orders', { token: customer, body: { businessId: s.ids.restaurant, items: [{ productName: 'Lahmacun', quantity: 1 }] } });
+    const order = () =>
+      s.api('POST', '/api/orders', {
+        token: customer,
+        body: { businessId: s.ids.restaurant, items: [{ productName: 'Lahmacun', quantity: 1 }] },
+      });
     const before = snapshot(s.db);
     const refused = await order();
     assert.equal(refused.status, 403);
     assert.match(refused.body.error, /engellediği/);
     assert.equal(snapshot(s.db), before);
     // Other businesses still take her orders.
-    assert.equal((await s.api('POST', '/api/orders', { token: customer, body: { businessId: s.ids.cafe, items: [{ productName: 'Latte', variantId: 'Küçük', quantity: 1 }] } })).status, 201);
+    assert.equal(
+      (
+        await s.api('POST', '/api/orders', {
+          token: customer,
+          body: { businessId: s.ids.cafe, items: [{ productName: 'Latte', variantId: 'Küçük', quantity: 1 }] },
+        })
+      ).status,
+      201,
+    );
 
-    assert.equal((await s.api('PATCH', '/api/vendor/customers/unblock', { token: vendor, body: { businessId: s.ids.restaurant, userId: ayse.userId } })).status, 200);
+    assert.equal(
+      (
+        await s.api('PATCH', '/api/vendor/customers/unblock', {
+          token: vendor,
+          body: { businessId: s.ids.restaurant, userId: ayse.userId },
+        })
+      ).status,
+      200,
+    );
     assert.equal((await order()).status, 201);
   });
 
   test('the demo customer the salon blocked cannot book there', async () => {
     const kerem = (await s.login(BLOCKED_DEMO_ACCOUNT, DEMO_PASSWORD)).token;
-    const salon = (await s.api('GET', `/api/vendor/customers?businessId=${s.ids.salon}`, { token: vendor })).body.customers as { name: string; isBlocked: boolean }[];
+    const salon = (await s.api('GET', `/api/vendor/customers?businessId=${s.ids.salon}`, { token: vendor })).body.customers as {
+      name: string;
+      isBlocked: boolean;
+    }[];
     assert.equal(salon.find((c) => c.name === 'Kerem Taş')!.isBlocked, true);
-    const r = await s.api('POST', '/api/orders', { token: kerem, body: { businessId: s.ids.salon, items: [{ productName: 'Argan Yağlı Şampuan', quantity: 1 }] } });
+    const r = await s.api('POST', '/api/orders', {
+      token: kerem,
+      body: { businessId: s.ids.salon, items: [{ productName: 'Argan Yağlı Şampuan', quantity: 1 }] },
+    });
     assert.equal(r.status, 403);
+  });
+});
+
+describe('coupon codes cannot be guessed, and a branch-only campaign stays at its branch', () => {
+  let s: TestServer;
+  before(async () => {
+    s = await startServer({ settings: { couponFailuresPerAccount: 3, couponFailuresPerAddress: 5, limitWindow: 3600 } });
+  });
+  after(() => s.close());
+
+  test('wrong codes are counted per account and per address, by the check and by the order; then 429 until the window passes', async () => {
+    const customer = (await s.login(DEMO_ACCOUNTS.customer)).token;
+    const vendor = (await s.login(DEMO_ACCOUNTS.vendor)).token;
+    const hello = (await s.api('GET', `/api/vendor/campaigns?businessId=${s.ids.restaurant}`, { token: vendor })).body.campaigns.find(
+      (c: Campaign) => c.name === 'Hoş Geldin',
+    );
+    const check = (token: string, code: string) => s.api('POST', '/api/coupons', { token, body: { businessId: s.ids.restaurant, code } });
+    const order = (code: string) =>
+      s.api('POST', '/api/orders', {
+        token: customer,
+        body: {
+          businessId: s.ids.restaurant,
+          items: [{ productName: 'Lahmacun', quantity: 1 }],
+          campaignId: hello.campaignId,
+          couponCode: code,
+        },
+      });
+
+    assert.equal((await check(customer, 'YOK1')).status, 404);
+    assert.equal((await order('YOK2')).status, 400);
+    assert.equal((await check(customer, 'HOSGELDIN')).status, 200, 'a right code is not counted');
+    assert.equal((await check(customer, 'YOK3')).status, 404);
+    const held = await check(customer, 'HOSGELDIN');
+    assert.deepEqual([held.status, held.body.error], [429, COUPON_TRIES], 'the account reached its limit: even a right code waits');
+    assert.ok(Number(held.headers.get('retry-after')) > 0);
+    assert.equal((await order('HOSGELDIN')).status, 429);
+    // Another account from the same address has two tries left before the address is held too.
+    assert.equal((await check(vendor, 'YOK4')).status, 404);
+    assert.equal((await check(vendor, 'YOK5')).status, 404);
+    assert.equal((await check(vendor, 'HOSGELDIN')).status, 429);
+  });
+
+  test('a campaign of one branch: listed, checked and given there only', async () => {
+    // A server of its own: the test above has used up this address's tries.
+    const s = await startServer();
+    after(() => s.close());
+    const vendor = (await s.login(DEMO_ACCOUNTS.vendor)).token;
+    const customer = (await s.login(DEMO_ACCOUNTS.customer)).token;
+    const [k, b] = [s.ids.restaurantBranch1, s.ids.restaurantBranch2];
+    const make = async (name: string, couponType: string, couponCode: string | null) => {
+      const r = await s.api('POST', '/api/vendor/campaigns', {
+        token: vendor,
+        body: {
+          businessId: s.ids.restaurant,
+          name,
+          description: '',
+          discountType: 'fixed',
+          discountValue: 10,
+          minOrderAmount: 0,
+          startDate: '2000-01-01',
+          endDate: '2999-12-31',
+          appliesTo: 'all',
+          maxUsageCount: null,
+          couponType,
+          couponCode,
+          branchId: b,
+        },
+      });
+      assert.equal(r.status, 201, JSON.stringify(r.body));
+      return r.body.campaign.campaignId as string;
+    };
+    const campaignId = await make('Beşiktaş Açılışı', 'code', 'BESIKTAS10');
+    const picked = await make('Beşiktaş Haftası', 'selectable', null);
+    const listed = async (branchId: string) =>
+      (
+        (await s.api('GET', `/api/coupons?businessId=${s.ids.restaurant}&branchId=${branchId}`, { token: vendor })).body.coupons as {
+          campaignId: string;
+        }[]
+      ).some((c) => c.campaignId === picked);
+    const check = (branchId: string) =>
+      s.api('POST', '/api/coupons', { token: vendor, body: { businessId: s.ids.restaurant, branchId, code: 'besiktas10' } });
+    const order = (branchId: string) =>
+      s.api('POST', '/api/orders', {
+        token: customer,
+        body: {
+          businessId: s.ids.restaurant,
+          branchId,
+          items: [{ productName: 'Ayran', quantity: 1 }],
+          campaignId,
+          couponCode: 'besiktas10',
+        },
+      });
+
+    assert.deepEqual([await listed(k), await listed(b)], [false, true]);
+    assert.deepEqual([(await check(k)).body.error, (await check(b)).status], [MSG.otherBranch, 200]);
+    const elsewhere = await order(k);
+    assert.deepEqual([elsewhere.status, elsewhere.body.error], [409, MSG.otherBranch]);
+    const there = await order(b);
+    assert.deepEqual([there.status, there.body.order?.discount], [201, 10]);
   });
 });

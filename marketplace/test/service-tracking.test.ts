@@ -10,7 +10,8 @@ describe('service tracking', () => {
   let s: TestServer;
   let token: string;
   let salon: string;
-  const list = async (q = '') => (await s.api('GET', `/api/vendor/service-orders?businessId=${salon}${q}`, { token })).body.serviceOrders as Job[];
+  const list = async (q = '') =>
+    (await s.api('GET', `/api/vendor/service-orders?businessId=${salon}${q}`, { token })).body.serviceOrders as Job[];
 
   before(async () => {
     s = await startServer();
@@ -22,11 +23,15 @@ describe('service tracking', () => {
   test('the demo desk has a job in every status, newest first, each with the history of how it got there', async () => {
     const jobs = await list();
     const statuses = new Set(jobs.map((j) => j.status));
-    for (const st of ['pending', 'confirmed', 'in-progress', 'waiting-parts', 'ready', 'completed', 'cancelled']) assert.ok(statuses.has(st), st);
+    for (const st of ['pending', 'confirmed', 'in-progress', 'waiting-parts', 'ready', 'completed', 'cancelled'])
+      assert.ok(statuses.has(st), st);
     const times = jobs.map((j) => j.createdAt);
     assert.deepEqual(times, [...times].sort().reverse());
     const waiting = jobs.find((j) => j.status === 'waiting-parts')!;
-    assert.deepEqual(waiting.statusHistory.map((h: Job) => h.status), ['pending', 'confirmed', 'in-progress', 'waiting-parts']);
+    assert.deepEqual(
+      waiting.statusHistory.map((h: Job) => h.status),
+      ['pending', 'confirmed', 'in-progress', 'waiting-parts'],
+    );
     assert.match(waiting.orderNumber, /^S\d{5}$/);
     assert.match(waiting.estimatedCompletionDate, /^\d{4}-\d{2}-\d{2}$/);
     // The salon shows the page: the add-on and the feature are on.
@@ -48,14 +53,25 @@ describe('service tracking', () => {
     const job = (await list('&status=waiting-parts'))[0];
     const r = await s.api('PATCH', '/api/vendor/service-orders', {
       token,
-      body: { businessId: salon, orderId: job._id, status: 'pending', statusNote: 'Parça gelmedi, yeniden sıraya alındı', vendorNote: 'Tedarikçi değişecek', estimatedCompletionDate: '2026-03-20' },
+      body: {
+        businessId: salon,
+        orderId: job._id,
+        status: 'pending',
+        statusNote: 'Parça gelmedi, yeniden sıraya alındı',
+        vendorNote: 'Tedarikçi değişecek',
+        estimatedCompletionDate: '2026-03-20',
+      },
     });
     assert.equal(r.status, 200);
     const after = (await list()).find((j) => j._id === job._id)!;
     assert.equal(after.status, 'pending');
     assert.equal(after.vendorNote, 'Tedarikçi değişecek');
     assert.equal(after.estimatedCompletionDate, '2026-03-20');
-    assert.deepEqual(after.statusHistory.at(-1), { status: 'pending', note: 'Parça gelmedi, yeniden sıraya alındı', updatedAt: s.clock.now().toISOString() });
+    assert.deepEqual(after.statusHistory.at(-1), {
+      status: 'pending',
+      note: 'Parça gelmedi, yeniden sıraya alındı',
+      updatedAt: s.clock.now().toISOString(),
+    });
 
     // The quick advance sends the status alone: notes and date stay.
     await s.api('PATCH', '/api/vendor/service-orders', { token, body: { businessId: salon, orderId: job._id, status: 'confirmed' } });
@@ -107,15 +123,28 @@ describe('service tracking', () => {
     assert.equal(job.status, 'confirmed');
     assert.equal(job.customerEmail, 'oya@example.com');
     assert.equal(job.estimatedCompletionDate, undefined);
-    assert.deepEqual(job.statusHistory.map((h: Job) => h.status), ['confirmed']);
+    assert.deepEqual(
+      job.statusHistory.map((h: Job) => h.status),
+      ['confirmed'],
+    );
   });
 
   test('creating for a registered customer finds them by e-mail, phone or name; unknown and blank searches are refused', async () => {
-    const customer = s.db.prepare('SELECT name, phone FROM customers WHERE business_id = ? AND phone IS NOT NULL LIMIT 1').get(salon) as { name: string; phone: string };
+    const customer = s.db.prepare('SELECT name, phone FROM customers WHERE business_id = ? AND phone IS NOT NULL LIMIT 1').get(salon) as {
+      name: string;
+      phone: string;
+    };
     const create = (customerSearch: string) =>
       s.api('POST', `/api/vendor/service-orders?businessId=${salon}`, {
         token,
-        body: { businessId: salon, customerType: 'registered', customerSearch, serviceName: 'Peruk bakımı', servicePrice: 450, initialStatus: 'pending' },
+        body: {
+          businessId: salon,
+          customerType: 'registered',
+          customerSearch,
+          serviceName: 'Peruk bakımı',
+          servicePrice: 450,
+          initialStatus: 'pending',
+        },
       });
     const spaced = customer.phone.replace(/(\d{4})(\d{3})(\d{2})(\d{2})/, '$1 $2 $3 $4');
     for (const search of [spaced, customer.name.toLocaleUpperCase('tr')]) {
@@ -125,10 +154,18 @@ describe('service tracking', () => {
       assert.equal(r.body.serviceOrder.isGuest, false);
     }
     // A marketplace account the salon has never served is not the salon's to read or enrol: it is entered as a guest.
-    const joined = await s.api('POST', '/api/auth/register', { body: { name: 'Yabancı Kişi', email: 'yabanci@example.com', password: 'sekizkarakter', phone: '05321112233' } });
+    const joined = await s.api('POST', '/api/auth/register', {
+      body: { name: 'Yabancı Kişi', email: 'yabanci@example.com', password: 'sekizkarakter', phone: '05321112233' },
+    });
     assert.equal(joined.status, 201, JSON.stringify(joined.body));
     const before = snapshot(s.db);
-    for (const [search, status] of [['', 400], ['nobody@example.com', 404], ['0555 999 99 99', 404], ['YABANCI@example.com', 404], ['0532 111 22 33', 404]] as const) {
+    for (const [search, status] of [
+      ['', 400],
+      ['nobody@example.com', 404],
+      ['0555 999 99 99', 404],
+      ['YABANCI@example.com', 404],
+      ['0532 111 22 33', 404],
+    ] as const) {
       const r = await create(search);
       assert.equal(r.status, status, search);
       assert.equal(typeof r.body.error, 'string');
@@ -140,7 +177,14 @@ describe('service tracking', () => {
   });
 
   test('bad new jobs are refused and nothing is written', async () => {
-    const base = { businessId: salon, customerType: 'guest', guestCustomerName: 'Oya', serviceName: 'X', servicePrice: 10, initialStatus: 'pending' };
+    const base = {
+      businessId: salon,
+      customerType: 'guest',
+      guestCustomerName: 'Oya',
+      serviceName: 'X',
+      servicePrice: 10,
+      initialStatus: 'pending',
+    };
     const before = snapshot(s.db);
     const cases: [Record<string, unknown>, RegExp][] = [
       [{ guestCustomerName: '  ' }, /adı/],

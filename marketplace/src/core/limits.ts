@@ -81,6 +81,8 @@ export interface Limits {
   signInByEmail: AttemptWindow;
   resetByAddress: AttemptWindow;
   resetByEmail: AttemptWindow;
+  couponByAccount: AttemptWindow;
+  couponByAddress: AttemptWindow;
 }
 
 export function makeLimits(settings: Settings, clock: Clock): Limits {
@@ -91,6 +93,8 @@ export function makeLimits(settings: Settings, clock: Clock): Limits {
     signInByEmail: new AttemptWindow(clock, settings.signInFailuresPerEmail, windowMs),
     resetByAddress: new AttemptWindow(clock, settings.resetRequestsPerAddress, windowMs),
     resetByEmail: new AttemptWindow(clock, settings.resetRequestsPerEmail, windowMs),
+    couponByAccount: new AttemptWindow(clock, settings.couponFailuresPerAccount, windowMs),
+    couponByAddress: new AttemptWindow(clock, settings.couponFailuresPerAddress, windowMs),
   };
 }
 

@@ -155,7 +155,8 @@ const EN: Record<string, string> = {
   'Kuponun süresi doldu': 'This coupon has expired',
   'Kupon kullanım limiti doldu': 'This coupon has reached its usage limit',
   'Bu kuponu daha önce kullandınız': 'You have already used this coupon',
-  'Bu işletme hesabınızı engellediği için sipariş veya randevu veremezsiniz': 'This business has blocked your account, so you cannot order or book here',
+  'Bu işletme hesabınızı engellediği için sipariş veya randevu veremezsiniz':
+    'This business has blocked your account, so you cannot order or book here',
   'Müşteri bulunamadı': 'Customer not found',
   'Sepetteki bir ürün bu şubede satılmıyor': 'An item in the cart is not sold at this branch',
   'Sepetteki bir ürünün seçeneği artık yok': 'An option of an item in the cart no longer exists',

@@ -37,6 +37,9 @@ export interface Settings {
   /** Password-reset requests allowed per client address and per e-mail within `limitWindow`. */
   resetRequestsPerAddress: number;
   resetRequestsPerEmail: number;
+  /** Wrong coupon codes allowed per account and per client address within `limitWindow`. */
+  couponFailuresPerAccount: number;
+  couponFailuresPerAddress: number;
   /** The window of the attempt limits above, in seconds. */
   limitWindow: number;
   uploadMaxBytes: number;
@@ -98,6 +101,8 @@ export function loadSettings(env: NodeJS.ProcessEnv = process.env): Settings {
   const signInFailuresPerEmail = intSetting(env, 'MARKETPLACE_SIGNIN_FAILURES_PER_EMAIL', 10, 1, 1_000_000, problems);
   const resetRequestsPerAddress = intSetting(env, 'MARKETPLACE_RESET_REQUESTS_PER_ADDRESS', 20, 1, 1_000_000, problems);
   const resetRequestsPerEmail = intSetting(env, 'MARKETPLACE_RESET_REQUESTS_PER_EMAIL', 3, 1, 1_000_000, problems);
+  const couponFailuresPerAccount = intSetting(env, 'MARKETPLACE_COUPON_FAILURES_PER_ACCOUNT', 10, 1, 1_000_000, problems);
+  const couponFailuresPerAddress = intSetting(env, 'MARKETPLACE_COUPON_FAILURES_PER_ADDRESS', 50, 1, 1_000_000, problems);
   const limitWindow = intSetting(env, 'MARKETPLACE_LIMIT_WINDOW', 900, 1, 86400, problems);
 
   const extra: string[] = [];
@@ -136,6 +141,8 @@ export function loadSettings(env: NodeJS.ProcessEnv = process.env): Settings {
     signInFailuresPerEmail,
     resetRequestsPerAddress,
     resetRequestsPerEmail,
+    couponFailuresPerAccount,
+    couponFailuresPerAddress,
     limitWindow,
     uploadMaxBytes: 5 * 1024 * 1024,
     bodyLimitBytes: 100 * 1024,

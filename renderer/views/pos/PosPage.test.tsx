@@ -27,7 +27,12 @@ beforeAll(async () => {
   server = await startServer((req, res) => {
     const path = req.url.split('?')[0];
     if (req.method === 'GET' && path === '/api/vendor/businesses') return sendJson(res, 200, { businesses: [business()] });
-    if (req.method === 'GET' && path === '/api/coupons') return sendJson(res, 200, { coupons: [{ campaignId: 'c-lunch', name: 'Öğle', discountType: 'fixed', discountValue: 50, minOrderAmount: 300 }] });
+    if (req.method === 'GET' && path === '/api/coupons') return sendJson(res, 200, {
+        coupons: [
+          { campaignId: 'c-lunch', name: 'Öğle', discountType: 'fixed', discountValue: 50, minOrderAmount: 300, branchId: null },
+          { campaignId: 'c-simit', name: 'Simit Günü', discountType: 'fixed', discountValue: 5, branchId: 'br-2' },
+        ],
+      });
     if (req.method === 'POST' && path === '/api/coupons') {
       const { code } = JSON.parse(req.body);
       if (code === 'HOSGELDIN') return sendJson(res, 200, { coupon: { campaignId: 'c-hello', name: 'Hoş Geldin', discountType: 'percentage', discountValue: 10, couponCode: 'HOSGELDIN' } });
@@ -179,11 +184,14 @@ describe('point of sale page', () => {
     scan('8690000000017');
     fireEvent.click(await screen.findByText(/Öğle/));
     expect(lines()).toEqual(['Ayran ×1']);
+    expect(screen.queryByText(/Simit Günü/), "another branch's campaign is not offered").toBeNull();
     fireEvent.change(screen.getByTestId('pos-branch'), { target: { value: 'br-2' } });
     await eventually(() => expect(screen.getAllByTestId('pos-tile').map((t) => t.textContent)).toEqual([expect.stringContaining('Simit')]));
     expect(lines()).toEqual([]);
     expect(screen.queryByTestId('pos-coupon')).toBeNull();
     expect((screen.getByTestId('pos-complete') as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.click(screen.getAllByTestId('pos-tile')[0]);
+    expect(await screen.findByText(/Simit Günü/)).toBeTruthy();
   });
 
   it('filters: type buttons clear the category, chips toggle, search finds by barcode; F4 opens the scanner', async () => {

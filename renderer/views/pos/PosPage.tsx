@@ -22,6 +22,7 @@ import {
   changeQuantity,
   chooseBranch,
   couponValue,
+  couponAt,
   filterItems,
   findByBarcode,
   isOutOfStock,
@@ -167,7 +168,7 @@ export function PosPage() {
     if (!businessId || !couponText.trim()) return;
     setApplying(true);
     try {
-      const found = await checkCoupon(businessId, couponText.trim());
+      const found = await checkCoupon(businessId, branchId, couponText.trim());
       setCoupon(found);
       setCouponText('');
       setCouponError('');
@@ -219,6 +220,7 @@ export function PosPage() {
   const { visible, hasMore, moreRef } = useDrawnInSteps(shown, TILES_PER_STEP, shown);
 
   const sum = totals(cart, coupon);
+  const offered = useMemo(() => coupons.filter((c) => couponAt(c, branchId)), [coupons, branchId]);
 
   if (loading) return <PageLoader />;
 
@@ -445,9 +447,9 @@ export function PosPage() {
                   {couponError}
                 </p>
               ) : null}
-              {coupons.length > 0 ? (
+              {offered.length > 0 ? (
                 <div className="flex flex-wrap gap-1.5">
-                  {coupons.map((c) => (
+                  {offered.map((c) => (
                     <button
                       key={c.campaignId}
                       type="button"

@@ -13,8 +13,8 @@ export async function fetchCoupons(businessId: string): Promise<Coupon[]> {
   return Array.isArray(data?.coupons) ? data.coupons : [];
 }
 
-export async function checkCoupon(businessId: string, code: string): Promise<Coupon> {
-  const { data } = await api.post('/api/coupons', { businessId, code });
+export async function checkCoupon(businessId: string, branchId: string | null, code: string): Promise<Coupon> {
+  const { data } = await api.post('/api/coupons', { businessId, branchId, code });
   if (!data?.coupon || typeof data.coupon.campaignId !== 'string') throw new Error('no coupon');
   return data.coupon as Coupon;
 }

@@ -204,7 +204,11 @@ export interface Coupon {
   minOrderAmount?: number;
   couponCode?: string;
   appliesTo?: 'all' | 'products' | 'services';
+  /** A campaign of one branch is given there alone. */
+  branchId?: string | null;
 }
+
+export const couponAt = (c: Coupon, branchId: string | null) => !c.branchId || c.branchId === branchId;
 
 export const couponValue = (c: Coupon) => (c.discountType === 'percentage' ? `%${c.discountValue}` : `${c.discountValue}₺`);
 

@@ -3,6 +3,7 @@ import type { AppContext } from '../../core/context.js';
 import type { Db } from '../../core/db.js';
 import { HttpError, badRequest, conflict, forbidden, notFound } from '../../core/errors.js';
 import { newId } from '../../core/ids.js';
+import { checkWindows } from '../../core/limits.js';
 import type { UserRow } from '../auth/queries.js';
 import { findBusiness, listBranches, resolveAccess, type BusinessAccess } from '../businesses/queries.js';
 import * as q from './queries.js';
@@ -105,6 +106,7 @@ const toCoupon = (c: q.Campaign) => ({
   minOrderAmount: c.minOrderAmount,
   appliesTo: c.appliesTo,
   couponType: c.couponType,
+  branchId: c.branchId,
   ...(c.couponCode ? { couponCode: c.couponCode } : {}),
 });
 
@@ -118,22 +120,51 @@ function activeBusiness(db: Db, businessId: string) {
 const isStaff = (db: Db, user: UserRow, businessId: string) => !!resolveAccess(db, user, businessId);
 
 /** The coupons a customer may pick: running campaigns that are listed or apply by themselves. */
-export function coupons(ctx: AppContext, user: UserRow, businessId: string) {
+export function coupons(ctx: AppContext, user: UserRow, businessId: string, branchId?: string) {
   activeBusiness(ctx.db, businessId);
   const now = ctx.clock.now();
   const staff = isStaff(ctx.db, user, businessId);
   const list = q
     .listedCoupons(ctx.db, businessId)
+    .filter((c) => branchId === undefined || atItsBranch(c, branchId))
     .filter((c) => couponRefusal(c, now, !staff && q.usedBy(ctx.db, c.campaignId, user.id)) === null);
   return { coupons: list.map(toCoupon) };
 }
 
-/** A typed code: the code campaign it names, when it may be used now. */
-export function checkCode(ctx: AppContext, user: UserRow, body: z.infer<typeof couponCheckBody>) {
+export const COUPON_TRIES = 'Çok fazla geçersiz kupon kodu denendi. Lütfen biraz sonra tekrar deneyin.';
+
+/**
+ * Runs a step that checks a typed code, counting wrong codes per account and per address as failed sign-ins
+ * are counted, so that codes cannot be guessed by trying them all.
+ */
+export function guardCouponTries<T>(ctx: AppContext, userId: string, address: string, step: () => T): T {
+  const { couponByAccount, couponByAddress } = ctx.limits;
+  checkWindows(COUPON_TRIES, [couponByAccount, userId], [couponByAddress, address]);
+  try {
+    return step();
+  } catch (err) {
+    if (err instanceof HttpError && err.message === MSG.invalidCoupon) {
+      couponByAccount.record(userId);
+      couponByAddress.record(address);
+    }
+    throw err;
+  }
+}
+
+/** A branch-only campaign is given at its branch alone. */
+const atItsBranch = (c: q.Campaign, branchId: string | null | undefined) => !c.branchId || c.branchId === branchId;
+
+/** A typed code: the code campaign it names, when it may be used now (and, when a branch is named, there). */
+export function checkCode(ctx: AppContext, user: UserRow, body: z.infer<typeof couponCheckBody>, address: string) {
+  return guardCouponTries(ctx, user.id, address, () => checkCodeNow(ctx, user, body));
+}
+
+function checkCodeNow(ctx: AppContext, user: UserRow, body: z.infer<typeof couponCheckBody>) {
   activeBusiness(ctx.db, body.businessId);
   const key = codeKey(body.code);
   const campaign = key ? q.findByCode(ctx.db, body.businessId, key) : undefined;
   if (!campaign) throw notFound(MSG.invalidCoupon);
+  if (body.branchId !== undefined && !atItsBranch(campaign, body.branchId)) throw conflict(MSG.otherBranch);
   const staff = isStaff(ctx.db, user, body.businessId);
   const refusal = couponRefusal(campaign, ctx.clock.now(), !staff && q.usedBy(ctx.db, campaign.campaignId, user.id));
   if (refusal) throw conflict(refusal);
@@ -153,11 +184,20 @@ export interface Redemption {
 export function redeem(
   db: Db,
   now: Date,
-  c: { businessId: string; campaignId: string; couponCode?: string; customerUserId: string | null; lines: BasketLine[] },
+  c: {
+    businessId: string;
+    branchId: string | null;
+    campaignId: string;
+    couponCode?: string;
+    customerUserId: string | null;
+    lines: BasketLine[];
+  },
 ): Redemption {
   const campaign = q.findCampaign(db, c.campaignId);
   if (!campaign || campaign.businessId !== c.businessId) throw badRequest(MSG.invalidCoupon);
-  if (campaign.couponType === 'code' && codeKey(c.couponCode ?? '') !== codeKey(campaign.couponCode ?? '')) throw badRequest(MSG.invalidCoupon);
+  if (campaign.couponType === 'code' && codeKey(c.couponCode ?? '') !== codeKey(campaign.couponCode ?? ''))
+    throw badRequest(MSG.invalidCoupon);
+  if (!atItsBranch(campaign, c.branchId)) throw conflict(MSG.otherBranch);
   const refusal = couponRefusal(campaign, now, !!c.customerUserId && q.usedBy(db, campaign.campaignId, c.customerUserId));
   if (refusal) throw conflict(refusal);
   return { campaign, discountKurus: discountKurus(campaign, c.lines) };

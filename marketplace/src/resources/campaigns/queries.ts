@@ -46,7 +46,9 @@ export const toCampaign = (r: CampaignRow) => ({
 export type Campaign = ReturnType<typeof toCampaign>;
 
 export const listCampaigns = (db: Db, businessId: string) =>
-  (prep(db, 'SELECT * FROM campaigns WHERE business_id = ? ORDER BY created_at DESC, rowid DESC').all(businessId) as CampaignRow[]).map(toCampaign);
+  (prep(db, 'SELECT * FROM campaigns WHERE business_id = ? ORDER BY created_at DESC, rowid DESC').all(businessId) as CampaignRow[]).map(
+    toCampaign,
+  );
 
 export const findCampaign = (db: Db, id: string) => {
   const r = prep(db, 'SELECT * FROM campaigns WHERE id = ?').get(id) as CampaignRow | undefined;
@@ -56,14 +58,19 @@ export const findCampaign = (db: Db, id: string) => {
 // Codes are found by their key (`codeKey`: dotted and dotless capital I alike), so "indirim", "İNDİRİM" and
 // "INDIRIM" name the same campaign whatever keyboard typed them.
 export const findByCode = (db: Db, businessId: string, key: string) => {
-  const r = prep(db, "SELECT * FROM campaigns WHERE business_id = ? AND coupon_type = 'code' AND REPLACE(coupon_code, 'İ', 'I') = ?").get(businessId, key) as
-    | CampaignRow
-    | undefined;
+  const r = prep(db, "SELECT * FROM campaigns WHERE business_id = ? AND coupon_type = 'code' AND REPLACE(coupon_code, 'İ', 'I') = ?").get(
+    businessId,
+    key,
+  ) as CampaignRow | undefined;
   return r ? toCampaign(r) : undefined;
 };
 
 export const codeTaken = (db: Db, businessId: string, key: string, exceptId: string | null) =>
-  !!prep(db, "SELECT 1 FROM campaigns WHERE business_id = ? AND REPLACE(coupon_code, 'İ', 'I') = ? AND id IS NOT ?").get(businessId, key, exceptId);
+  !!prep(db, "SELECT 1 FROM campaigns WHERE business_id = ? AND REPLACE(coupon_code, 'İ', 'I') = ? AND id IS NOT ?").get(
+    businessId,
+    key,
+    exceptId,
+  );
 
 export interface CampaignWrite {
   branchId: string | null;

@@ -1,16 +1,28 @@
 import { Router } from 'express';
 import type { AppContext } from '../../core/context.js';
-import { currentUser, endpoint, requireAuth, requireBusiness } from '../../core/http.js';
+import { clientAddress, currentUser, endpoint, requireAuth, requireBusiness } from '../../core/http.js';
 import * as s from './schema.js';
 import * as h from './handlers.js';
 
 /** Vendor side, mounted under the vendor guard. Edits and deletions name the campaign alone. */
 export function vendorCampaignRoutes(ctx: AppContext): Router {
   const r = Router();
-  r.get('/campaigns', endpoint({ query: s.listQuery }, ({ req }) => h.list(ctx, requireBusiness(req))));
-  r.post('/campaigns', endpoint({ body: s.createBody, status: 201 }, ({ req, body }) => h.create(ctx, requireBusiness(req), body)));
-  r.put('/campaigns', endpoint({ query: s.idQuery, body: s.editBody }, ({ req, query, body }) => h.edit(ctx, currentUser(req), query, body)));
-  r.delete('/campaigns', endpoint({ query: s.idQuery }, ({ req, query }) => h.remove(ctx, currentUser(req), query)));
+  r.get(
+    '/campaigns',
+    endpoint({ query: s.listQuery }, ({ req }) => h.list(ctx, requireBusiness(req))),
+  );
+  r.post(
+    '/campaigns',
+    endpoint({ body: s.createBody, status: 201 }, ({ req, body }) => h.create(ctx, requireBusiness(req), body)),
+  );
+  r.put(
+    '/campaigns',
+    endpoint({ query: s.idQuery, body: s.editBody }, ({ req, query, body }) => h.edit(ctx, currentUser(req), query, body)),
+  );
+  r.delete(
+    '/campaigns',
+    endpoint({ query: s.idQuery }, ({ req, query }) => h.remove(ctx, currentUser(req), query)),
+  );
   return r;
 }
 
@@ -20,12 +32,12 @@ export function couponRoutes(ctx: AppContext): Router {
   r.get(
     '/api/coupons',
     requireAuth(ctx),
-    endpoint({ query: s.couponListQuery }, ({ req, query }) => h.coupons(ctx, currentUser(req), query.businessId)),
+    endpoint({ query: s.couponListQuery }, ({ req, query }) => h.coupons(ctx, currentUser(req), query.businessId, query.branchId)),
   );
   r.post(
     '/api/coupons',
     requireAuth(ctx),
-    endpoint({ body: s.couponCheckBody }, ({ req, body }) => h.checkCode(ctx, currentUser(req), body)),
+    endpoint({ body: s.couponCheckBody }, ({ req, body }) => h.checkCode(ctx, currentUser(req), body, clientAddress(req))),
   );
   return r;
 }

@@ -42,6 +42,7 @@ export const MSG = {
   expired: 'Kuponun süresi doldu',
   exhausted: 'Kupon kullanım limiti doldu',
   usedBefore: 'Bu kuponu daha önce kullandınız',
+  otherBranch: 'Bu kupon bu şubede geçerli değil',
 } as const;
 
 /**
@@ -54,7 +55,8 @@ export const normaliseCode = (text: string) => text.normalize('NFC').trim().toLo
 export const codeKey = (text: string) => normaliseCode(text).replace(/İ/g, 'I');
 
 const DATE = /^\d{4}-\d{2}-\d{2}$/;
-const isDate = (t: string) => DATE.test(t) && !Number.isNaN(Date.parse(`${t}T00:00:00Z`)) && new Date(`${t}T00:00:00Z`).toISOString().startsWith(t);
+const isDate = (t: string) =>
+  DATE.test(t) && !Number.isNaN(Date.parse(`${t}T00:00:00Z`)) && new Date(`${t}T00:00:00Z`).toISOString().startsWith(t);
 
 const OFFSET_MS = BUSINESS_UTC_OFFSET_MIN * 60_000;
 const bareDay = (t: string) => t.length === 10;
@@ -110,7 +112,10 @@ export interface BasketLine {
  * The discount in kuruş: nothing below the minimum basket; a percentage of the lines in the campaign's scope,
  * rounded to whole kuruş; a fixed amount never more than those lines. The minimum is compared with the whole basket.
  */
-export function discountKurus(c: Pick<CampaignRules, 'discountType' | 'discountValue' | 'minOrderAmount' | 'appliesTo'>, lines: BasketLine[]): number {
+export function discountKurus(
+  c: Pick<CampaignRules, 'discountType' | 'discountValue' | 'minOrderAmount' | 'appliesTo'>,
+  lines: BasketLine[],
+): number {
   const subtotal = lines.reduce((s, l) => s + l.kurus, 0);
   if (c.minOrderAmount > 0 && subtotal < Math.round(c.minOrderAmount * 100)) return 0;
   const base = lines

@@ -27,5 +27,5 @@ export const createBody = z.object({ businessId: id, ...fields });
 export const editBody = z.object({ businessId: id.optional(), ...fields }).partial();
 export const idQuery = z.object({ id, businessId: id.optional() });
 
-export const couponListQuery = z.object({ businessId: id });
-export const couponCheckBody = z.object({ businessId: id, code: z.string().max(100) });
+export const couponListQuery = z.object({ businessId: id, branchId: id.optional() });
+export const couponCheckBody = z.object({ businessId: id, branchId: id.nullish(), code: z.string().max(100) });

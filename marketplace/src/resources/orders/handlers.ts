@@ -10,7 +10,7 @@ import { publicBase } from '../upload/handlers.js';
 import { CLOSED_STAGES, PAYABLE_STAGES, canMove, confirmsItems, isAddedLater, matchesKept, totalKurusOf } from './rules.js';
 import type { OrderItem } from './queries.js';
 import { customerFor } from '../customers/handlers.js';
-import { recordUse, redeem } from '../campaigns/handlers.js';
+import { guardCouponTries, recordUse, redeem } from '../campaigns/handlers.js';
 import { setOrderDiscount, takeStock } from '../pos/queries.js';
 import { priceLines } from './pricing.js';
 import { notify } from '../notifications/handlers.js';
@@ -188,7 +188,12 @@ export function payByLink(ctx: AppContext, res: Response, secret: string) {
   return payPage(res, 200, 'Ödeme alındı', `${label} ödendi: ${paid.total.toFixed(2)} ₺`);
 }
 
-export function place(ctx: AppContext, user: UserRow, body: z.infer<typeof placeBody>) {
+/** A customer's order; one that names a coupon counts a wrong code as a typed code check does. */
+export function place(ctx: AppContext, user: UserRow, body: z.infer<typeof placeBody>, address: string) {
+  return body.campaignId ? guardCouponTries(ctx, user.id, address, () => placeNow(ctx, user, body)) : placeNow(ctx, user, body);
+}
+
+function placeNow(ctx: AppContext, user: UserRow, body: z.infer<typeof placeBody>) {
   const business = findBusiness(ctx.db, body.businessId);
   if (!business || business.is_active !== 1) throw notFound('İşletme bulunamadı');
   const branches = listBranches(ctx.db, business.id);
@@ -210,6 +215,7 @@ export function place(ctx: AppContext, user: UserRow, body: z.infer<typeof place
     const coupon = body.campaignId
       ? redeem(ctx.db, ctx.clock.now(), {
           businessId: business.id,
+          branchId,
           campaignId: body.campaignId,
           couponCode: body.couponCode,
           customerUserId: user.id,

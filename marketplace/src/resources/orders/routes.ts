@@ -1,6 +1,6 @@
 import { Router } from 'express';
 import type { AppContext } from '../../core/context.js';
-import { currentUser, endpoint, requireAuth, requireBusiness } from '../../core/http.js';
+import { clientAddress, currentUser, endpoint, requireAuth, requireBusiness } from '../../core/http.js';
 import * as s from './schema.js';
 import * as h from './handlers.js';
 
@@ -24,7 +24,7 @@ export function customerOrderRoutes(ctx: AppContext): Router {
   r.post(
     '/api/orders',
     requireAuth(ctx),
-    endpoint({ body: s.placeBody, status: 201 }, ({ req, body }) => h.place(ctx, currentUser(req), body)),
+    endpoint({ body: s.placeBody, status: 201 }, ({ req, body }) => h.place(ctx, currentUser(req), body, clientAddress(req))),
   );
   // The business's staff (for a table order) or the order's customer asks for a link; its page's button pays.
   r.post(

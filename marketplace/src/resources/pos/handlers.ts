@@ -77,7 +77,7 @@ export function sell(ctx: AppContext, a: BusinessAccess, body: z.infer<typeof sa
   ctx.db.transaction(() => {
     let coupon: Redemption | null = null;
     if (body.campaignId) {
-      coupon = redeem(ctx.db, now, { businessId, campaignId: body.campaignId, couponCode: body.couponCode, customerUserId: null, lines: basket });
+      coupon = redeem(ctx.db, now, { businessId, branchId, campaignId: body.campaignId, couponCode: body.couponCode, customerUserId: null, lines: basket });
     }
     const discountKurus = coupon?.discountKurus ?? 0;
     orders.insertOrder(ctx.db, {

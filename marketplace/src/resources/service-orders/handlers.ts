@@ -30,7 +30,11 @@ function toServiceOrder(r: q.ServiceOrderRow, history: q.HistoryRow[]) {
 }
 
 function answer(ctx: AppContext, a: BusinessAccess, rows: q.ServiceOrderRow[]) {
-  const history = q.historyOf(ctx.db, a.business.id, rows.map((r) => r.id));
+  const history = q.historyOf(
+    ctx.db,
+    a.business.id,
+    rows.map((r) => r.id),
+  );
   return rows.map((r) => toServiceOrder(r, history.get(r.id) ?? []));
 }
 

@@ -158,6 +158,8 @@ export interface CustomerMatch {
 }
 
 export const businessCustomers = (db: Db, businessId: string) =>
-  prep(db, 'SELECT id, user_id, name, phone, email FROM customers WHERE business_id = ? ORDER BY created_at, id').all(businessId) as CustomerMatch[];
+  prep(db, 'SELECT id, user_id, name, phone, email FROM customers WHERE business_id = ? ORDER BY created_at, id').all(
+    businessId,
+  ) as CustomerMatch[];
 
 /** Marketplace accounts of customers (not vendors or staff) by e-mail, for a first job of someone the business has not served. */

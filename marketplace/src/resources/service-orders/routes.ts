@@ -17,7 +17,9 @@ export function serviceOrderRoutes(ctx: AppContext): Router {
   );
   r.post(
     '/service-orders',
-    endpoint({ query: s.businessQuery, body: s.createBody, status: 201 }, ({ req, body }) => h.createServiceOrder(ctx, requireBusiness(req), body)),
+    endpoint({ query: s.businessQuery, body: s.createBody, status: 201 }, ({ req, body }) =>
+      h.createServiceOrder(ctx, requireBusiness(req), body),
+    ),
   );
   return r;
 }

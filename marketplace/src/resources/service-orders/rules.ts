@@ -16,7 +16,10 @@ export function samePhone(a: string | null | undefined, b: string | null | undef
  * Which of the business's customers a desk search names: an e-mail (any case), a phone (its digits), else a
  * name (any case) that exactly one customer has. Null when none or several match.
  */
-export function matchCustomer<T extends { name: string; phone: string | null; email: string | null }>(customers: T[], search: string): T | null {
+export function matchCustomer<T extends { name: string; phone: string | null; email: string | null }>(
+  customers: T[],
+  search: string,
+): T | null {
   const s = search.trim();
   if (!s) return null;
   const lower = s.toLocaleLowerCase('tr');
