@@ -83,6 +83,8 @@ export interface Limits {
   resetByEmail: AttemptWindow;
   couponByAccount: AttemptWindow;
   couponByAddress: AttemptWindow;
+  chatByAccount: AttemptWindow;
+  donationsByAccount: AttemptWindow;
 }
 
 export function makeLimits(settings: Settings, clock: Clock): Limits {
@@ -95,6 +97,8 @@ export function makeLimits(settings: Settings, clock: Clock): Limits {
     resetByEmail: new AttemptWindow(clock, settings.resetRequestsPerEmail, windowMs),
     couponByAccount: new AttemptWindow(clock, settings.couponFailuresPerAccount, windowMs),
     couponByAddress: new AttemptWindow(clock, settings.couponFailuresPerAddress, windowMs),
+    chatByAccount: new AttemptWindow(clock, settings.chatMessagesPerAccount, windowMs),
+    donationsByAccount: new AttemptWindow(clock, settings.donationsPerAccount, windowMs),
   };
 }
 
@@ -103,3 +107,12 @@ export function checkWindows(message: string, ...checks: Array<[AttemptWindow, s
   const wait = Math.max(0, ...checks.map(([w, key]) => w.retryAfter(key)));
   if (wait > 0) throw tooManyRequests(message, wait);
 }
+
+/** Counts one more write of a kind a customer account may make only so often; 429 once the window is full. */
+export function spend(window: AttemptWindow, key: string, message: string): void {
+  checkWindows(message, [window, key]);
+  window.record(key);
+}
+
+export const CHAT_LIMITED = 'Çok fazla mesaj gönderdiniz. Lütfen biraz sonra tekrar deneyin.';
+export const DONATIONS_LIMITED = 'Çok fazla bağış denemesi yapıldı. Lütfen biraz sonra tekrar deneyin.';

@@ -40,6 +40,9 @@ export interface Settings {
   /** Wrong coupon codes allowed per account and per client address within `limitWindow`. */
   couponFailuresPerAccount: number;
   couponFailuresPerAddress: number;
+  /** What one customer account may send within `limitWindow`: chat messages, and donations. */
+  chatMessagesPerAccount: number;
+  donationsPerAccount: number;
   /** The window of the attempt limits above, in seconds. */
   limitWindow: number;
   uploadMaxBytes: number;
@@ -103,6 +106,8 @@ export function loadSettings(env: NodeJS.ProcessEnv = process.env): Settings {
   const resetRequestsPerEmail = intSetting(env, 'MARKETPLACE_RESET_REQUESTS_PER_EMAIL', 3, 1, 1_000_000, problems);
   const couponFailuresPerAccount = intSetting(env, 'MARKETPLACE_COUPON_FAILURES_PER_ACCOUNT', 10, 1, 1_000_000, problems);
   const couponFailuresPerAddress = intSetting(env, 'MARKETPLACE_COUPON_FAILURES_PER_ADDRESS', 50, 1, 1_000_000, problems);
+  const chatMessagesPerAccount = intSetting(env, 'MARKETPLACE_CHAT_MESSAGES_PER_ACCOUNT', 120, 1, 1_000_000, problems);
+  const donationsPerAccount = intSetting(env, 'MARKETPLACE_DONATIONS_PER_ACCOUNT', 20, 1, 1_000_000, problems);
   const limitWindow = intSetting(env, 'MARKETPLACE_LIMIT_WINDOW', 900, 1, 86400, problems);
 
   const extra: string[] = [];
@@ -143,6 +148,8 @@ export function loadSettings(env: NodeJS.ProcessEnv = process.env): Settings {
     resetRequestsPerEmail,
     couponFailuresPerAccount,
     couponFailuresPerAddress,
+    chatMessagesPerAccount,
+    donationsPerAccount,
     limitWindow,
     uploadMaxBytes: 5 * 1024 * 1024,
     bodyLimitBytes: 100 * 1024,

@@ -1,3 +1,5 @@
+import { BEYOND_HORIZON, beyondHorizon } from '../../core/calendar.js';
+import { checkOpenAppointments } from '../../core/open-requests.js';
 import type { z } from 'zod';
 import type { AppContext } from '../../core/context.js';
 import { parseJson } from '../../core/db.js';
@@ -10,7 +12,18 @@ import { customerFor } from '../customers/handlers.js';
 import { notify } from '../notifications/handlers.js';
 import { bookableStaff } from '../staff/queries.js';
 import * as q from './queries.js';
-import { DAY_MINUTES, DEFAULT_DURATION, blockedSpan, blocks, canMove, overlaps, pickStaff, spanOf, withinHours, type DayHours } from './rules.js';
+import {
+  DAY_MINUTES,
+  DEFAULT_DURATION,
+  blockedSpan,
+  blocks,
+  canMove,
+  overlaps,
+  pickStaff,
+  spanOf,
+  withinHours,
+  type DayHours,
+} from './rules.js';
 import type { blockBody, bookBody, createBody, statusBody } from './schema.js';
 
 export const SLOT_TAKEN = 'Bu saat dolu; başka bir saat seçin';
@@ -166,6 +179,8 @@ export function book(ctx: AppContext, user: UserRow, body: z.infer<typeof bookBo
   const now = ctx.clock.now();
   const today = businessDay(now);
   if (body.date < today || (body.date === today && body.time < businessTime(now))) throw badRequest('Geçmiş bir saate randevu alınamaz');
+  if (beyondHorizon(body.date, today)) throw badRequest(BEYOND_HORIZON);
+  checkOpenAppointments(ctx.db, business.id, user.id, today);
   const { appointment } = place(ctx, {
     operator: false,
     businessId: business.id,
@@ -214,7 +229,9 @@ export function cancelOwn(ctx: AppContext, user: UserRow, id: string) {
  * theirs to remove.
  */
 export const listBlocked = (ctx: AppContext, a: BusinessAccess, date: string) => ({
-  blockedTimes: q.listBlocked(ctx.db, a.business.id, a.branchId, date).map((b) => ({ ...b, canRemove: !a.branchId || b.branchId === a.branchId })),
+  blockedTimes: q
+    .listBlocked(ctx.db, a.business.id, a.branchId, date)
+    .map((b) => ({ ...b, canRemove: !a.branchId || b.branchId === a.branchId })),
 });
 
 /**

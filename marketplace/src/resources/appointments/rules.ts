@@ -79,7 +79,8 @@ function storedRanges(hours: DayHours[], date: string): { open: string; close: s
       ? [{ open: entry.open, close: entry.close }]
       : [];
   return ranges.filter(
-    (r): r is { open: string; close: string } => typeof r?.open === 'string' && typeof r.close === 'string' && HHMM.test(r.open) && HHMM.test(r.close),
+    (r): r is { open: string; close: string } =>
+      typeof r?.open === 'string' && typeof r.close === 'string' && HHMM.test(r.open) && HHMM.test(r.close),
   );
 }
 

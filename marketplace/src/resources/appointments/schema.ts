@@ -1,8 +1,9 @@
 import { z } from 'zod';
+import { calendarDay } from '../../core/calendar.js';
 
 export const APPOINTMENT_STATUSES = ['pending', 'confirmed', 'completed', 'cancelled', 'no_show'] as const;
 
-export const day = z.string().regex(/^\d{4}-(0[1-9]|1[0-2])-(0[1-9]|[12]\d|3[01])$/);
+export const day = calendarDay;
 export const clockTime = z.string().regex(/^([01]\d|2[0-3]):[0-5]\d$/);
 const id = z.string().trim().min(1).max(64);
 

@@ -1,3 +1,4 @@
+import { CHAT_LIMITED, spend } from '../../core/limits.js';
 import { requireCan } from '../../core/permissions.js';
 import type { z } from 'zod';
 import type { AppContext } from '../../core/context.js';
@@ -75,6 +76,7 @@ export function send(ctx: AppContext, user: UserRow, id: string, body: z.infer<t
   const { conv, side, access } = sideOf(ctx, user, id);
   // Answering customers is daily work; a view-only manager reads (and marks read) but does not write.
   if (access) requireCan(access, 'daily');
+  if (side === 'customer') spend(ctx.limits.chatByAccount, user.id, CHAT_LIMITED);
   return { message: post(ctx, user, conv, side, body.text) };
 }
 
@@ -99,6 +101,7 @@ export function start(ctx: AppContext, user: UserRow, body: z.infer<typeof start
     throw badRequest('Şube bu işletmeye ait değil');
   }
   if (body.text !== undefined && !body.text.trim()) throw badRequest('Mesaj boş olamaz');
+  spend(ctx.limits.chatByAccount, user.id, CHAT_LIMITED);
   let conv = q.findCustomerConversation(ctx.db, business.id, user.id);
   if (!conv) {
     const id = newId();

@@ -1,3 +1,4 @@
+import { checkOpenQrOrders } from '../../core/open-requests.js';
 import { requireCan } from '../../core/permissions.js';
 import type { Request, Response } from 'express';
 import type { z } from 'zod';
@@ -203,6 +204,7 @@ function placeNow(ctx: AppContext, user: UserRow, body: z.infer<typeof placeBody
   // A QR order names the table it was scanned at; other orders have none.
   const table = qr && body.tableId ? (branchId ? findTable(ctx.db, branchId, body.tableId) : null) : null;
   if (qr && body.tableId && !table) throw badRequest('Masa bu şubede bulunamadı');
+  if (qr) checkOpenQrOrders(ctx.db, business.id, user.id, table?.id ?? null);
   const now = ctx.clock.now().toISOString();
   let seated = false;
   const id = newId();

@@ -1,3 +1,4 @@
+import { checkOpenRides } from '../../core/open-requests.js';
 import type { z } from 'zod';
 import type { AppContext } from '../../core/context.js';
 import { badRequest, conflict, notFound } from '../../core/errors.js';
@@ -23,7 +24,10 @@ export function listRequests(ctx: AppContext, user: UserRow, named: BusinessAcce
 }
 
 export function listDrivers(ctx: AppContext, a: BusinessAccess) {
-  return { profiles: q.listDrivers(ctx.db, a.business.id).map(q.toProfile), vehicles: q.listVehicles(ctx.db, a.business.id).map(q.toVehicle) };
+  return {
+    profiles: q.listDrivers(ctx.db, a.business.id).map(q.toProfile),
+    vehicles: q.listVehicles(ctx.db, a.business.id).map(q.toVehicle),
+  };
 }
 
 export const VEHICLE_BUSY = 'Araç başka bir yolculukta';
@@ -44,7 +48,8 @@ export function assign(ctx: AppContext, a: BusinessAccess, requestId: string, bo
     if (body.vehicleId && !q.findVehicle(ctx.db, a.business.id, body.vehicleId)) throw badRequest('Araç bu durağa ait değil');
     if (q.driverBusy(ctx.db, driver.id)) throw conflict('Sürücü başka bir yolculukta');
     if (body.vehicleId && q.vehicleBusy(ctx.db, body.vehicleId)) throw conflict(VEHICLE_BUSY);
-    if (!q.assign(ctx.db, { id: requestId, businessId: a.business.id, driverId: driver.id, vehicleId: body.vehicleId ?? null, now })) throw conflict(TAKEN);
+    if (!q.assign(ctx.db, { id: requestId, businessId: a.business.id, driverId: driver.id, vehicleId: body.vehicleId ?? null, now }))
+      throw conflict(TAKEN);
   });
   try {
     write.immediate();
@@ -65,6 +70,7 @@ export function createRequest(ctx: AppContext, user: UserRow, body: z.infer<type
     if (!station || station.business_type !== STATION || station.is_active !== 1) throw notFound('Taksi durağı bulunamadı');
   }
   const now = ctx.clock.now();
+  checkOpenRides(ctx.db, user.id, now.toISOString());
   const id = newId();
   const f = body.fareSnapshot;
   q.insertRequest(ctx.db, {

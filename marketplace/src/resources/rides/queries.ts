@@ -68,7 +68,12 @@ export const toProfile = (d: DriverRow) => ({
   isActive: d.is_active === 1,
 });
 
-export const toVehicle = (v: VehicleRow) => ({ _id: v.id, plate: v.plate, brand: v.brand ?? undefined, assignedDriverId: v.assigned_driver_id ?? undefined });
+export const toVehicle = (v: VehicleRow) => ({
+  _id: v.id,
+  plate: v.plate,
+  brand: v.brand ?? undefined,
+  assignedDriverId: v.assigned_driver_id ?? undefined,
+});
 
 export const listDrivers = (db: Db, businessId: string) =>
   prep(db, 'SELECT * FROM ride_drivers WHERE business_id = ? AND is_active = 1 ORDER BY created_at, id').all(businessId) as DriverRow[];
@@ -85,7 +90,9 @@ export const driverBusy = (db: Db, driverId: string) =>
 
 /** Whether a vehicle is out on a ride: one car carries one ride at a time, whoever drives it. */
 export const vehicleBusy = (db: Db, vehicleId: string) =>
-  !!prep(db, "SELECT 1 FROM ride_requests WHERE vehicle_id = ? AND status IN ('accepted', 'driver_arriving', 'in_progress')").get(vehicleId);
+  !!prep(db, "SELECT 1 FROM ride_requests WHERE vehicle_id = ? AND status IN ('accepted', 'driver_arriving', 'in_progress')").get(
+    vehicleId,
+  );
 
 /** Requests of a status that the given stations may see (their own, and those asked of every station). */
 export function listRequests(db: Db, stationIds: string[], status: string, now: string): RequestRow[] {
@@ -116,17 +123,40 @@ export function insertRequest(db: Db, r: Omit<RequestRow, 'assigned_at'> & { ass
        fare_max_kurus, currency, business_id, driver_id, vehicle_id, created_at, expires_at, assigned_at, updated_at)
      VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
   ).run(
-    r.id, r.customer_id, r.customer_name, r.station_id, r.status, r.pickup, r.dropoff, r.distance_km, r.duration_minutes, r.fare_min_kurus,
-    r.fare_max_kurus, r.currency, r.business_id, r.driver_id, r.vehicle_id, r.created_at, r.expires_at, r.assigned_at ?? null, r.updated_at,
+    r.id,
+    r.customer_id,
+    r.customer_name,
+    r.station_id,
+    r.status,
+    r.pickup,
+    r.dropoff,
+    r.distance_km,
+    r.duration_minutes,
+    r.fare_min_kurus,
+    r.fare_max_kurus,
+    r.currency,
+    r.business_id,
+    r.driver_id,
+    r.vehicle_id,
+    r.created_at,
+    r.expires_at,
+    r.assigned_at ?? null,
+    r.updated_at,
   );
 }
 
 export const insertDriver = (db: Db, d: DriverRow & { created_at: string }) =>
-  prep(db, 'INSERT INTO ride_drivers (id, business_id, display_name, account_id, account_name, is_active, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)').run(
-    d.id, d.business_id, d.display_name, d.account_id, d.account_name, d.is_active, d.created_at,
-  );
+  prep(
+    db,
+    'INSERT INTO ride_drivers (id, business_id, display_name, account_id, account_name, is_active, created_at) VALUES (?, ?, ?, ?, ?, ?, ?)',
+  ).run(d.id, d.business_id, d.display_name, d.account_id, d.account_name, d.is_active, d.created_at);
 
 export const insertVehicle = (db: Db, v: VehicleRow & { created_at: string }) =>
   prep(db, 'INSERT INTO ride_vehicles (id, business_id, plate, brand, assigned_driver_id, created_at) VALUES (?, ?, ?, ?, ?, ?)').run(
-    v.id, v.business_id, v.plate, v.brand, v.assigned_driver_id, v.created_at,
+    v.id,
+    v.business_id,
+    v.plate,
+    v.brand,
+    v.assigned_driver_id,
+    v.created_at,
   );

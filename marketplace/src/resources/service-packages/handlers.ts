@@ -1,3 +1,4 @@
+import { checkOpenPackageBookings } from '../../core/open-requests.js';
 import { requireCan } from '../../core/permissions.js';
 import type { z } from 'zod';
 import type { AppContext } from '../../core/context.js';
@@ -89,13 +90,14 @@ export function deletePackage(ctx: AppContext, a: BusinessAccess, id: string) {
 
 /** A branch manager is listed only the requests of their own branch: those are the ones they can answer. */
 export const listBookings = (ctx: AppContext, a: BusinessAccess, status?: string) => ({
-  bookings: q
-    .listBookings(ctx.db, a.business.id, a.branchId, status ?? null)
-    .filter((b) => !a.branchId || b.branchId === a.branchId),
+  bookings: q.listBookings(ctx.db, a.business.id, a.branchId, status ?? null).filter((b) => !a.branchId || b.branchId === a.branchId),
 });
 
 function announce(ctx: AppContext, booking: q.Booking) {
-  ctx.events.toBusiness(booking.businessId, booking.branchId ?? null, 'new-business-service-booking', { businessId: booking.businessId, booking });
+  ctx.events.toBusiness(booking.businessId, booking.branchId ?? null, 'new-business-service-booking', {
+    businessId: booking.businessId,
+    booking,
+  });
 }
 
 /** A signed-in customer books a published package; the business hears of it at once. */
@@ -103,6 +105,7 @@ export function book(ctx: AppContext, user: UserRow, body: z.infer<typeof bookBo
   const pkg = q.findPackageAnywhere(ctx.db, body.packageId);
   const business = pkg && findBusiness(ctx.db, pkg.businessId);
   if (!pkg || !pkg.isActive || !business || business.is_active !== 1) throw notFound('Paket bulunamadı');
+  checkOpenPackageBookings(ctx.db, business.id, user.id);
   const now = ctx.clock.now().toISOString();
   const id = newId();
   ctx.db.transaction(() => {
@@ -125,7 +128,13 @@ export function book(ctx: AppContext, user: UserRow, body: z.infer<typeof bookBo
   })();
   const booking = q.findBooking(ctx.db, id)!;
   announce(ctx, booking);
-  notify(ctx, { userId: business.owner_id, businessId: business.id, type: 'package', title: 'Yeni paket talebi', body: `${booking.customerName} · ${pkg.title}` });
+  notify(ctx, {
+    userId: business.owner_id,
+    businessId: business.id,
+    type: 'package',
+    title: 'Yeni paket talebi',
+    body: `${booking.customerName} · ${pkg.title}`,
+  });
   return { booking };
 }
 

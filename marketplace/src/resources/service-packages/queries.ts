@@ -70,11 +70,10 @@ const SELECT_PACKAGE = `SELECT p.*, r.rating AS rating, COALESCE(r.n, 0) AS revi
 /** A branch sees its own packages and those offered at every branch; null sees all. */
 export const listPackages = (db: Db, businessId: string, branchId: string | null) =>
   (
-    prep(db, `${SELECT_PACKAGE} WHERE p.business_id = ? AND (? IS NULL OR p.branch_id IS NULL OR p.branch_id = ?) ORDER BY p.created_at DESC, p.id`).all(
-      businessId,
-      branchId,
-      branchId,
-    ) as PackageRow[]
+    prep(
+      db,
+      `${SELECT_PACKAGE} WHERE p.business_id = ? AND (? IS NULL OR p.branch_id IS NULL OR p.branch_id = ?) ORDER BY p.created_at DESC, p.id`,
+    ).all(businessId, branchId, branchId) as PackageRow[]
   ).map(toPackage);
 
 export const findPackage = (db: Db, businessId: string, id: string) => {
@@ -123,7 +122,12 @@ export function updatePackage(db: Db, businessId: string, id: string, f: Package
 }
 
 export const setPackageActive = (db: Db, businessId: string, id: string, isActive: boolean, now: string) =>
-  prep(db, 'UPDATE service_packages SET is_active = ?, updated_at = ? WHERE business_id = ? AND id = ?').run(isActive ? 1 : 0, now, businessId, id);
+  prep(db, 'UPDATE service_packages SET is_active = ?, updated_at = ? WHERE business_id = ? AND id = ?').run(
+    isActive ? 1 : 0,
+    now,
+    businessId,
+    id,
+  );
 
 export const deletePackage = (db: Db, businessId: string, id: string) =>
   prep(db, 'DELETE FROM service_packages WHERE business_id = ? AND id = ?').run(businessId, id);
@@ -251,7 +255,13 @@ export function answerBooking(
   db: Db,
   id: string,
   from: { status: string; deliveryStatus: string | null },
-  to: { status: string; deliveryStatus: string | null; rejectReason?: string | null; deliverableUrls?: string[]; deliveryNote?: string | null },
+  to: {
+    status: string;
+    deliveryStatus: string | null;
+    rejectReason?: string | null;
+    deliverableUrls?: string[];
+    deliveryNote?: string | null;
+  },
   now: string,
 ): boolean {
   return (

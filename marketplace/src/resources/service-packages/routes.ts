@@ -44,7 +44,10 @@ export function vendorServicePackageRoutes(ctx: AppContext): Router {
 /** Outside the vendor guard: the job categories, a customer's booking, and the business's answer to it. */
 export function servicePackageRoutes(ctx: AppContext): Router {
   const r = Router();
-  r.get('/api/job-categories', endpoint({}, () => h.jobCategories()));
+  r.get(
+    '/api/job-categories',
+    endpoint({}, () => h.jobCategories()),
+  );
   r.post(
     '/api/business-service-bookings',
     requireAuth(ctx),

@@ -20,7 +20,10 @@ const DELIVERABLE = new Set(['in_progress', 'revision_requested']);
  * What an action makes of a booking, or why it is refused. A confirmed remote booking waits for the
  * customer's payment before work starts; on-site work is marked complete by the business.
  */
-export function applyAction(b: BookingState, action: BookingAction): { status: string; deliveryStatus: string | null } | { refused: string } {
+export function applyAction(
+  b: BookingState,
+  action: BookingAction,
+): { status: string; deliveryStatus: string | null } | { refused: string } {
   const remote = isRemote(b.fulfillmentMode);
   switch (action) {
     case 'confirm':

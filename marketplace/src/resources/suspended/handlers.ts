@@ -1,10 +1,18 @@
+import { DONATIONS_LIMITED, spend } from '../../core/limits.js';
 import type { z } from 'zod';
 import type { AppContext } from '../../core/context.js';
 import { parseJson } from '../../core/db.js';
 import { conflict, forbidden, notFound } from '../../core/errors.js';
 import { newId } from '../../core/ids.js';
 import type { UserRow } from '../auth/queries.js';
-import { findBusinessBySlug, listBusinessesFor, resolveAccess, toBusiness, type BusinessAccess, type BusinessRow } from '../businesses/queries.js';
+import {
+  findBusinessBySlug,
+  listBusinessesFor,
+  resolveAccess,
+  toBusiness,
+  type BusinessAccess,
+  type BusinessRow,
+} from '../businesses/queries.js';
 import { requireWholeBusiness } from '../businesses/handlers.js';
 import { catalogFields } from '../catalog/handlers.js';
 import { readGlobalSettings } from '../global-settings/queries.js';
@@ -34,7 +42,8 @@ function staffAccess(ctx: AppContext, user: UserRow, slug: string): BusinessAcce
 
 /** Donations and hand-outs need the platform's switch and the business's own. */
 const featureOn = (ctx: AppContext, business: BusinessRow) =>
-  readGlobalSettings(ctx.db).suspendedProduct !== false && parseJson<Record<string, boolean>>(business.features, {}).suspendedProduct === true;
+  readGlobalSettings(ctx.db).suspendedProduct !== false &&
+  parseJson<Record<string, boolean>>(business.features, {}).suspendedProduct === true;
 
 function requireOpenFund(ctx: AppContext, business: BusinessRow) {
   if (q.isFrozen(ctx.db, business.id)) throw conflict('Kumbara yönetici tarafından donduruldu');
@@ -110,6 +119,7 @@ export function donate(ctx: AppContext, user: UserRow, slug: string, body: z.inf
   const business = businessBySlug(ctx, slug);
   if (business.is_active !== 1) throw notFound('İşletme bulunamadı');
   requireOpenFund(ctx, business);
+  spend(ctx.limits.donationsByAccount, user.id, DONATIONS_LIMITED);
   const now = ctx.clock.now().toISOString();
   const lines = mergeLines(body.items).map((l) => {
     const product = q.findProduct(ctx.db, business.id, l.productId);
@@ -129,7 +139,12 @@ export function donate(ctx: AppContext, user: UserRow, slug: string, body: z.inf
  * The suspended-products page's writes: the feature switches and the donation flags. The business is the one
  * named by `businessId`, else the caller's first.
  */
-export function updateBusiness(ctx: AppContext, user: UserRow, named: BusinessAccess | undefined, body: z.infer<typeof s.businessUpdateBody>) {
+export function updateBusiness(
+  ctx: AppContext,
+  user: UserRow,
+  named: BusinessAccess | undefined,
+  body: z.infer<typeof s.businessUpdateBody>,
+) {
   const access = named ?? listBusinessesFor(ctx.db, user)[0];
   if (!access) throw notFound('İşletme bulunamadı');
   requireWholeBusiness(access);

@@ -44,12 +44,20 @@ export const setFrozen = (db: Db, businessId: string, frozen: boolean) =>
 /** A product of the business, with whether customers may donate it. */
 export const findProduct = (db: Db, businessId: string, productId: string) =>
   prep(db, 'SELECT id, name, suspendable FROM products WHERE business_id = ? AND id = ?').get(businessId, productId) as
-    | { id: string; name: string; suspendable: number }
-    | undefined;
+    { id: string; name: string; suspendable: number } | undefined;
 
 export function insertDonation(
   db: Db,
-  d: { id: string; businessId: string; productId: string; productName: string; quantity: number; donorName: string | null; donorUserId: string | null; createdAt: string },
+  d: {
+    id: string;
+    businessId: string;
+    productId: string;
+    productName: string;
+    quantity: number;
+    donorName: string | null;
+    donorUserId: string | null;
+    createdAt: string;
+  },
 ): void {
   prep(
     db,
@@ -60,7 +68,15 @@ export function insertDonation(
 
 export function insertDispense(
   db: Db,
-  d: { id: string; businessId: string; note: string; photoUrl: string | null; createdBy: string | null; createdAt: string; items: { productId: string; productName: string; quantity: number }[] },
+  d: {
+    id: string;
+    businessId: string;
+    note: string;
+    photoUrl: string | null;
+    createdBy: string | null;
+    createdAt: string;
+    items: { productId: string; productName: string; quantity: number }[];
+  },
 ): void {
   prep(db, 'INSERT INTO suspended_dispenses (id, business_id, note, photo_url, created_by, created_at) VALUES (?, ?, ?, ?, ?, ?)').run(
     d.id,
@@ -70,7 +86,10 @@ export function insertDispense(
     d.createdBy,
     d.createdAt,
   );
-  const add = prep(db, 'INSERT INTO suspended_dispense_items (dispense_id, position, product_id, product_name, quantity) VALUES (?, ?, ?, ?, ?)');
+  const add = prep(
+    db,
+    'INSERT INTO suspended_dispense_items (dispense_id, position, product_id, product_name, quantity) VALUES (?, ?, ?, ?, ?)',
+  );
   d.items.forEach((i, n) => add.run(d.id, n, i.productId, i.productName, i.quantity));
 }
 
@@ -88,7 +107,10 @@ export function dispensesPage(db: Db, businessId: string, limit: number, offset:
     `SELECT id AS _id, note, photo_url AS photoUrl, created_at AS createdAt
        FROM suspended_dispenses WHERE business_id = ? ORDER BY created_at DESC, rowid DESC LIMIT ? OFFSET ?`,
   ).all(businessId, limit, offset) as { _id: string; note: string; photoUrl: string | null; createdAt: string }[];
-  const items = prep(db, 'SELECT product_id AS productId, product_name AS productName, quantity FROM suspended_dispense_items WHERE dispense_id = ? ORDER BY position');
+  const items = prep(
+    db,
+    'SELECT product_id AS productId, product_name AS productName, quantity FROM suspended_dispense_items WHERE dispense_id = ? ORDER BY position',
+  );
   return rows.map((r) => ({ ...r, items: items.all(r._id) as { productId: string; productName: string; quantity: number }[] }));
 }
 
