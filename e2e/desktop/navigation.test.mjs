@@ -76,6 +76,14 @@ test('the window stays on its own pages; accepted outside links open in the brow
   assert.deepEqual(openedUrls().sort(), expected.sort());
   assert.equal(await pageUrl(), start, 'the panel stays where it was');
   assert.deepEqual(await session.invoke('app_version'), { ok: '1.0.11' }, 'and its bridge still answers');
+
+  // A data: document that WebKit itself would load (a navigation not made by page script) is still never
+  // shown: it would have neither the content policy nor the bridge, and could pose as the sign-in screen.
+  await session.post('/url', { url: 'data:text/html,<h1>Oturum açın</h1><input type=password>' }).catch(() => undefined);
+  await sleep(500);
+  assert.equal(await pageUrl(), start, 'a data: document is not shown');
+  assert.match(driver.proc.output, /navigation refused \(a data: document\)/, 'the program refused it, not WebKit');
+  assert.deepEqual(await session.invoke('app_version'), { ok: '1.0.11' });
 });
 
 test("the bridge's channel is invisible to page scripts; the pages get this build's settings", async () => {

@@ -113,6 +113,18 @@ bool filter_navigation(Shell& shell, const ExternalLinkPolicy& links, const std:
     return false;
 }
 
+// The build's policy, with the pictures of the marketplace the pages are told to use (the run-time API and
+// socket settings) when it runs on this machine.
+ContentPolicySettings run_time_content_policy() {
+    auto settings = ContentPolicySettings::from_build_settings();
+    std::vector<std::string> urls;
+    for (const char* name : {"NEXT_PUBLIC_API_BASE_URL", "NEXT_PUBLIC_SOCKET_URL"}) {
+        if (const char* value = std::getenv(name)) urls.emplace_back(value);
+    }
+    settings.local_image_origins = loopback_origins(urls);
+    return settings;
+}
+
 std::filesystem::path own_executable(const char* argv0) {
     std::error_code error;
     auto path = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -285,8 +297,7 @@ int run(int argc, char** argv) {
     p.events.register_commands(p.dispatcher);
 
     // 4. The "queltoui" scheme, served by the core's protocol handler on the event loop's thread.
-    p.assets = std::make_unique<AssetStore>(embedded_assets(),
-                                            content_security_policy(ContentPolicySettings::from_build_settings()));
+    p.assets = std::make_unique<AssetStore>(embedded_assets(), content_security_policy(run_time_content_policy()));
     p.context_registrations.push_back([&p](WebKitWebContext* context) {
         gtk::register_scheme(context, [&p](const std::string& uri) {
             ProtocolResponse response = handle_protocol_request(p.shell, *p.assets, uri);

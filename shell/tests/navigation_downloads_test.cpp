@@ -45,6 +45,15 @@ TEST(Navigation, TheWindowShowsOnlyTheProgramsOwnPages) {
     EXPECT_EQ(decide_navigation("http://localhost:8891/x", "http://localhost:8890/", false, links()), V::open_outside);
 }
 
+TEST(Navigation, ADataDocumentIsNeverShownOnlyDownloaded) {
+    // Let through as a navigation (a download link), but refused as a document of the window.
+    EXPECT_FALSE(may_show_document("data:text/html,<form>Şifre</form>"));
+    EXPECT_FALSE(may_show_document("data:text/csv;base64,YSxi"));
+    for (const char* uri : {"queltoui://localhost/index.html", "blob:queltoui://localhost/6a1c-44", "about:blank", "about:srcdoc"}) {
+        EXPECT_TRUE(may_show_document(uri)) << uri;
+    }
+}
+
 TEST(Downloads, NamesAreSafeAndNeverReplaceAFile) {
     struct Case {
         const char* suggested;

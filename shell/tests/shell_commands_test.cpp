@@ -24,16 +24,21 @@ TEST(OpenExternal, HandsTheTextUnchangedAndReportsTheLauncher) {
 
 TEST(ContentPolicy, IsPinnedForASampleSetting) {
     ContentPolicySettings s{"market.example", "tile.openstreetmap.org", "api.dicebear.com", "googleusercontent.com",
-                            "images.unsplash.com", "world.openfoodfacts.org", "images.openfoodfacts.org"};
+                            "images.unsplash.com", "world.openfoodfacts.org", "images.openfoodfacts.org",
+                            {"http://127.0.0.1:4010"}};
     EXPECT_EQ(content_security_policy(s),
               "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; "
               "style-src-elem 'self' 'unsafe-inline'; img-src 'self' asset: http://asset.localhost data: "
-              "http://localhost:* http://127.0.0.1:* https://market.example https://*.market.example "
+              "http://127.0.0.1:4010 https://market.example https://*.market.example "
               "https://*.tile.openstreetmap.org https://api.dicebear.com https://*.googleusercontent.com "
               "https://images.unsplash.com https://images.openfoodfacts.org; connect-src 'self' http://localhost:* http://127.0.0.1:* "
               "ws://localhost:* ws://127.0.0.1:* https://market.example https://*.market.example "
               "wss://market.example wss://*.market.example https://world.openfoodfacts.org; font-src 'self' data:; frame-src 'none'; "
               "object-src 'none'; base-uri 'self'; form-action 'self'");
+    // Pictures come from the marketplace the pages use when it runs on this machine, from no other local port.
+    EXPECT_EQ(loopback_origins({"http://127.0.0.1:4010/api", "http://127.0.0.1:4010", "http://LOCALHOST:5000/x",
+                                "https://[::1]/", "https://market.example/api", "ftp://127.0.0.1/", "not a url", ""}),
+              (std::vector<std::string>{"http://127.0.0.1:4010", "http://localhost:5000", "https://[::1]"}));
     EXPECT_EQ(with_script_sources("default-src 'self'; script-src 'self'; base-uri 'self'", "'sha256-a' 'sha256-b'"),
               "default-src 'self'; script-src 'self' 'sha256-a' 'sha256-b'; base-uri 'self'");
 }

@@ -1,12 +1,28 @@
 #include "quelto/content_policy.h"
 
+#include <algorithm>
+
 #include "quelto/build_config.h"
+#include "quelto/url.h"
 
 namespace quelto {
 
 ContentPolicySettings ContentPolicySettings::from_build_settings() {
     return {build::kVendorDomain, build::kTileHost, build::kAvatarHost, build::kUserContentHost, build::kImageHost,
             build::kProductDbHost, build::kProductImageHost};
+}
+
+std::vector<std::string> loopback_origins(const std::vector<std::string>& urls) {
+    std::vector<std::string> origins;
+    for (const auto& text : urls) {
+        auto u = url::parse(text);
+        if (!u || (u->scheme != "http" && u->scheme != "https") || !u->host) continue;
+        if (*u->host != "localhost" && *u->host != "127.0.0.1" && *u->host != "[::1]") continue;
+        std::string origin = u->scheme + "://" + *u->host;
+        if (u->port) origin += ":" + std::to_string(*u->port);
+        if (std::find(origins.begin(), origins.end(), origin) == origins.end()) origins.push_back(origin);
+    }
+    return origins;
 }
 
 std::string content_security_policy(const ContentPolicySettings& s) {
@@ -16,7 +32,9 @@ std::string content_security_policy(const ContentPolicySettings& s) {
     policy += "script-src 'self'; ";
     policy += "style-src 'self' 'unsafe-inline'; ";
     policy += "style-src-elem 'self' 'unsafe-inline'; ";
-    policy += "img-src 'self' asset: http://asset.localhost data: http://localhost:* http://127.0.0.1:* https://" + d +
+    policy += "img-src 'self' asset: http://asset.localhost data:";
+    for (const auto& origin : s.local_image_origins) policy += " " + origin;
+    policy += " https://" + d +
               " https://*." + d + " https://*." + s.tile_host + " https://" + s.avatar_host + " https://*." +
               s.usercontent_host + " https://" + s.image_host;
     if (!s.product_image_host.empty()) policy += " https://" + s.product_image_host;

@@ -1,5 +1,7 @@
 #include "quelto/gtk/window.h"
 
+#include "quelto/navigation.h"
+
 namespace quelto::gtk {
 
 namespace {
@@ -53,8 +55,23 @@ std::string request_uri(WebKitNavigationAction* action) {
 // Every navigation of the page and every new-window request passes the program's rule before it loads.
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                           gpointer data) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        // A document about to be shown in the window: a data: one is refused; one that is not shown (a type
+        // WebKit cannot display) keeps WebKit's handling, so a download stays a download.
+        auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        if (!webkit_response_policy_decision_is_main_frame_main_resource(response) ||
+            !webkit_response_policy_decision_is_mime_type_supported(response)) {
+            return FALSE;
+        }
+        WebKitURIRequest* request = webkit_response_policy_decision_get_request(response);
+        const char* uri = request != nullptr ? webkit_uri_request_get_uri(request) : nullptr;
+        if (uri == nullptr || quelto::may_show_document(uri)) return FALSE;
+        g_log("quelto", G_LOG_LEVEL_WARNING, "navigation refused (a data: document): %.60s", uri);
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
     if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-        return FALSE;  // responses keep WebKit's handling (a download stays a download)
+        return FALSE;
     }
     const auto& filter = *static_cast<NavigationFilter*>(data);
     auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));

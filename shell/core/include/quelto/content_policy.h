@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace quelto {
 
@@ -13,9 +14,16 @@ struct ContentPolicySettings {
     std::string image_host;        // stock images
     std::string product_db_host;     // the public product database the barcode look-up asks (none when empty)
     std::string product_image_host;  // that database's pictures (none when empty)
+    // The local marketplace's own origins ("http://127.0.0.1:4010"), whose uploads the pages show; no other
+    // loopback server may serve the window a picture.
+    std::vector<std::string> local_image_origins;
 
     static ContentPolicySettings from_build_settings();
 };
+
+// The origins of the loopback addresses among `urls` (the run-time API and socket settings), each once:
+// "scheme://host[:port]" for http and https URLs on localhost, 127.0.0.1 or [::1]; anything else is left out.
+std::vector<std::string> loopback_origins(const std::vector<std::string>& urls);
 
 // The policy text: directives in fixed order separated by "; ", sources by single spaces.
 std::string content_security_policy(const ContentPolicySettings& settings);

@@ -19,6 +19,11 @@ enum class NavigationVerdict {
 NavigationVerdict decide_navigation(std::string_view uri, std::string_view own_prefix, bool new_window,
                                     const ExternalLinkPolicy& outside_links);
 
+// Whether the window may show the document a navigation it let through has fetched. A data: document may not:
+// it has neither the content policy nor the bridge and could pose as the sign-in screen. Such a navigation is
+// let through only so that a download link to data: can become a download, which never shows a document.
+bool may_show_document(std::string_view uri);
+
 // True when a page at `page_uri` is one of the program's own.
 bool is_own_page(std::string_view page_uri, std::string_view own_prefix);
 
