@@ -7,6 +7,7 @@ import { DEMO_PACKAGE_ID } from '../src/seed/packages.js';
 import { BEYOND_HORIZON, NO_SUCH_DAY } from '../src/core/calendar.js';
 import { CHAT_LIMITED, DONATIONS_LIMITED } from '../src/core/limits.js';
 import { OPEN_LIMITS, OPEN_MSG } from '../src/core/open-requests.js';
+import { BAD_LINK, BAD_PICTURE, UNSAFE_TEXT } from '../src/core/text.js';
 
 /** A raw request with a Host header of our choosing (fetch sets its own). */
 function withHost(base: string, path: string, host: string | null): Promise<number> {
@@ -200,6 +201,75 @@ describe('customer writes have bounds', () => {
       ['a donation', donate, 201],
       ['another', donate, 201],
       ['a third donation in the window', donate, 429, DONATIONS_LIMITED],
+    ];
+    for (const [name, call, status, error] of cases) {
+      const r = await call();
+      assert.equal(r.status, status, `${name}: ${JSON.stringify(r.body)}`);
+      if (error) assert.equal(r.body.error, error, name);
+    }
+  });
+});
+
+describe('stored links, pictures and shown text', () => {
+  let s: TestServer;
+  before(async () => (s = await startServer()));
+  after(() => s.close());
+
+  test('abuse × field: other schemes and invisible control or direction characters are refused, changing nothing', async () => {
+    const vendor = (await s.login(DEMO_ACCOUNTS.vendor)).token;
+    const customer = (await s.login(DEMO_ACCOUNTS.customer)).token;
+    const business = (body: Record<string, unknown>) =>
+      s.api('PUT', `/api/vendor/businesses?businessId=${s.ids.restaurant}`, { token: vendor, body });
+    const cases: [string, () => Promise<{ status: number; body: any }>, number, string?][] = [
+      ['a javascript: website', () => business({ website: 'javascript:alert(1)' }), 400, BAD_LINK],
+      ['a data: logo', () => business({ logo: 'data:image/svg+xml,<svg onload=alert(1)>' }), 400, BAD_PICTURE],
+      ['a file: cover', () => business({ coverImage: 'file:///etc/passwd' }), 400, BAD_PICTURE],
+      [
+        'a gallery picture with a scheme of its own',
+        () => business({ gallery: ['https://ok.example/a.jpg', 'vbscript:x'] }),
+        400,
+        BAD_PICTURE,
+      ],
+      ['an instagram link of another scheme', () => business({ socialMedia: { instagram: 'javascript:alert(1)' } }), 400, BAD_LINK],
+      ['an address read backwards', () => business({ address: 'Moda Cad. \u202Eon 21' }), 400, UNSAFE_TEXT],
+      ['a name with a control character', () => business({ name: 'Lezzet\u0007 Durağı' }), 400, UNSAFE_TEXT],
+      [
+        'a chat message with a direction isolate',
+        () =>
+          s.api('POST', '/api/chat/conversations', {
+            token: customer,
+            body: { businessId: s.ids.restaurant, text: 'ödeme \u2067iade\u2069' },
+          }),
+        400,
+        UNSAFE_TEXT,
+      ],
+      [
+        'a ride address with a control character',
+        () =>
+          s.api('POST', '/api/rides/requests', {
+            token: customer,
+            body: {
+              stationId: s.ids.taxi,
+              pickup: { address: 'Kadıköy\u0000' },
+              dropoff: {},
+              fareSnapshot: { distanceKm: 1, durationMinutes: 1, estimatedFareMin: 1, estimatedFareMax: 2 },
+            },
+          }),
+        400,
+        UNSAFE_TEXT,
+      ],
+      [
+        'a handle, a web link, an upload and blank fields are fine',
+        () =>
+          business({
+            website: 'https://lezzet.example',
+            socialMedia: { instagram: 'lezzetduragi', facebook: 'https://facebook.com/lezzet' },
+            logo: '/uploads/logo.png',
+            coverImage: '',
+            description: 'İki satır\nbir açıklama',
+          }),
+        200,
+      ],
     ];
     for (const [name, call, status, error] of cases) {
       const r = await call();

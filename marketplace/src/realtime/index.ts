@@ -39,10 +39,7 @@ interface SocketData {
  * ends, and (checked every `socketRecheckMs`, or at once through `disconnectUser`) when its account is
  * deactivated or a room it sits in is no longer its. The panel then reconnects with a fresh token if it may.
  */
-export function attachRealtime(
-  server: http.Server,
-  ctx: AppContext,
-): { io: Server; sink: EventSink; recheck(): void; stop(): void } {
+export function attachRealtime(server: http.Server, ctx: AppContext): { io: Server; sink: EventSink; recheck(): void; stop(): void } {
   const allowed = new Set(ctx.settings.allowedOrigins);
   const io = new Server(server, {
     serveClient: false,

@@ -34,7 +34,12 @@ export function generator(seed: number) {
     for (let i = 0; i < weights.length; i++) if ((x -= weights[i]) < 0) return i;
     return weights.length - 1;
   };
-  const id = () => Array.from({ length: 3 }, () => Math.floor(next() * 2 ** 32).toString(16).padStart(8, '0')).join('');
+  const id = () =>
+    Array.from({ length: 3 }, () =>
+      Math.floor(next() * 2 ** 32)
+        .toString(16)
+        .padStart(8, '0'),
+    ).join('');
   return { next, int, weighted, id };
 }
 
@@ -80,8 +85,45 @@ const APPT_HOURS = [0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 7, 8, 5, 4, 6, 8, 7, 5, 3, 0, 
 const ORDER_WEEKDAY = [0.75, 0.85, 0.9, 1, 1.35, 1.55, 1.3];
 const APPT_WEEKDAY = [0.6, 0.9, 1, 1, 1.25, 1.5, 0];
 
-const FIRST = ['Ahmet', 'Mehmet', 'Ayşe', 'Fatma', 'Emre', 'Elif', 'Burak', 'Zeynep', 'Can', 'Selin', 'Deniz', 'Ece', 'Mert', 'Gizem', 'Oğuz', 'Merve', 'Kerem', 'Buse', 'Onur', 'İrem'];
-const LAST = ['Yılmaz', 'Kaya', 'Demir', 'Şahin', 'Çelik', 'Yıldız', 'Aydın', 'Öztürk', 'Arslan', 'Doğan', 'Kılıç', 'Aslan', 'Koç', 'Kurt', 'Özdemir'];
+const FIRST = [
+  'Ahmet',
+  'Mehmet',
+  'Ayşe',
+  'Fatma',
+  'Emre',
+  'Elif',
+  'Burak',
+  'Zeynep',
+  'Can',
+  'Selin',
+  'Deniz',
+  'Ece',
+  'Mert',
+  'Gizem',
+  'Oğuz',
+  'Merve',
+  'Kerem',
+  'Buse',
+  'Onur',
+  'İrem',
+];
+const LAST = [
+  'Yılmaz',
+  'Kaya',
+  'Demir',
+  'Şahin',
+  'Çelik',
+  'Yıldız',
+  'Aydın',
+  'Öztürk',
+  'Arslan',
+  'Doğan',
+  'Kılıç',
+  'Aslan',
+  'Koç',
+  'Kurt',
+  'Özdemir',
+];
 
 const DAY_MS = 86_400_000;
 

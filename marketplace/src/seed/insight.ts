@@ -6,10 +6,23 @@ import { seedReviews } from './reviews.js';
 export function seedInsight(
   db: Db,
   now: Date,
-  ids: { restaurant: string; restaurantBranch1: string; restaurantBranch2: string; salon: string; salonBranch: string; cafe: string; customer: string },
+  ids: {
+    restaurant: string;
+    restaurantBranch1: string;
+    restaurantBranch2: string;
+    salon: string;
+    salonBranch: string;
+    cafe: string;
+    customer: string;
+  },
   history: boolean,
 ) {
   if (history)
-    seedHistory(db, now, { restaurant: ids.restaurant, restaurantBranches: [ids.restaurantBranch1, ids.restaurantBranch2], salon: ids.salon, salonBranch: ids.salonBranch });
+    seedHistory(db, now, {
+      restaurant: ids.restaurant,
+      restaurantBranches: [ids.restaurantBranch1, ids.restaurantBranch2],
+      salon: ids.salon,
+      salonBranch: ids.salonBranch,
+    });
   seedReviews(db, now, { restaurant: ids.restaurant, salon: ids.salon, cafe: ids.cafe, customer: ids.customer });
 }

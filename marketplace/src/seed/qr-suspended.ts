@@ -18,7 +18,12 @@ interface Ids {
 }
 
 /** Ids of the demo tables the tests and journeys name. */
-export const DEMO_TABLES = { garden: 'table_demo_bahce1', two: 'table_demo_masa2', four: 'table_demo_masa4', free: 'table_demo_masa1' } as const;
+export const DEMO_TABLES = {
+  garden: 'table_demo_bahce1',
+  two: 'table_demo_masa2',
+  four: 'table_demo_masa4',
+  free: 'table_demo_masa1',
+} as const;
 
 /**
  * Table QR menus and the suspended-products fund. The restaurant's Kadıköy branch has free and occupied tables,
@@ -43,10 +48,17 @@ export function seedQrAndSuspended(db: Db, clock: Clock, ids: Ids): void {
       table('table_demo_masa5', 'Masa 5'),
       table(DEMO_TABLES.garden, 'Bahçe 1', 41),
     ]);
-    replaceBranchTables(db, ids.restaurantBranch2, [table('table_demo_b1', 'Masa 1', 50), table('table_demo_b2', 'Masa 2'), table('table_demo_b3', 'Teras')]);
+    replaceBranchTables(db, ids.restaurantBranch2, [
+      table('table_demo_b1', 'Masa 1', 50),
+      table('table_demo_b2', 'Masa 2'),
+      table('table_demo_b3', 'Teras'),
+    ]);
     replaceBranchTables(db, ids.cafeBranch, [table('table_demo_c1', 'Cam Kenarı', 20), table('table_demo_c2', 'Bar')]);
     // The demo's confirmed table order came from Masa 4.
-    prep(db, "UPDATE orders SET table_id = ? WHERE business_id = ? AND order_source = 'qr' AND table_name = 'Masa 4'").run(DEMO_TABLES.four, ids.restaurant);
+    prep(db, "UPDATE orders SET table_id = ? WHERE business_id = ? AND order_source = 'qr' AND table_name = 'Masa 4'").run(
+      DEMO_TABLES.four,
+      ids.restaurant,
+    );
 
     const item = (productName: string, quantity: number, unitPrice: number): OrderItem => ({ productName, quantity, unitPrice });
     const guestOrder = (tableId: string, tableName: string, minutesAgo: number, items: OrderItem[]) =>

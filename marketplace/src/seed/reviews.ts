@@ -26,7 +26,17 @@ export function seedReviews(db: Db, now: Date, t: { restaurant: string; salon: s
     [t.salon, null, 'Selin Arslan', 4, 'Manikür güzeldi, biraz bekledim.', null, 12],
   ];
   for (const [businessId, userId, userName, rating, comment, reply, days] of site)
-    insertSiteReview(db, { id: newId(), businessId, userId, userName, rating, comment, reply, replyDate: reply ? ago(days - 1) : null, createdAt: ago(days) });
+    insertSiteReview(db, {
+      id: newId(),
+      businessId,
+      userId,
+      userName,
+      rating,
+      comment,
+      reply,
+      replyDate: reply ? ago(days - 1) : null,
+      createdAt: ago(days),
+    });
 
   const catalog: [string, string, string, string, string, string, number, string, string | null, number][] = [
     [t.restaurant, 'catalog', 'product', 'p-adana', 'Adana Kebap', 'Burak Çelik', 5, 'Tam kıvamında, acısı yerinde.', 'Teşekkürler!', 1],
@@ -38,16 +48,69 @@ export function seedReviews(db: Db, now: Date, t: { restaurant: string; salon: s
     [t.cafe, 'catalog', 'product', 'c-latte', 'Latte', 'Ayşe Müşteri', 4, 'Köpüğü güzel.', null, 3],
   ];
   for (const [businessId, reviewType, targetType, targetId, targetName, userName, rating, comment, reply, days] of catalog)
-    insertCatalogReview(db, { id: newId(), businessId, reviewType, targetType, targetId, targetName, userName, rating, comment, reply, createdAt: ago(days) });
+    insertCatalogReview(db, {
+      id: newId(),
+      businessId,
+      reviewType,
+      targetType,
+      targetId,
+      targetName,
+      userName,
+      rating,
+      comment,
+      reply,
+      createdAt: ago(days),
+    });
 
   const outside = (names: [string, number, string][], from: number): OutsideReview[] =>
     names.map(([author, rating, text], i) => ({ author, rating, text, date: ago(from + i * 7).slice(0, 10) }));
-  const google = { rating: 4.6, totalReviews: 312, reviews: outside([['Emre T.', 5, 'Kebaplar çok iyi.'], ['Merve K.', 4, 'Güzel ama kalabalık.'], ['Can Y.', 5, 'Hızlı servis.'], ['Ece D.', 4, ''], ['Onur B.', 5, 'Her hafta geliyoruz.']], 3) };
-  const yandex = { rating: 4.4, totalReviews: 57, reviews: outside([['Kerem A.', 4, 'İyi fiyat.'], ['Buse S.', 5, 'Çok lezzetli.']], 5) };
+  const google = {
+    rating: 4.6,
+    totalReviews: 312,
+    reviews: outside(
+      [
+        ['Emre T.', 5, 'Kebaplar çok iyi.'],
+        ['Merve K.', 4, 'Güzel ama kalabalık.'],
+        ['Can Y.', 5, 'Hızlı servis.'],
+        ['Ece D.', 4, ''],
+        ['Onur B.', 5, 'Her hafta geliyoruz.'],
+      ],
+      3,
+    ),
+  };
+  const yandex = {
+    rating: 4.4,
+    totalReviews: 57,
+    reviews: outside(
+      [
+        ['Kerem A.', 4, 'İyi fiyat.'],
+        ['Buse S.', 5, 'Çok lezzetli.'],
+      ],
+      5,
+    ),
+  };
   putSourcePlace(db, 'google', 'place:lezzet durağı', google);
   putSourcePlace(db, 'yandex', 'org:1234567890', yandex);
-  putSourcePlace(db, 'google', 'short:isiltisalon', { rating: 4.8, totalReviews: 94, reviews: outside([['İrem Ö.', 5, 'Çok ilgililer.'], ['Oğuz K.', 5, 'Temiz ve düzenli.']], 2) });
+  putSourcePlace(db, 'google', 'short:isiltisalon', {
+    rating: 4.8,
+    totalReviews: 94,
+    reviews: outside(
+      [
+        ['İrem Ö.', 5, 'Çok ilgililer.'],
+        ['Oğuz K.', 5, 'Temiz ve düzenli.'],
+      ],
+      2,
+    ),
+  });
   // The restaurant gathered its outside reviews a week ago; newer ones appear on the next gathering.
-  saveOutside(db, t.restaurant, 'google', DEMO_REVIEW_LINKS.restaurantGoogle, ago(7), { ...google, reviews: google.reviews.slice(1) }, newId);
+  saveOutside(
+    db,
+    t.restaurant,
+    'google',
+    DEMO_REVIEW_LINKS.restaurantGoogle,
+    ago(7),
+    { ...google, reviews: google.reviews.slice(1) },
+    newId,
+  );
   saveOutside(db, t.restaurant, 'yandex', DEMO_REVIEW_LINKS.restaurantYandex, ago(7), yandex, newId);
 }

@@ -54,48 +54,201 @@ export async function seedSelling(
 
     const R = ids.restaurant;
     campaign(R, { name: 'Hafta Sonu İndirimi', description: 'Cumartesi ve pazar tüm menüde %15 indirim.', discountValue: 15 }, 12);
-    campaign(R, { name: 'Hoş Geldin', description: 'İlk siparişinize özel %10 indirim kodu.', discountValue: 10, couponType: 'code', couponCode: 'HOSGELDIN', maxUsageCount: 100 }, 23);
     campaign(
       R,
-      { name: 'Öğle Menüsü', description: '300 TL ve üzeri siparişlerde 50 TL indirim.', discountType: 'fixed', discountValue: 50, minOrderAmount: 300, couponType: 'selectable', maxUsageCount: 200, appliesTo: 'products' },
+      {
+        name: 'Hoş Geldin',
+        description: 'İlk siparişinize özel %10 indirim kodu.',
+        discountValue: 10,
+        couponType: 'code',
+        couponCode: 'HOSGELDIN',
+        maxUsageCount: 100,
+      },
+      23,
+    );
+    campaign(
+      R,
+      {
+        name: 'Öğle Menüsü',
+        description: '300 TL ve üzeri siparişlerde 50 TL indirim.',
+        discountType: 'fixed',
+        discountValue: 50,
+        minOrderAmount: 300,
+        couponType: 'selectable',
+        maxUsageCount: 200,
+        appliesTo: 'products',
+      },
       41,
     );
-    campaign(R, { name: 'İlk 5 Müşteri', description: 'Açılışa özel, ilk beş kullanımda %25.', discountValue: 25, couponType: 'code', couponCode: 'ILK5', maxUsageCount: 5 }, 5);
-    campaign(R, { name: 'Bayram İndirimi', description: 'Bayram boyunca %20 indirim.', discountValue: 20, startDate: day(15), endDate: day(19), couponType: 'code', couponCode: 'BAYRAM20' });
-    campaign(R, { name: 'Kış Kampanyası', discountType: 'fixed', discountValue: 75, minOrderAmount: 400, startDate: day(-60), endDate: day(-5) }, 87);
-    campaign(R, { name: 'Tatlı Günleri', description: 'Tatlılarda %10, şimdilik durduruldu.', discountValue: 10, couponType: 'selectable', isActive: false }, 9);
+    campaign(
+      R,
+      {
+        name: 'İlk 5 Müşteri',
+        description: 'Açılışa özel, ilk beş kullanımda %25.',
+        discountValue: 25,
+        couponType: 'code',
+        couponCode: 'ILK5',
+        maxUsageCount: 5,
+      },
+      5,
+    );
+    campaign(R, {
+      name: 'Bayram İndirimi',
+      description: 'Bayram boyunca %20 indirim.',
+      discountValue: 20,
+      startDate: day(15),
+      endDate: day(19),
+      couponType: 'code',
+      couponCode: 'BAYRAM20',
+    });
+    campaign(
+      R,
+      { name: 'Kış Kampanyası', discountType: 'fixed', discountValue: 75, minOrderAmount: 400, startDate: day(-60), endDate: day(-5) },
+      87,
+    );
+    campaign(
+      R,
+      {
+        name: 'Tatlı Günleri',
+        description: 'Tatlılarda %10, şimdilik durduruldu.',
+        discountValue: 10,
+        couponType: 'selectable',
+        isActive: false,
+      },
+      9,
+    );
 
     const S = ids.salon;
-    campaign(S, { name: 'Cilt Bakımı Haftası', description: 'Tüm hizmetlerde %20.', discountValue: 20, appliesTo: 'services', couponType: 'selectable', maxUsageCount: 50 }, 3);
-    campaign(S, { name: 'Gelin Paketi', discountType: 'fixed', discountValue: 250, minOrderAmount: 1500, startDate: day(30), endDate: day(90), couponType: 'code', couponCode: 'GELIN250' });
+    campaign(
+      S,
+      {
+        name: 'Cilt Bakımı Haftası',
+        description: 'Tüm hizmetlerde %20.',
+        discountValue: 20,
+        appliesTo: 'services',
+        couponType: 'selectable',
+        maxUsageCount: 50,
+      },
+      3,
+    );
+    campaign(S, {
+      name: 'Gelin Paketi',
+      discountType: 'fixed',
+      discountValue: 250,
+      minOrderAmount: 1500,
+      startDate: day(30),
+      endDate: day(90),
+      couponType: 'code',
+      couponCode: 'GELIN250',
+    });
     campaign(S, { name: 'Yaz Bakımı', discountValue: 15, startDate: day(-120), endDate: day(-30) }, 31);
 
     const C = ids.cafe;
-    campaign(C, { name: 'Kahve Saati', description: '15.00-17.00 arası kahvelerde %10.', discountValue: 10, couponType: 'code', couponCode: 'KAHVE10' }, 17);
+    campaign(
+      C,
+      {
+        name: 'Kahve Saati',
+        description: '15.00-17.00 arası kahvelerde %10.',
+        discountValue: 10,
+        couponType: 'code',
+        couponCode: 'KAHVE10',
+      },
+      17,
+    );
     campaign(C, { name: 'Öğrenci İndirimi', discountValue: 15, couponType: 'selectable', isActive: false }, 4);
 
     // Regulars of the businesses that have few or none yet, each with a few past, paid orders.
     const regulars: [string, string | null, [string, string, [string, number][]][]][] = [
-      [C, ids.cafeBranch, [
-        ['Deniz Aksoy', '05321110001', [['Latte', 95], ['Cheesecake', 140], ['Filtre Kahve', 80], ['Latte', 95]]],
-        ['Selin Arslan', '05321110002', [['Türk Kahvesi', 70], ['Cheesecake', 140]]],
-        ['Burak Çelik', '05321110003', [['Soğuk Demleme', 110]]],
-      ]],
-      [ids.hotel, null, [
-        ['Hans Müller', '05321110011', [['Oda Servisi: Kahvaltı', 650], ['Minibar', 240], ['Çamaşır', 300]]],
-        ['Elif Güneş', '05321110012', [['Oda Servisi: Akşam Yemeği', 980]]],
-        ['Murat Ekinci', '05321110013', [['Spa Paketi', 1500], ['Minibar', 120]]],
-      ]],
-      [ids.carPark, null, [
-        ['Okan Yıldırım', '05321110021', [['Günlük Park', 400], ['Günlük Park', 400], ['Aylık Abonelik', 3500]]],
-        ['Gizem Koç', '05321110022', [['3 Saat Park', 180]]],
-        ['Volkan Er', '05321110023', [['Vale Hizmeti', 150], ['1 Saat Park', 80]]],
-      ]],
-      [ids.taxi, null, [
-        ['Ayten Baş', '05321110031', [['Havalimanı Transferi', 950], ['Şehir İçi', 240], ['Şehir İçi', 310]]],
-        ['Kaan Öz', '05321110032', [['Havalimanı Transferi', 950]]],
-        ['Nur Demir', '05321110033', [['Şehir İçi', 180]]],
-      ]],
+      [
+        C,
+        ids.cafeBranch,
+        [
+          [
+            'Deniz Aksoy',
+            '05321110001',
+            [
+              ['Latte', 95],
+              ['Cheesecake', 140],
+              ['Filtre Kahve', 80],
+              ['Latte', 95],
+            ],
+          ],
+          [
+            'Selin Arslan',
+            '05321110002',
+            [
+              ['Türk Kahvesi', 70],
+              ['Cheesecake', 140],
+            ],
+          ],
+          ['Burak Çelik', '05321110003', [['Soğuk Demleme', 110]]],
+        ],
+      ],
+      [
+        ids.hotel,
+        null,
+        [
+          [
+            'Hans Müller',
+            '05321110011',
+            [
+              ['Oda Servisi: Kahvaltı', 650],
+              ['Minibar', 240],
+              ['Çamaşır', 300],
+            ],
+          ],
+          ['Elif Güneş', '05321110012', [['Oda Servisi: Akşam Yemeği', 980]]],
+          [
+            'Murat Ekinci',
+            '05321110013',
+            [
+              ['Spa Paketi', 1500],
+              ['Minibar', 120],
+            ],
+          ],
+        ],
+      ],
+      [
+        ids.carPark,
+        null,
+        [
+          [
+            'Okan Yıldırım',
+            '05321110021',
+            [
+              ['Günlük Park', 400],
+              ['Günlük Park', 400],
+              ['Aylık Abonelik', 3500],
+            ],
+          ],
+          ['Gizem Koç', '05321110022', [['3 Saat Park', 180]]],
+          [
+            'Volkan Er',
+            '05321110023',
+            [
+              ['Vale Hizmeti', 150],
+              ['1 Saat Park', 80],
+            ],
+          ],
+        ],
+      ],
+      [
+        ids.taxi,
+        null,
+        [
+          [
+            'Ayten Baş',
+            '05321110031',
+            [
+              ['Havalimanı Transferi', 950],
+              ['Şehir İçi', 240],
+              ['Şehir İçi', 310],
+            ],
+          ],
+          ['Kaan Öz', '05321110032', [['Havalimanı Transferi', 950]]],
+          ['Nur Demir', '05321110033', [['Şehir İçi', 180]]],
+        ],
+      ],
     ];
     for (const [businessId, branchId, people] of regulars) {
       people.forEach(([name, phone, bought], p) => {
@@ -124,9 +277,25 @@ export async function seedSelling(
 
     // A customer account the salon blocked after repeated no-shows.
     const kerem = newId();
-    insertUser(db, { id: kerem, email: BLOCKED_DEMO_ACCOUNT, name: 'Kerem Taş', phone: '05320000009', role: 'user', passwordHash: hash, createdAt: created(-60) });
+    insertUser(db, {
+      id: kerem,
+      email: BLOCKED_DEMO_ACCOUNT,
+      name: 'Kerem Taş',
+      phone: '05320000009',
+      role: 'user',
+      passwordHash: hash,
+      createdAt: created(-60),
+    });
     const customer = newId();
-    insertCustomer(db, { id: customer, businessId: S, userId: kerem, name: 'Kerem Taş', phone: '05320000009', email: BLOCKED_DEMO_ACCOUNT, createdAt: created(-50) });
+    insertCustomer(db, {
+      id: customer,
+      businessId: S,
+      userId: kerem,
+      name: 'Kerem Taş',
+      phone: '05320000009',
+      email: BLOCKED_DEMO_ACCOUNT,
+      createdAt: created(-50),
+    });
     setBlocked(db, [customer], true);
   })();
 }

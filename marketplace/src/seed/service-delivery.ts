@@ -16,16 +16,38 @@ const STAGES = ['pending', 'confirmed', 'in-progress', 'ready', 'completed'];
 function seedServiceJobs(db: Db, clock: Clock, salon: string, branch: string) {
   prep(db, "UPDATE businesses SET features = json_set(features, '$.serviceTracking', json('true')) WHERE id = ?").run(salon);
   const sub = prep(db, 'SELECT id FROM subscriptions WHERE business_id = ?').get(salon) as { id: string } | undefined;
-  if (sub) prep(db, 'INSERT INTO subscription_addons (subscription_id, addon_id, start_date, end_date) VALUES (?, ?, NULL, NULL)').run(sub.id, 'serviceTracking');
+  if (sub)
+    prep(db, 'INSERT INTO subscription_addons (subscription_id, addon_id, start_date, end_date) VALUES (?, ?, NULL, NULL)').run(
+      sub.id,
+      'serviceTracking',
+    );
 
   const now = clock.now().getTime();
   // The desk composes jobs from the business's own repair services and spare parts.
   const created = clock.now().toISOString();
   const site = { catalog: 'own' as const, branchId: null };
-  ([['Saç kurutma makinesi tamiri', 650], ['Saç düzleştirici tamiri', 480], ['Peruk bakımı', 450]] as const).forEach(([name, price], i) =>
-    insertCatalogService(db, salon, site, blankService(newId(), { name, price, duration: 60, category: 'Teknik Servis' }), created, 100 + i),
+  (
+    [
+      ['Saç kurutma makinesi tamiri', 650],
+      ['Saç düzleştirici tamiri', 480],
+      ['Peruk bakımı', 450],
+    ] as const
+  ).forEach(([name, price], i) =>
+    insertCatalogService(
+      db,
+      salon,
+      site,
+      blankService(newId(), { name, price, duration: 60, category: 'Teknik Servis' }),
+      created,
+      100 + i,
+    ),
   );
-  ([['Fön makinesi başlığı', 120], ['Düzleştirici plakası', 260]] as const).forEach(([name, price], i) =>
+  (
+    [
+      ['Fön makinesi başlığı', 120],
+      ['Düzleştirici plakası', 260],
+    ] as const
+  ).forEach(([name, price], i) =>
     insertCatalogProduct(db, salon, site, blankProduct(newId(), { name, price, category: 'Yedek Parça', stock: 10 }), created, 100 + i),
   );
   const at = (hoursAgo: number) => new Date(now - hoursAgo * 3_600_000).toISOString();
@@ -45,14 +67,72 @@ function seedServiceJobs(db: Db, clock: Clock, salon: string, branch: string) {
     due?: number;
     notes?: Record<string, string>;
   }[] = [
-    { customer: { name: 'Selin Aydın', phone: '0532 411 22 33' }, service: 'Saç kurutma makinesi tamiri', price: 650, status: 'pending', hoursAgo: 2, note: 'Cihaz ara ara kapanıyor.' },
-    { customer: { name: 'Murat Şahin', phone: '+90 533 200 10 10' }, service: 'Peruk bakımı x2', price: 900, status: 'pending', hoursAgo: 5 },
-    { customer: regulars[0] ?? { name: 'Elif Yıldız', phone: '05354440011' }, service: 'Saç düzleştirici tamiri', price: 480, status: 'confirmed', hoursAgo: 20, due: 2 },
-    { customer: { name: 'Deniz Koç', phone: '0536 555 66 77' }, service: 'Epilasyon cihazı bakımı', price: 1200, status: 'in-progress', hoursAgo: 30, vendorNote: 'Başlık değişecek.', due: 1, notes: { 'in-progress': 'Cihaz açıldı, temizlik yapılıyor.' } },
-    { customer: { name: 'Gökhan Arslan', phone: '05425556677' }, service: 'Saç kesim makinesi bıçak değişimi', price: 350, status: 'waiting-parts', hoursAgo: 50, vendorNote: 'Bıçak siparişi verildi.', due: 4, notes: { 'waiting-parts': 'Yedek bıçak tedarikçiden bekleniyor.' } },
-    { customer: regulars[1] ?? { name: 'Can Öztürk', phone: '05301112233' }, service: 'Postiş yenileme', price: 900, status: 'ready', hoursAgo: 72, notes: { ready: 'Teslime hazır, müşteri arandı.' } },
-    { customer: { name: 'Ayten Kara', phone: '0216 300 40 50' }, service: 'Protez tırnak onarımı', price: 250, status: 'completed', hoursAgo: 120 },
-    { customer: { name: 'Burak Ekinci', phone: null }, service: 'Fön makinesi tamiri', price: 400, status: 'cancelled', hoursAgo: 96, notes: { cancelled: 'Müşteri onarımdan vazgeçti.' } },
+    {
+      customer: { name: 'Selin Aydın', phone: '0532 411 22 33' },
+      service: 'Saç kurutma makinesi tamiri',
+      price: 650,
+      status: 'pending',
+      hoursAgo: 2,
+      note: 'Cihaz ara ara kapanıyor.',
+    },
+    {
+      customer: { name: 'Murat Şahin', phone: '+90 533 200 10 10' },
+      service: 'Peruk bakımı x2',
+      price: 900,
+      status: 'pending',
+      hoursAgo: 5,
+    },
+    {
+      customer: regulars[0] ?? { name: 'Elif Yıldız', phone: '05354440011' },
+      service: 'Saç düzleştirici tamiri',
+      price: 480,
+      status: 'confirmed',
+      hoursAgo: 20,
+      due: 2,
+    },
+    {
+      customer: { name: 'Deniz Koç', phone: '0536 555 66 77' },
+      service: 'Epilasyon cihazı bakımı',
+      price: 1200,
+      status: 'in-progress',
+      hoursAgo: 30,
+      vendorNote: 'Başlık değişecek.',
+      due: 1,
+      notes: { 'in-progress': 'Cihaz açıldı, temizlik yapılıyor.' },
+    },
+    {
+      customer: { name: 'Gökhan Arslan', phone: '05425556677' },
+      service: 'Saç kesim makinesi bıçak değişimi',
+      price: 350,
+      status: 'waiting-parts',
+      hoursAgo: 50,
+      vendorNote: 'Bıçak siparişi verildi.',
+      due: 4,
+      notes: { 'waiting-parts': 'Yedek bıçak tedarikçiden bekleniyor.' },
+    },
+    {
+      customer: regulars[1] ?? { name: 'Can Öztürk', phone: '05301112233' },
+      service: 'Postiş yenileme',
+      price: 900,
+      status: 'ready',
+      hoursAgo: 72,
+      notes: { ready: 'Teslime hazır, müşteri arandı.' },
+    },
+    {
+      customer: { name: 'Ayten Kara', phone: '0216 300 40 50' },
+      service: 'Protez tırnak onarımı',
+      price: 250,
+      status: 'completed',
+      hoursAgo: 120,
+    },
+    {
+      customer: { name: 'Burak Ekinci', phone: null },
+      service: 'Fön makinesi tamiri',
+      price: 400,
+      status: 'cancelled',
+      hoursAgo: 96,
+      notes: { cancelled: 'Müşteri onarımdan vazgeçti.' },
+    },
   ];
   jobs.forEach((j, i) => {
     const id = newId();
@@ -75,9 +155,20 @@ function seedServiceJobs(db: Db, clock: Clock, salon: string, branch: string) {
       createdAt: at(ago),
     });
     // The stages the job went through, spread between its creation and now.
-    const path = j.status === 'waiting-parts' ? ['pending', 'confirmed', 'in-progress', 'waiting-parts'] : j.status === 'cancelled' ? ['pending', 'cancelled'] : STAGES.slice(0, STAGES.indexOf(j.status) + 1);
+    const path =
+      j.status === 'waiting-parts'
+        ? ['pending', 'confirmed', 'in-progress', 'waiting-parts']
+        : j.status === 'cancelled'
+          ? ['pending', 'cancelled']
+          : STAGES.slice(0, STAGES.indexOf(j.status) + 1);
     path.forEach((status, k) =>
-      insertHistory(db, { id: newId(), orderId: id, status, note: j.notes?.[status] ?? null, at: at(ago - (k * ago) / (path.length + 1) - i * 0.001) }),
+      insertHistory(db, {
+        id: newId(),
+        orderId: id,
+        status,
+        note: j.notes?.[status] ?? null,
+        at: at(ago - (k * ago) / (path.length + 1) - i * 0.001),
+      }),
     );
   });
 }

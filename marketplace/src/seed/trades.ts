@@ -44,8 +44,18 @@ function seedHotel(db: Db, clock: Clock, businessId: string) {
     room('r102', 'Oda 102', 'double', 2, 2600, 'available', { bedType: 'queen', areaM2: 24, floorNumber: 1 }),
     room('r103', 'Oda 103', 'double', 2, 2600, 'available', { bedType: 'twin', areaM2: 24, floorNumber: 1 }),
     room('r104', 'Oda 104', 'double', 2, 2600, 'maintenance', { bedType: 'double', floorNumber: 1, description: 'Banyo yenileniyor.' }),
-    room('r201', 'Oda 201', 'family', 4, 3900, 'available', { bedType: 'king', areaM2: 36, floorNumber: 2, amenities: ['WiFi', 'Klima', 'Balkon', 'Bebek Karyolası'] }),
-    room('r202', 'Oda 202', 'double', 2, 2900, 'available', { bedType: 'king', areaM2: 26, floorNumber: 2, amenities: ['WiFi', 'Deniz Manzarası', 'Mini Bar'] }),
+    room('r201', 'Oda 201', 'family', 4, 3900, 'available', {
+      bedType: 'king',
+      areaM2: 36,
+      floorNumber: 2,
+      amenities: ['WiFi', 'Klima', 'Balkon', 'Bebek Karyolası'],
+    }),
+    room('r202', 'Oda 202', 'double', 2, 2900, 'available', {
+      bedType: 'king',
+      areaM2: 26,
+      floorNumber: 2,
+      amenities: ['WiFi', 'Deniz Manzarası', 'Mini Bar'],
+    }),
     room('r203', 'Oda 203', 'single', 1, 1700, 'inactive', { floorNumber: 2 }),
     room('r301', 'Boğaz Suit', 'suite', 3, 7500, 'available', {
       bedType: 'king',
@@ -64,7 +74,16 @@ function seedHotel(db: Db, clock: Clock, businessId: string) {
     facilities: JSON.stringify(['free_wifi', 'breakfast_included', 'front_desk_24h', 'airport_shuttle', 'elevator']),
   });
 
-  const stay = (roomId: string, guest: string, phone: string, from: number, to: number, status: string, created: number, out: string | null = null) => {
+  const stay = (
+    roomId: string,
+    guest: string,
+    phone: string,
+    from: number,
+    to: number,
+    status: string,
+    created: number,
+    out: string | null = null,
+  ) => {
     const id = newId();
     hotel.insertStay(db, {
       id,
@@ -106,9 +125,30 @@ function seedHotel(db: Db, clock: Clock, businessId: string) {
 
   // In house: one leaving today, two staying on.
   const leaving = stay('r101', 'Kemal Aydın', '05321112233', -2, 0, 'active', -50);
-  charge(leaving, 'Kemal Aydın', 'Oda 101', [['Kahvaltı tabağı', 1, 320], ['Türk kahvesi', 2, 90]], 26, false);
+  charge(
+    leaving,
+    'Kemal Aydın',
+    'Oda 101',
+    [
+      ['Kahvaltı tabağı', 1, 320],
+      ['Türk kahvesi', 2, 90],
+    ],
+    26,
+    false,
+  );
   const family = stay('r201', 'Elif Şahin', '05334445566', -1, 3, 'active', -30);
-  charge(family, 'Elif Şahin', 'Oda 201', [['Izgara köfte', 2, 420], ['Ayran', 3, 45], ['Çocuk menüsü', 1, 260]], 20, false);
+  charge(
+    family,
+    'Elif Şahin',
+    'Oda 201',
+    [
+      ['Izgara köfte', 2, 420],
+      ['Ayran', 3, 45],
+      ['Çocuk menüsü', 1, 260],
+    ],
+    20,
+    false,
+  );
   charge(family, 'Elif Şahin', 'Oda 201', [['Mini bar: su', 4, 35]], 3, false);
   stay('r301', 'John Carter', '+447700900123', -3, 2, 'active', -75);
   // Arriving today (reserved), and one cancelled arrival that does not count.
@@ -117,11 +157,30 @@ function seedHotel(db: Db, clock: Clock, businessId: string) {
   stay('r103', 'Deniz Yurt', '05301234567', 0, 1, 'cancelled', -90);
   // Departed, folios settled.
   for (const [roomId, roomName, guest, from, to, items] of [
-    ['r102', 'Oda 102', 'Selin Öztürk', -5, -2, [['Oda servisi: makarna', 1, 280], ['Limonata', 2, 70]]],
+    [
+      'r102',
+      'Oda 102',
+      'Selin Öztürk',
+      -5,
+      -2,
+      [
+        ['Oda servisi: makarna', 1, 280],
+        ['Limonata', 2, 70],
+      ],
+    ],
     ['r202', 'Oda 202', 'Hakan Yıldız', -4, -1, [['Çamaşırhane', 1, 150]]],
     ['r101', 'Oda 101', 'Aylin Kara', -8, -5, []],
   ] as [string, string, string, number, number, [string, number, number][]][]) {
-    const id = stay(roomId, guest, '0532' + String(1000000 + Math.abs(from) * 1111), from, to, 'checked_out', from * 24 - 12, at(to * 24 - 13));
+    const id = stay(
+      roomId,
+      guest,
+      '0532' + String(1000000 + Math.abs(from) * 1111),
+      from,
+      to,
+      'checked_out',
+      from * 24 - 12,
+      at(to * 24 - 13),
+    );
     if (items.length > 0) charge(id, guest, roomName, items, -(to * 24) + 30, true);
     const total = items.reduce((n, [, q, p]) => n + Math.round(p * 100) * q, 0);
     if (total > 0) hotel.insertPayment(db, { id: newId(), stay_id: id, method: 'cash', amount_kurus: total, created_at: at(to * 24 - 13) });
@@ -133,14 +192,28 @@ function seedParking(db: Db, clock: Clock, businessId: string) {
   const day = (offset: number) => businessDay(new Date(now.getTime() + offset * D));
   const minute = toMinutes(businessTime(now));
   const slots = [
-    ['A-1', 'normal'], ['A-2', 'normal'], ['A-3', 'normal'], ['A-4', 'disabled'], ['A-5', 'normal'], ['A-6', 'normal'],
-    ['B-1', 'electric'], ['B-2', 'electric'], ['B-3', 'normal'], ['B-4', 'normal'], ['B-5', 'normal'], ['B-6', 'normal'],
+    ['A-1', 'normal'],
+    ['A-2', 'normal'],
+    ['A-3', 'normal'],
+    ['A-4', 'disabled'],
+    ['A-5', 'normal'],
+    ['A-6', 'normal'],
+    ['B-1', 'electric'],
+    ['B-2', 'electric'],
+    ['B-3', 'normal'],
+    ['B-4', 'normal'],
+    ['B-5', 'normal'],
+    ['B-6', 'normal'],
   ].map(([name, type], i) => ({ id: `slot_demo_${i}`, name, type, status: name === 'B-6' ? 'blocked' : 'available' }));
   parking.replaceSlots(db, businessId, slots, 4000);
   const created = new Date(now.getTime() - 5 * D).toISOString();
   const people = [
-    ['Ahmet Yılmaz', '05321234501', '34 ABC 123'], ['Fatma Demir', '05321234502', '34 KLM 456'], ['Mehmet Kaya', '05321234503', '06 TRE 91'],
-    ['Ayşe Çelik', '05321234504', '35 BZ 777'], ['Can Öztürk', '05321234505', '34 FF 2024'], ['Ece Arslan', '05321234506', '16 AE 316'],
+    ['Ahmet Yılmaz', '05321234501', '34 ABC 123'],
+    ['Fatma Demir', '05321234502', '34 KLM 456'],
+    ['Mehmet Kaya', '05321234503', '06 TRE 91'],
+    ['Ayşe Çelik', '05321234504', '35 BZ 777'],
+    ['Can Öztürk', '05321234505', '34 FF 2024'],
+    ['Ece Arslan', '05321234506', '16 AE 316'],
   ];
   let n = 0;
   const reserve = (slot: number, offset: number, start: number, end: number, status = 'active') => {
@@ -175,9 +248,18 @@ function seedParking(db: Db, clock: Clock, businessId: string) {
   reserve(2, 0, 8 * 60, 9 * 60, 'cancelled');
   // The rest of the week, past days shown as completed.
   for (const [offset, slot, start, end] of [
-    [-3, 0, 9 * 60, 12 * 60], [-2, 1, 8 * 60, 18 * 60], [-2, 4, 13 * 60, 15 * 60], [-1, 2, 10 * 60, 11 * 60 + 30], [-1, 7, 9 * 60, 17 * 60],
-    [1, 0, 9 * 60, 18 * 60], [1, 5, 11 * 60, 13 * 60], [2, 2, 7 * 60 + 30, 9 * 60], [3, 8, 14 * 60, 20 * 60], [3, 9, 9 * 60, 10 * 60],
-  ]) reserve(slot, offset, start, end);
+    [-3, 0, 9 * 60, 12 * 60],
+    [-2, 1, 8 * 60, 18 * 60],
+    [-2, 4, 13 * 60, 15 * 60],
+    [-1, 2, 10 * 60, 11 * 60 + 30],
+    [-1, 7, 9 * 60, 17 * 60],
+    [1, 0, 9 * 60, 18 * 60],
+    [1, 5, 11 * 60, 13 * 60],
+    [2, 2, 7 * 60 + 30, 9 * 60],
+    [3, 8, 14 * 60, 20 * 60],
+    [3, 9, 9 * 60, 10 * 60],
+  ])
+    reserve(slot, offset, start, end);
   const block = (offset: number, start: number | null, end: number | null, reason: string, slot: number | null) =>
     parking.insertBlock(db, {
       id: newId(),
@@ -206,9 +288,19 @@ function seedRides(db: Db, clock: Clock, station: string, customer: string) {
   ];
   for (const d of drivers) rides.insertDriver(db, { ...d, business_id: station, is_active: 1, created_at: at(-60 * 24 * 30) });
   const vehicles = [
-    ['34 T 1001', 'Fiat Egea', 'drv-hasan'], ['34 T 1002', 'Toyota Corolla', 'drv-hasan'], ['34 T 2040', 'Renault Clio', 'drv-murat'],
-    ['34 T 3300', 'Hyundai i20', null], ['34 T 4512', null, null],
-  ].map(([plate, brand, owner]) => ({ id: newId(), business_id: station, plate: plate!, brand, assigned_driver_id: owner, created_at: at(-60 * 24 * 30) }));
+    ['34 T 1001', 'Fiat Egea', 'drv-hasan'],
+    ['34 T 1002', 'Toyota Corolla', 'drv-hasan'],
+    ['34 T 2040', 'Renault Clio', 'drv-murat'],
+    ['34 T 3300', 'Hyundai i20', null],
+    ['34 T 4512', null, null],
+  ].map(([plate, brand, owner]) => ({
+    id: newId(),
+    business_id: station,
+    plate: plate!,
+    brand,
+    assigned_driver_id: owner,
+    created_at: at(-60 * 24 * 30),
+  }));
   for (const v of vehicles) rides.insertVehicle(db, v);
 
   let n = 0;
@@ -245,15 +337,30 @@ function seedRides(db: Db, clock: Clock, station: string, customer: string) {
       updated_at: at(-minutesAgo + 2),
     });
   // Waiting: a full address, a city and district only, no place data at all; and one that ran out.
-  ride('searching', 'Ayşe Müşteri', { address: 'Bağdat Cad. No:120, Kadıköy' }, { address: 'Sabiha Gökçen Havalimanı' }, 12.5, 24, [420, 510], 2);
+  ride(
+    'searching',
+    'Ayşe Müşteri',
+    { address: 'Bağdat Cad. No:120, Kadıköy' },
+    { address: 'Sabiha Gökçen Havalimanı' },
+    12.5,
+    24,
+    [420, 510],
+    2,
+  );
   ride('searching', 'Burak Şen', { city: 'İstanbul', district: 'Beşiktaş' }, { address: 'Taksim Meydanı' }, 4.2, 14, [160, 200], 4);
   ride('searching', 'Zehra Koç', {}, { city: 'İstanbul', district: 'Üsküdar' }, 7.8, 19, [260, 320], 1);
   ride('searching', 'Oğuz Tan', { address: 'Levent Metro' }, { address: 'Maslak' }, 3.1, 9, [120, 150], 40);
   // Given to drivers and on their way.
   ride('accepted', 'Cem Arı', { address: 'Moda Sahil' }, { address: 'Kadıköy İskele' }, 2.4, 8, [100, 130], 6, { driver: 3, vehicle: 3 });
-  ride('in_progress', 'Nil Ece', { address: 'Ataşehir Bulvarı' }, { address: 'Ümraniye Çarşı' }, 6.6, 17, [230, 280], 25, { driver: 1, vehicle: 2 });
+  ride('in_progress', 'Nil Ece', { address: 'Ataşehir Bulvarı' }, { address: 'Ümraniye Çarşı' }, 6.6, 17, [230, 280], 25, {
+    driver: 1,
+    vehicle: 2,
+  });
   // Finished.
-  ride('completed', 'Eda Kaya', { address: 'Kozyatağı' }, { address: 'Göztepe Parkı' }, 3.9, 11, [140, 175], 180, { driver: 0, vehicle: 0 });
+  ride('completed', 'Eda Kaya', { address: 'Kozyatağı' }, { address: 'Göztepe Parkı' }, 3.9, 11, [140, 175], 180, {
+    driver: 0,
+    vehicle: 0,
+  });
   ride('completed', 'Kaan Er', { address: 'Bostancı' }, { address: 'Maltepe Sahil' }, 5.2, 13, [180, 220], 300, { driver: 0, vehicle: 1 });
   ride('cancelled', 'Deniz Ay', { address: 'Fikirtepe' }, { address: 'Acıbadem' }, 2.1, 7, [90, 115], 90);
 }

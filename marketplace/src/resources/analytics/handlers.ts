@@ -88,9 +88,17 @@ export function analytics(ctx: AppContext, a: BusinessAccess, query: z.infer<typ
   const sales = q.productSales(db, s, rangeStart < r.start ? rangeStart : r.start);
   // Products on offer that never sold in the range are the slowest of all; without them "all selling" could be untrue.
   const soldNames = new Set(sales.map((p) => p.name));
-  const unsold = q.catalogProducts(db, s).filter((p) => !soldNames.has(p.name)).map((p) => ({ ...p, sold: 0, kurus: 0 }));
+  const unsold = q
+    .catalogProducts(db, s)
+    .filter((p) => !soldNames.has(p.name))
+    .map((p) => ({ ...p, sold: 0, kurus: 0 }));
   const products = [...sales, ...unsold];
-  const toProduct = (p: (typeof products)[number]) => ({ productId: String(p.productId), name: p.name, sold: p.sold, revenue: lira(p.kurus) });
+  const toProduct = (p: (typeof products)[number]) => ({
+    productId: String(p.productId),
+    name: p.name,
+    sold: p.sold,
+    revenue: lira(p.kurus),
+  });
   const byName = (x: { name: string }, y: { name: string }) => x.name.localeCompare(y.name, 'tr');
   const top = products
     .filter((p) => p.sold > 0)
@@ -138,7 +146,9 @@ export function analytics(ctx: AppContext, a: BusinessAccess, query: z.infer<typ
       totalPriceAdd: lira(m.kurus),
     })),
     modifierRevenueTotal: lira(modifiers.reduce((sum, m) => sum + m.kurus, 0)),
-    topCustomers: q.topCustomers(db, s, 10).map((c) => ({ userId: c.userId, name: c.name, orderCount: c.orderCount, totalSpent: lira(c.kurus) })),
+    topCustomers: q
+      .topCustomers(db, s, 10)
+      .map((c) => ({ userId: c.userId, name: c.name, orderCount: c.orderCount, totalSpent: lira(c.kurus) })),
     staffPerformance: q.staffPerformance(db, s).map((st) => ({
       staffId: st.staffId,
       displayName: st.displayName,

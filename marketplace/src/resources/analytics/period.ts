@@ -61,7 +61,7 @@ export function bucketKeys(r: Range): string[] {
       const key = `${y}-${String(m).padStart(2, '0')}`;
       if (key > last) break;
       keys.push(`${key}-01`);
-      if (++m > 12) (m = 1), y++;
+      if (++m > 12) ((m = 1), y++);
     }
   }
   return keys;

@@ -1,4 +1,5 @@
 import { z } from 'zod';
+import { line, note } from '../../core/text.js';
 import { calendarDay } from '../../core/calendar.js';
 
 export const APPOINTMENT_STATUSES = ['pending', 'confirmed', 'completed', 'cancelled', 'no_show'] as const;
@@ -20,7 +21,7 @@ const slot = {
   serviceName: z.string().trim().min(1).max(200),
   date: day,
   time: clockTime,
-  note: z.string().trim().max(500).optional(),
+  note: note(500).optional(),
   staffId: id.optional(),
 };
 
@@ -32,7 +33,7 @@ export const createBody = z.object({
   businessId: z.string(),
   branchId: id.optional(),
   ...slot,
-  customerName: z.string().trim().min(1).max(120),
+  customerName: line(120, 1),
   phone: z
     .string()
     .trim()

@@ -54,26 +54,58 @@ const PERIOD_NAMES: Record<Period, Texts> = {
 };
 
 const T = {
-  tour: { tr: 'Panel turunu başlatabilirim: işletme seçimi, günlük özet ve asistan adım adım gösterilir.', en: 'I can start the panel tour: business selection, the daily summary and the assistant, step by step.', az: 'Panel turunu başlada bilərəm: biznes seçimi, günlük xülasə və assistent addım-addım göstərilir.' },
+  tour: {
+    tr: 'Panel turunu başlatabilirim: işletme seçimi, günlük özet ve asistan adım adım gösterilir.',
+    en: 'I can start the panel tour: business selection, the daily summary and the assistant, step by step.',
+    az: 'Panel turunu başlada bilərəm: biznes seçimi, günlük xülasə və assistent addım-addım göstərilir.',
+  },
   tourAction: { tr: 'Panel turunu başlat', en: 'Start the panel tour', az: 'Panel turunu başlat' },
-  task: { tr: '{task} rehberini adım adım başlatabilirim.', en: 'I can start the step-by-step guide for {task}.', az: '{task} bələdçisini addım-addım başlada bilərəm.' },
+  task: {
+    tr: '{task} rehberini adım adım başlatabilirim.',
+    en: 'I can start the step-by-step guide for {task}.',
+    az: '{task} bələdçisini addım-addım başlada bilərəm.',
+  },
   taskAction: { tr: 'Rehberi başlat', en: 'Start the guide', az: 'Bələdçini başlat' },
   pending: { tr: 'Bekleyen {n} siparişiniz var.', en: 'You have {n} pending orders.', az: '{n} gözləyən sifarişiniz var.' },
-  pendingNone: { tr: 'Şu an bekleyen siparişiniz yok.', en: 'You have no pending orders right now.', az: 'Hazırda gözləyən sifarişiniz yoxdur.' },
-  pendingConfirm: { tr: 'Siparişleri tek tek kontrol ederek onaylayabilirsiniz.', en: 'You can review and confirm them one by one.', az: 'Onları bir-bir yoxlayıb təsdiqləyə bilərsiniz.' },
+  pendingNone: {
+    tr: 'Şu an bekleyen siparişiniz yok.',
+    en: 'You have no pending orders right now.',
+    az: 'Hazırda gözləyən sifarişiniz yoxdur.',
+  },
+  pendingConfirm: {
+    tr: 'Siparişleri tek tek kontrol ederek onaylayabilirsiniz.',
+    en: 'You can review and confirm them one by one.',
+    az: 'Onları bir-bir yoxlayıb təsdiqləyə bilərsiniz.',
+  },
   ordersAction: { tr: 'Siparişleri aç', en: 'Open orders', az: 'Sifarişləri aç' },
-  confirmOrdersAction: { tr: 'Bekleyen siparişleri onaylamaya git', en: 'Go to confirm pending orders', az: 'Gözləyən sifarişləri təsdiqləməyə keç' },
+  confirmOrdersAction: {
+    tr: 'Bekleyen siparişleri onaylamaya git',
+    en: 'Go to confirm pending orders',
+    az: 'Gözləyən sifarişləri təsdiqləməyə keç',
+  },
   today: { tr: 'Bugün {n} randevunuz var.', en: 'You have {n} appointments today.', az: 'Bu gün {n} görüşünüz var.' },
   todayNone: { tr: 'Bugün için randevunuz yok.', en: 'You have no appointments today.', az: 'Bu gün üçün görüşünüz yoxdur.' },
   apptsAction: { tr: 'Randevuları aç', en: 'Open appointments', az: 'Görüşləri aç' },
   off: { tr: '{page} bu işletmede kapalı.', en: '{page} is switched off for this business.', az: '{page} bu biznes üçün bağlıdır.' },
-  revenue: { tr: '{period} toplam geliriniz {total}: {orders} sipariş, {appts} randevu, net {net}.', en: '{period} your total revenue is {total}: {orders} orders, {appts} appointments, net {net}.', az: '{period} ümumi gəliriniz {total}: {orders} sifariş, {appts} görüş, xalis {net}.' },
+  revenue: {
+    tr: '{period} toplam geliriniz {total}: {orders} sipariş, {appts} randevu, net {net}.',
+    en: '{period} your total revenue is {total}: {orders} orders, {appts} appointments, net {net}.',
+    az: '{period} ümumi gəliriniz {total}: {orders} sifariş, {appts} görüş, xalis {net}.',
+  },
   analyticsAction: { tr: 'Analitiği aç', en: 'Open analytics', az: 'Analitikanı aç' },
-  campaign: { tr: 'Yeni kampanyayı Kampanyalar sayfasında hazırlayabilirsiniz; kaydetmeden önce her alanı görürsünüz.', en: 'You can prepare the new campaign on the Campaigns page; you see every field before it is saved.', az: 'Yeni kampaniyanı Kampaniyalar səhifəsində hazırlaya bilərsiniz; yadda saxlamadan əvvəl hər sahəni görürsünüz.' },
+  campaign: {
+    tr: 'Yeni kampanyayı Kampanyalar sayfasında hazırlayabilirsiniz; kaydetmeden önce her alanı görürsünüz.',
+    en: 'You can prepare the new campaign on the Campaigns page; you see every field before it is saved.',
+    az: 'Yeni kampaniyanı Kampaniyalar səhifəsində hazırlaya bilərsiniz; yadda saxlamadan əvvəl hər sahəni görürsünüz.',
+  },
   campaignAction: { tr: 'Kampanya hazırlamaya başla', en: 'Start preparing a campaign', az: 'Kampaniya hazırlamağa başla' },
   page: { tr: '{page} sayfasını açabilirim.', en: 'I can open the {page} page.', az: '{page} səhifəsini aça bilərəm.' },
   pageAction: { tr: '{page} sayfasına git', en: 'Go to {page}', az: '{page} səhifəsinə keç' },
-  help: { tr: 'Bunu tam anlayamadım. Örneğin "bekleyen siparişleri göster", "bu ay ne kadar kazandım", "yeni ürün ekle" veya "panel turunu başlat" yazabilirsiniz.', en: 'I did not quite get that. Try for example "show pending orders", "revenue this month", "add a new product" or "start the panel tour".', az: 'Bunu tam anlamadım. Məsələn "gözləyən sifarişləri göstər", "bu ay gəlir", "yeni məhsul əlavə et" və ya "panel turunu başlat" yazın.' },
+  help: {
+    tr: 'Bunu tam anlayamadım. Örneğin "bekleyen siparişleri göster", "bu ay ne kadar kazandım", "yeni ürün ekle" veya "panel turunu başlat" yazabilirsiniz.',
+    en: 'I did not quite get that. Try for example "show pending orders", "revenue this month", "add a new product" or "start the panel tour".',
+    az: 'Bunu tam anlamadım. Məsələn "gözləyən sifarişləri göstər", "bu ay gəlir", "yeni məhsul əlavə et" və ya "panel turunu başlat" yazın.',
+  },
 } satisfies Record<string, Texts>;
 
 const say = (text: Texts, lang: Lang, values: Record<string, string | number> = {}) =>
@@ -114,7 +146,8 @@ export function answer(ctx: AppContext, a: BusinessAccess, body: z.infer<typeof 
     case 'pendingOrders': {
       if (features.order === false) return reply(say(T.off, lang, { page: PAGE_NAMES.orders[lang] }));
       const n = orders.countByStatus(ctx.db, a.business.id, branch, 'pending');
-      if (n === 0) return reply(say(T.pendingNone, lang), [{ type: 'filter_orders', label: say(T.ordersAction, lang), requiresConfirmation: false }]);
+      if (n === 0)
+        return reply(say(T.pendingNone, lang), [{ type: 'filter_orders', label: say(T.ordersAction, lang), requiresConfirmation: false }]);
       const text = say(T.pending, lang, { n }) + (intent.confirm ? ' ' + say(T.pendingConfirm, lang) : '');
       // Confirming orders changes data: the action only leads there, and asks first.
       return reply(text, [

@@ -51,13 +51,15 @@ const ADD = ['ekle', 'yeni', 'olustur', 'add', 'new', 'create'];
 
 export function classify(text: string): Intent {
   const t = normalise(text);
-  if (has(t, ['tur', 'turu', 'tour', 'rehber', 'guide', 'walkthrough']) && !(has(t, ['hizmet', 'service', 'product']) && has(t, ADD))) return { kind: 'tour' };
+  if (has(t, ['tur', 'turu', 'tour', 'rehber', 'guide', 'walkthrough']) && !(has(t, ['hizmet', 'service', 'product']) && has(t, ADD)))
+    return { kind: 'tour' };
   if (has(t, ['hizmet', 'service']) && has(t, ADD)) return { kind: 'task', tourId: 'service-add' };
   if (has(t, ['urun', 'product']) && has(t, ADD)) return { kind: 'task', tourId: 'product-add' };
   if (has(t, ['kapak', 'cover', 'logo'])) return { kind: 'task', tourId: 'cover-logo-add' };
   if (has(t, ['foto', 'galeri', 'photo', 'gallery', 'picture'])) return { kind: 'task', tourId: 'gallery-photo-add' };
   if (has(t, ['abonelik', 'subscription', 'uzat', 'renew'])) return { kind: 'task', tourId: 'subscription-renewal' };
-  if (has(t, ['ozellik', 'feature', 'eklenti', 'add-on', 'addon']) && has(t, ['satin', 'al', 'buy', 'purchase'])) return { kind: 'task', tourId: 'feature-purchase' };
+  if (has(t, ['ozellik', 'feature', 'eklenti', 'add-on', 'addon']) && has(t, ['satin', 'al', 'buy', 'purchase']))
+    return { kind: 'task', tourId: 'feature-purchase' };
   if (has(t, PAGES.orders.words) && has(t, ['bekleyen', 'bekliyor', 'pending', 'waiting', 'yeni', 'new', 'onay', 'confirm']))
     return { kind: 'pendingOrders', confirm: has(t, ['onayla', 'confirm']) };
   if (has(t, PAGES.appointments.words) && has(t, ['bugun', 'today', 'gunun'])) return { kind: 'todayAppointments' };
@@ -71,7 +73,8 @@ export function classify(text: string): Intent {
           : 'monthly';
     return { kind: 'revenue', period };
   }
-  if (has(t, PAGES.campaigns.words) && has(t, [...ADD, 'hazirla', 'prepare', 'baslat', 'start', 'indirim', 'discount'])) return { kind: 'campaign' };
+  if (has(t, PAGES.campaigns.words) && has(t, [...ADD, 'hazirla', 'prepare', 'baslat', 'start', 'indirim', 'discount']))
+    return { kind: 'campaign' };
   for (const [page, def] of Object.entries(PAGES) as [PageId, (typeof PAGES)[PageId]][]) {
     if (has(t, def.words)) return { kind: 'page', page };
   }

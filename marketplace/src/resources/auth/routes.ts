@@ -80,7 +80,8 @@ export function authRoutes(ctx: AppContext): Router {
     (req: Request, res: Response, next) => {
       // Another web site's page may post this form too (a plain form post needs no permission): only the
       // sign-in page of this server may.
-      if (!postedFromHere(req, ctx.settings.publicUrl)) return html(res, 403, bridgeErrorPage('Bu form yalnızca giriş sayfasından gönderilebilir.'));
+      if (!postedFromHere(req, ctx.settings.publicUrl))
+        return html(res, 403, bridgeErrorPage('Bu form yalnızca giriş sayfasından gönderilebilir.'));
       next();
     },
     express.urlencoded({ extended: false, limit: '8kb', parameterLimit: 10 }),

@@ -21,9 +21,9 @@ export const listManagers = (db: Db, businessId: string) =>
   ).all(businessId) as ManagerRow[];
 
 export const managerUserIds = (db: Db, branchId: string) =>
-  (prep(db, `SELECT user_id FROM business_members WHERE branch_id = ? AND role = 'branchAdmin'`).all(branchId) as { user_id: string }[]).map(
-    (r) => r.user_id,
-  );
+  (
+    prep(db, `SELECT user_id FROM business_members WHERE branch_id = ? AND role = 'branchAdmin'`).all(branchId) as { user_id: string }[]
+  ).map((r) => r.user_id);
 
 export const deleteManager = (db: Db, businessId: string, branchId: string, userId: string) =>
   prep(db, `DELETE FROM business_members WHERE business_id = ? AND branch_id = ? AND user_id = ? AND role = 'branchAdmin'`).run(

@@ -7,7 +7,15 @@ import type { UserRow } from '../auth/queries.js';
 import { catalogFields, replaceCustomCategories } from '../catalog/handlers.js';
 import { replaceBusinessCategories } from '../categories/queries.js';
 import { checkCategories } from '../categories/rules.js';
-import { findBusinessBySlug, insertBranch, listBusinessesFor, reachesBranch, resolveAccess, toBusiness, type BusinessAccess } from './queries.js';
+import {
+  findBusinessBySlug,
+  insertBranch,
+  listBusinessesFor,
+  reachesBranch,
+  resolveAccess,
+  toBusiness,
+  type BusinessAccess,
+} from './queries.js';
 import { nextBranchPosition, setBranchActive } from '../branches/queries.js';
 import { newId } from '../../core/ids.js';
 import * as q from './profile.js';
@@ -81,7 +89,8 @@ export function updateBusiness(ctx: AppContext, user: UserRow, access: BusinessA
       gallery: json(body.gallery),
     });
     if (picks) replaceBusinessCategories(ctx.db, id, picks.ids, picks.primary);
-    if (body.deliveryNeighborhoods !== undefined) replaceDeliveryZones(ctx.db, id, body.deliveryNeighborhoods, body.deliveryZoneSettings ?? []);
+    if (body.deliveryNeighborhoods !== undefined)
+      replaceDeliveryZones(ctx.db, id, body.deliveryNeighborhoods, body.deliveryZoneSettings ?? []);
   })();
   const business = toBusiness(ctx.db, resolveAccess(ctx.db, user, id)!);
   return customCategories ? { business, success: true, customCategories } : { business };
@@ -116,7 +125,13 @@ export function updateBranch(ctx: AppContext, user: UserRow, access: BusinessAcc
   ctx.db.transaction(() => {
     if (!id) {
       const position = nextBranchPosition(ctx.db, access.business.id);
-      insertBranch(ctx.db, { id: branchId, businessId: access.business.id, name: changes.name!, position, createdAt: ctx.clock.now().toISOString() });
+      insertBranch(ctx.db, {
+        id: branchId,
+        businessId: access.business.id,
+        name: changes.name!,
+        position,
+        createdAt: ctx.clock.now().toISOString(),
+      });
     }
     q.updateBranchProfile(ctx.db, branchId, profileChanges(changes));
     if (isActive !== undefined) setBranchActive(ctx.db, branchId, isActive);
@@ -126,7 +141,11 @@ export function updateBranch(ctx: AppContext, user: UserRow, access: BusinessAcc
       // changed the tables would silently undo that change.
       if (qrTablesVersion !== undefined && qrTablesVersion !== tablesVersion(ctx.db, branchId)) throw conflict(TABLES_CHANGED);
       const now = ctx.clock.now().toISOString();
-      replaceBranchTables(ctx.db, branchId, qrTables.map((t) => normaliseTable(t, now)));
+      replaceBranchTables(
+        ctx.db,
+        branchId,
+        qrTables.map((t) => normaliseTable(t, now)),
+      );
     }
   })();
   if (qrTables !== undefined) announceTables(ctx, access.business.id, branchId);

@@ -71,15 +71,21 @@ export function resolveAccess(db: Db, user: UserRow, businessId: string): Busine
   const business = findBusiness(db, businessId);
   if (!business) return null;
   if (business.owner_id === user.id) return { business, role: 'owner', branchId: null };
-  const member = prep(db, 'SELECT role, branch_id, manager_role FROM business_members WHERE business_id = ? AND user_id = ?').get(businessId, user.id) as
-    { role: 'businessAdmin' | 'branchAdmin'; branch_id: string | null; manager_role: ManagerRole } | undefined;
+  const member = prep(db, 'SELECT role, branch_id, manager_role FROM business_members WHERE business_id = ? AND user_id = ?').get(
+    businessId,
+    user.id,
+  ) as { role: 'businessAdmin' | 'branchAdmin'; branch_id: string | null; manager_role: ManagerRole } | undefined;
   if (member) return memberAccess(business, member.role, member.branch_id, member.manager_role);
   if (user.role === 'admin') return { business, role: 'admin', branchId: null };
   return null;
 }
 
-const memberAccess = (business: BusinessRow, role: BusinessAccess['role'], branchId: string | null, managerRole: ManagerRole): BusinessAccess =>
-  role === 'branchAdmin' ? { business, role, branchId, managerRole } : { business, role, branchId: null };
+const memberAccess = (
+  business: BusinessRow,
+  role: BusinessAccess['role'],
+  branchId: string | null,
+  managerRole: ManagerRole,
+): BusinessAccess => (role === 'branchAdmin' ? { business, role, branchId, managerRole } : { business, role, branchId: null });
 
 /** Whether an access reaches a record of `branchId`: full access reaches all, a branch manager only their branch's. */
 export const reachesBranch = (a: BusinessAccess, branchId: string | null | undefined) => !a.branchId || a.branchId === branchId;
@@ -107,9 +113,15 @@ export function listBusinessesFor(db: Db, user: UserRow): BusinessAccess[] {
          FROM businesses b JOIN business_members m ON m.business_id = b.id
         WHERE m.user_id = ? AND b.owner_id <> ?
        ORDER BY created_at, id`,
-  ).all(user.id, user.id, user.id) as (BusinessRow & { member_role: string | null; member_branch: string | null; member_manager_role: ManagerRole })[];
+  ).all(user.id, user.id, user.id) as (BusinessRow & {
+    member_role: string | null;
+    member_branch: string | null;
+    member_manager_role: ManagerRole;
+  })[];
   return rows.map(({ member_role, member_branch, member_manager_role, ...business }) =>
-    member_role ? memberAccess(business, member_role as BusinessAccess['role'], member_branch, member_manager_role) : { business, role: 'owner' as const, branchId: null },
+    member_role
+      ? memberAccess(business, member_role as BusinessAccess['role'], member_branch, member_manager_role)
+      : { business, role: 'owner' as const, branchId: null },
   );
 }
 
@@ -158,7 +170,8 @@ export const toBranch = (b: BranchRow, qrTables: QrTable[] = []) => ({
 
 /** The business's Google Maps link: the one its Google reviews were last stored from. */
 function googleMapsLink(db: Db, businessId: string) {
-  const row = prep(db, "SELECT url FROM external_review_meta WHERE business_id = ? AND source = 'google'").get(businessId) as { url: string } | undefined;
+  const row = prep(db, "SELECT url FROM external_review_meta WHERE business_id = ? AND source = 'google'").get(businessId) as
+    { url: string } | undefined;
   return row ? { googleMapsUrl: row.url } : {};
 }
 

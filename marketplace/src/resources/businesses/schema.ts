@@ -1,12 +1,13 @@
 import { z } from 'zod';
+import { handleOrLink, line, link, note, picture as storedPicture } from '../../core/text.js';
 import { checkDeliveryZones, deliveryZoneFields } from '../delivery-zones/schema.js';
 
 /** `businessId` names the business to answer first; the vendor guard checks it. */
 export const businessesQuery = z.object({ businessId: z.string().optional() });
 export const businessQuery = z.object({ businessId: z.string() });
 
-const text = (max: number) => z.string().trim().max(max);
-const picture = z.string().trim().max(1000);
+const text = line;
+const picture = storedPicture(1000);
 const time = z.string().regex(/^([01]\d|2[0-3]):[0-5]\d$/, 'HH:mm');
 
 export const DAYS = ['Pazartesi', 'Salı', 'Çarşamba', 'Perşembe', 'Cuma', 'Cumartesi', 'Pazar'] as const;
@@ -33,8 +34,8 @@ const features = z.record(z.string().max(40), z.boolean()).refine((f) => Object.
 const email = z.union([z.literal(''), z.string().trim().max(200).email()]);
 
 const profile = {
-  name: text(120).min(1),
-  description: text(2000),
+  name: text(120, 1),
+  description: note(2000),
   phone: text(40),
   email,
   whatsapp: text(40),
@@ -56,13 +57,13 @@ export const businessUpdate = z
       .trim()
       .regex(/^[a-z0-9]+(?:-[a-z0-9]+)*$/)
       .max(80),
-    website: text(300),
-    socialMedia: z.object({ instagram: text(200).optional(), facebook: text(200).optional() }),
+    website: link(300),
+    socialMedia: z.object({ instagram: handleOrLink(200).optional(), facebook: handleOrLink(200).optional() }),
     categoryId: z.string().max(64),
     categoryIds: z.array(z.string().max(64)).max(10),
     primaryCategoryId: z.string().max(64),
-    gallery: z.array(picture.min(1)).max(60),
-    customCategories: z.array(text(100).min(1)).max(200),
+    gallery: z.array(picture.refine((u) => u !== '', 'gallery')).max(60),
+    customCategories: z.array(text(100, 1)).max(200),
     ...deliveryZoneFields,
   })
   .partial()
@@ -71,7 +72,7 @@ export const businessUpdate = z
 /** A table as the panel sends it; the status and time are normalised by the handler. */
 const qrTable = z.object({
   id: z.string().trim().min(1).max(80),
-  name: z.string().trim().max(100).nullish(),
+  name: line(100).nullish(),
   status: z.string().max(20).nullish(),
   occupiedAt: z.string().max(40).nullish(),
 });

@@ -373,5 +373,9 @@ export function makeItemShared(db: Db, kind: Kind, businessId: string, id: strin
   const { p } = prep(db, `SELECT COALESCE(MAX(position), -1) + 1 AS p FROM ${table} WHERE business_id = ? AND catalog = 'shared'`).get(
     businessId,
   ) as { p: number };
-  prep(db, `UPDATE ${table} SET catalog = 'shared', branch_id = NULL, position = ? WHERE business_id = ? AND id = ?`).run(p, businessId, id);
+  prep(db, `UPDATE ${table} SET catalog = 'shared', branch_id = NULL, position = ? WHERE business_id = ? AND id = ?`).run(
+    p,
+    businessId,
+    id,
+  );
 }

@@ -30,7 +30,9 @@ export function catalogRoutes(ctx: AppContext): Router {
 
   r.post(
     '/businesses/shared-catalog/add-from-branch',
-    endpoint({ body: s.addFromBranchBody }, ({ req, body }) => h.addFromBranch(ctx, requireBusiness(req), 'product', body.branchId, body.productId)),
+    endpoint({ body: s.addFromBranchBody }, ({ req, body }) =>
+      h.addFromBranch(ctx, requireBusiness(req), 'product', body.branchId, body.productId),
+    ),
   );
   r.post(
     '/businesses/shared-catalog/add-service-from-branch',

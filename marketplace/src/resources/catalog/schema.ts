@@ -1,4 +1,5 @@
 import { z } from 'zod';
+import { line, note } from '../../core/text.js';
 import { lira } from '../../core/money.js';
 
 export const DELIVERY_MODES = ['standard', 'pickup_delivery', 'cargo'] as const;
@@ -8,7 +9,7 @@ export const COUNTED_UNITS: readonly string[] = ['piece', 'box', 'portion'];
 
 const MAX_PRICE = 10_000_000;
 const id = z.string().trim().min(1).max(64);
-const text = (max: number) => z.string().trim().max(max);
+const text = (max: number, min = 0) => line(max, min);
 const money = lira(MAX_PRICE);
 const branchId = z.string().trim().max(64).nullish();
 
@@ -19,7 +20,7 @@ const picture = z
   .max(2000)
   .refine((u) => /^(https?:\/\/|\/?uploads\/)/i.test(u), 'geçersiz resim adresi');
 
-export const variant = z.object({ name: text(100).min(1), price: money });
+export const variant = z.object({ name: text(100, 1), price: money });
 
 export const optionGroup = z.object({
   id,
@@ -35,8 +36,8 @@ const modes = z.array(z.enum(DELIVERY_MODES)).max(3);
 
 /** Fields of a service as the forms send them; every one optional so edits and shared entries share it. */
 export const serviceFields = z.object({
-  name: text(200).min(1),
-  description: text(2000),
+  name: text(200, 1),
+  description: note(2000),
   duration: z
     .number()
     .int()
@@ -57,8 +58,8 @@ export const serviceFields = z.object({
 });
 
 export const productFields = z.object({
-  name: text(200).min(1),
-  description: text(2000),
+  name: text(200, 1),
+  description: note(2000),
   price: money,
   category: text(100),
   barcode: text(64),
@@ -78,9 +79,9 @@ export type ProductInput = Partial<z.infer<typeof productFields>>;
 
 const placed = { businessId: id, branchId };
 
-export const addService = serviceFields.partial().extend({ ...placed, name: text(200).min(1), ortakServiceId: id.optional() });
+export const addService = serviceFields.partial().extend({ ...placed, name: text(200, 1), ortakServiceId: id.optional() });
 export const editService = serviceFields.partial().extend({ ...placed, serviceId: id });
-export const addProduct = productFields.partial().extend({ ...placed, name: text(200).min(1), ortakProductId: id.optional() });
+export const addProduct = productFields.partial().extend({ ...placed, name: text(200, 1), ortakProductId: id.optional() });
 export const editProduct = productFields.partial().extend({ ...placed, productId: id });
 export const deleteQuery = z.object({ id, businessId: id, branchId });
 export const modifiersBody = z.object({ businessId: id, branchId, optionGroups: z.array(optionGroup).max(30) });
@@ -89,8 +90,8 @@ export const itemParams = z.object({ id });
 export const businessQuery = z.object({ businessId: id });
 
 // Shared entries carry the client's id; rating figures are the server's and never taken from a write.
-const sharedService = serviceFields.partial().extend({ id, name: text(200).min(1) });
-const sharedProduct = productFields.partial().extend({ id, name: text(200).min(1) });
+const sharedService = serviceFields.partial().extend({ id, name: text(200, 1) });
+const sharedProduct = productFields.partial().extend({ id, name: text(200, 1) });
 export const sharedCatalogBody = z
   .object({
     businessId: id,

@@ -1,4 +1,5 @@
 import { z } from 'zod';
+import { UNSAFE_TEXT, safeNote } from '../../core/text.js';
 
 const id = z.string().trim().min(1).max(64);
 
@@ -15,11 +16,20 @@ export const messagesQuery = z.object({
 
 export const conversationParam = z.object({ id });
 
-export const sendBody = z.object({ text: z.string().max(4000) });
+export const sendBody = z.object({
+  text: z
+    .string()
+    .max(4000)
+    .refine(safeNote, { message: UNSAFE_TEXT, params: { clear: true } }),
+});
 
 /** A customer opening (or reopening) a conversation with a business, optionally with a first message. */
 export const startBody = z.object({
   businessId: id,
   branchId: id.optional(),
-  text: z.string().max(4000).optional(),
+  text: z
+    .string()
+    .max(4000)
+    .refine(safeNote, { message: UNSAFE_TEXT, params: { clear: true } })
+    .optional(),
 });

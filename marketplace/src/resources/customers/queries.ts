@@ -29,8 +29,7 @@ export const countCustomers = (db: Db, businessId: string, branchId: string | nu
 
 export const findAccountCustomer = (db: Db, businessId: string, userId: string) =>
   prep(db, 'SELECT id, is_blocked FROM customers WHERE business_id = ? AND user_id = ?').get(businessId, userId) as
-    | { id: string; is_blocked: number }
-    | undefined;
+    { id: string; is_blocked: number } | undefined;
 
 export interface CustomerFigures {
   id: string;
@@ -85,7 +84,13 @@ export const recentOrders = (db: Db, businessId: string, branchId: string | null
               ROW_NUMBER() OVER (PARTITION BY customer_id ORDER BY created_at DESC, id DESC) AS rn
          FROM orders WHERE business_id = @business AND customer_id IS NOT NULL AND status <> 'cancelled' AND (@branch IS NULL OR branch_id = @branch))
       WHERE rn <= @per ORDER BY customer_id, rn`,
-  ).all({ business: businessId, branch: branchId, per }) as { customer_id: string; id: string; order_number: string; created_at: string; total_kurus: number }[];
+  ).all({ business: businessId, branch: branchId, per }) as {
+    customer_id: string;
+    id: string;
+    order_number: string;
+    created_at: string;
+    total_kurus: number;
+  }[];
 
 /** The customer a block names: by account id, or by record id for a customer without an account. */
 export const findBlockTarget = (db: Db, businessId: string, userId: string) =>

@@ -4,11 +4,10 @@ import { prep } from '../../core/db.js';
 /** With a branch, only that branch's bookings (a branch manager's view). */
 export const countPendingPackageBookings = (db: Db, businessId: string, branchId: string | null) =>
   (
-    prep(db, "SELECT COUNT(*) AS n FROM package_bookings WHERE business_id = ? AND status = 'pending' AND (? IS NULL OR branch_id = ?)").get(
-      businessId,
-      branchId,
-      branchId,
-    ) as { n: number }
+    prep(
+      db,
+      "SELECT COUNT(*) AS n FROM package_bookings WHERE business_id = ? AND status = 'pending' AND (? IS NULL OR branch_id = ?)",
+    ).get(businessId, branchId, branchId) as { n: number }
   ).n;
 
 export const countPackageBookingsCompletedBetween = (db: Db, businessId: string, branchId: string | null, fromIso: string, toIso: string) =>

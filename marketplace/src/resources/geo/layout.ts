@@ -48,7 +48,9 @@ export const ring = (r: Rect): Position[] => [
 ];
 
 export const geometryOf = (parts: Rect[]): Geometry =>
-  parts.length === 1 ? { type: 'Polygon', coordinates: [ring(parts[0])] } : { type: 'MultiPolygon', coordinates: parts.map((p) => [ring(p)]) };
+  parts.length === 1
+    ? { type: 'Polygon', coordinates: [ring(parts[0])] }
+    : { type: 'MultiPolygon', coordinates: parts.map((p) => [ring(p)]) };
 
 export interface DistrictPlan {
   name: string;
@@ -72,14 +74,20 @@ export function layoutCity(plans: DistrictPlan[]): CityLayout {
     districts.push({ name: d.name, geometry: geometryOf(d.parts) });
     d.parts.forEach((part, p) => {
       const names = d.neighborhoods.filter((_, i) => (d.partOf ? d.partOf[i] === p : true));
-      splitRect(part, names.length).forEach((cell, i) => neighborhoods.push({ district: d.name, name: names[i], geometry: geometryOf([cell]) }));
+      splitRect(part, names.length).forEach((cell, i) =>
+        neighborhoods.push({ district: d.name, name: names[i], geometry: geometryOf([cell]) }),
+      );
     });
   }
   return { districts, neighborhoods };
 }
 
 /** A grid of `count` districts of `each` neighbourhoods named "<prefix> N": a synthetic city for measurements. */
-export function gridCity(count: number, each: number, origin: { west: number; north: number } = { west: 32.5, north: 40.1 }): DistrictPlan[] {
+export function gridCity(
+  count: number,
+  each: number,
+  origin: { west: number; north: number } = { west: 32.5, north: 40.1 },
+): DistrictPlan[] {
   const cols = Math.ceil(Math.sqrt(count));
   const w = 0.06;
   const h = 0.045;

@@ -13,7 +13,10 @@ export function replaceCity(db: Db, citySlug: string, city: CityLayout): void {
 }
 
 export const cityDistricts = (db: Db, citySlug: string) =>
-  prep(db, 'SELECT name, geometry FROM geo_districts WHERE city_slug = ? ORDER BY position').all(citySlug) as { name: string; geometry: string }[];
+  prep(db, 'SELECT name, geometry FROM geo_districts WHERE city_slug = ? ORDER BY position').all(citySlug) as {
+    name: string;
+    geometry: string;
+  }[];
 
 export const cityNeighborhoods = (db: Db, citySlug: string) =>
   prep(db, 'SELECT district, name, clean_name, geometry FROM geo_neighborhoods WHERE city_slug = ? ORDER BY position').all(citySlug) as {

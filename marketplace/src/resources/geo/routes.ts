@@ -9,7 +9,8 @@ const boundariesQuery = z.object({ city: z.string().regex(/^[a-z0-9-]{1,80}$/) }
 
 // Geometry is stored as GeoJSON text and spliced in as it is: a city of a thousand neighbourhoods is answered
 // without parsing and re-serialising every ring.
-const feature = (properties: object, geometry: string) => `{"type":"Feature","properties":${JSON.stringify(properties)},"geometry":${geometry}}`;
+const feature = (properties: object, geometry: string) =>
+  `{"type":"Feature","properties":${JSON.stringify(properties)},"geometry":${geometry}}`;
 const collection = (features: string[]) => `{"type":"FeatureCollection","features":[${features.join(',')}]}`;
 
 /** The area-boundary service's stand-in: a city's districts and neighbourhoods as GeoJSON. Public, like the real one. */

@@ -53,23 +53,23 @@ export function createStay(ctx: AppContext, a: BusinessAccess, body: z.infer<typ
   const id = newId();
   const businessId = a.business.id;
   const write = ctx.db.transaction(() => {
-      const room = q.findRoom(ctx.db, businessId, body.roomId);
-      if (!room) throw badRequest('Oda bulunamadı');
-      if (room.status !== 'available') throw badRequest('Oda şu anda kullanıma kapalı');
-      if (q.activeStayInRoom(ctx.db, businessId, body.roomId)) throw conflict(OCCUPIED);
-      q.insertStay(ctx.db, {
-        id,
-        business_id: businessId,
-        room_id: body.roomId,
-        guest_name: body.guestName,
-        guest_phone: body.guestPhone || null,
-        check_in_date: body.checkInDate,
-        check_out_date: body.checkOutDate,
-        notes: body.notes || null,
-        status: 'active',
-        created_at: ctx.clock.now().toISOString(),
-      });
+    const room = q.findRoom(ctx.db, businessId, body.roomId);
+    if (!room) throw badRequest('Oda bulunamadı');
+    if (room.status !== 'available') throw badRequest('Oda şu anda kullanıma kapalı');
+    if (q.activeStayInRoom(ctx.db, businessId, body.roomId)) throw conflict(OCCUPIED);
+    q.insertStay(ctx.db, {
+      id,
+      business_id: businessId,
+      room_id: body.roomId,
+      guest_name: body.guestName,
+      guest_phone: body.guestPhone || null,
+      check_in_date: body.checkInDate,
+      check_out_date: body.checkOutDate,
+      notes: body.notes || null,
+      status: 'active',
+      created_at: ctx.clock.now().toISOString(),
     });
+  });
   try {
     write.immediate();
   } catch (err) {
@@ -98,7 +98,13 @@ function folioOf(ctx: AppContext, stay: q.StayRow) {
       paid: lira(paid),
       balance: lira(total - paid),
       currency: 'TRY',
-      orders: charges.map((c) => ({ _id: c.id, orderNumber: c.order_number, totalAmount: lira(c.total_kurus), status: c.status, createdAt: c.created_at })),
+      orders: charges.map((c) => ({
+        _id: c.id,
+        orderNumber: c.order_number,
+        totalAmount: lira(c.total_kurus),
+        status: c.status,
+        createdAt: c.created_at,
+      })),
       payments: payments.map((p) => ({ _id: p.id, method: p.method, amount: lira(p.amount_kurus), createdAt: p.created_at })),
     },
   };
@@ -158,7 +164,13 @@ export function chargeStay(ctx: AppContext, a: BusinessAccess, id: string, body:
   return { order };
 }
 
-const DEFAULT_SETTINGS: q.SettingsRow = { deposit_amount_kurus: 0, deposit_percent: 0, check_in_time: '14:00', check_out_time: '11:00', facilities: '[]' };
+const DEFAULT_SETTINGS: q.SettingsRow = {
+  deposit_amount_kurus: 0,
+  deposit_percent: 0,
+  check_in_time: '14:00',
+  check_out_time: '11:00',
+  facilities: '[]',
+};
 
 const toSettings = (r: q.SettingsRow) => ({
   reservationDepositAmount: lira(r.deposit_amount_kurus),

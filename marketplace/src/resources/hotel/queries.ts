@@ -71,28 +71,45 @@ export function saveSettings(db: Db, businessId: string, s: SettingsRow) {
 
 export const listStays = (db: Db, businessId: string, status: string | undefined) =>
   (status
-    ? prep(db, 'SELECT * FROM hotel_stays WHERE business_id = ? AND status = ? ORDER BY check_in_date DESC, created_at DESC').all(businessId, status)
-    : prep(db, 'SELECT * FROM hotel_stays WHERE business_id = ? ORDER BY check_in_date DESC, created_at DESC').all(businessId)) as StayRow[];
+    ? prep(db, 'SELECT * FROM hotel_stays WHERE business_id = ? AND status = ? ORDER BY check_in_date DESC, created_at DESC').all(
+        businessId,
+        status,
+      )
+    : prep(db, 'SELECT * FROM hotel_stays WHERE business_id = ? ORDER BY check_in_date DESC, created_at DESC').all(
+        businessId,
+      )) as StayRow[];
 
 export const findStay = (db: Db, businessId: string, id: string) =>
   prep(db, 'SELECT * FROM hotel_stays WHERE business_id = ? AND id = ?').get(businessId, id) as StayRow | undefined;
 
 export const activeStayInRoom = (db: Db, businessId: string, roomId: string) =>
   prep(db, "SELECT id FROM hotel_stays WHERE business_id = ? AND room_id = ? AND status = 'active'").get(businessId, roomId) as
-    | { id: string }
-    | undefined;
+    { id: string } | undefined;
 
 export function insertStay(db: Db, s: Omit<StayRow, 'checked_out_at'> & { checked_out_at?: string | null }) {
   prep(
     db,
     `INSERT INTO hotel_stays (id, business_id, room_id, guest_name, guest_phone, check_in_date, check_out_date, notes, status, created_at, checked_out_at)
      VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
-  ).run(s.id, s.business_id, s.room_id, s.guest_name, s.guest_phone, s.check_in_date, s.check_out_date, s.notes, s.status, s.created_at, s.checked_out_at ?? null);
+  ).run(
+    s.id,
+    s.business_id,
+    s.room_id,
+    s.guest_name,
+    s.guest_phone,
+    s.check_in_date,
+    s.check_out_date,
+    s.notes,
+    s.status,
+    s.created_at,
+    s.checked_out_at ?? null,
+  );
 }
 
 /** Closes the stay only while it is still in house; false when someone else closed it first. */
 export const checkOut = (db: Db, id: string, at: string) =>
-  prep(db, "UPDATE hotel_stays SET status = 'checked_out', checked_out_at = ? WHERE id = ? AND status = 'active'").run(at, id).changes === 1;
+  prep(db, "UPDATE hotel_stays SET status = 'checked_out', checked_out_at = ? WHERE id = ? AND status = 'active'").run(at, id).changes ===
+  1;
 
 export interface ChargeRow {
   id: string;

@@ -7,12 +7,18 @@ import * as h from './handlers.js';
 /** The room catalogue and the desk's settings, mounted under the vendor guard. */
 export function vendorHotelRoutes(ctx: AppContext): Router {
   const r = Router();
-  r.get('/resources', endpoint({ query: s.businessQuery }, ({ req }) => h.getRooms(ctx, requireBusiness(req))));
+  r.get(
+    '/resources',
+    endpoint({ query: s.businessQuery }, ({ req }) => h.getRooms(ctx, requireBusiness(req))),
+  );
   r.put(
     '/resources',
     endpoint({ query: s.businessQuery, body: s.roomsBody }, ({ req, body }) => h.putRooms(ctx, requireBusiness(req), body)),
   );
-  r.get('/hotel-reservation-settings', endpoint({ query: s.businessQuery }, ({ req }) => h.getSettings(ctx, requireBusiness(req))));
+  r.get(
+    '/hotel-reservation-settings',
+    endpoint({ query: s.businessQuery }, ({ req }) => h.getSettings(ctx, requireBusiness(req))),
+  );
   r.patch(
     '/hotel-reservation-settings',
     endpoint({ query: s.businessQuery, body: s.settingsBody }, ({ req, body }) => h.patchSettings(ctx, requireBusiness(req), body)),
@@ -28,7 +34,10 @@ export function hotelRoutes(ctx: AppContext): Router {
     return h.deskAccess(ctx, currentUser(req), slug);
   };
   const stayId = (req: Parameters<typeof currentUser>[0]) => parseOr400(s.stayParams, req.params).id;
-  r.get('/api/businesses/:slug', endpoint({}, ({ req }) => h.publicBusiness(ctx, parseOr400(s.slugParams, req.params).slug)));
+  r.get(
+    '/api/businesses/:slug',
+    endpoint({}, ({ req }) => h.publicBusiness(ctx, parseOr400(s.slugParams, req.params).slug)),
+  );
   r.get(
     '/api/businesses/:slug/stays',
     requireAuth(ctx),
@@ -42,7 +51,11 @@ export function hotelRoutes(ctx: AppContext): Router {
       return h.createStay(ctx, access, parseOr400(s.newStay, req.body));
     }),
   );
-  r.get('/api/businesses/:slug/stays/:id/folio', requireAuth(ctx), endpoint({}, ({ req }) => h.folio(ctx, desk(req), stayId(req))));
+  r.get(
+    '/api/businesses/:slug/stays/:id/folio',
+    requireAuth(ctx),
+    endpoint({}, ({ req }) => h.folio(ctx, desk(req), stayId(req))),
+  );
   r.post(
     '/api/businesses/:slug/stays/:id/folio',
     requireAuth(ctx),

@@ -1,4 +1,5 @@
 import { z } from 'zod';
+import { picture } from '../../core/text.js';
 import { lira } from '../../core/money.js';
 
 export const ROOM_TYPES = ['single', 'double', 'suite', 'family', 'dorm'] as const;
@@ -72,8 +73,8 @@ export const room = z
     type: z.enum(ROOM_TYPES).default('double'),
     capacity: z.number().int().min(1).max(100).default(2),
     pricePerUnit: lira(1_000_000).default(0),
-    image: z.string().max(2000).optional().default(''),
-    images: z.array(z.string().max(2000)).max(10).default([]),
+    image: picture(2000).optional().default(''),
+    images: z.array(picture(2000)).max(10).default([]),
     amenities: z.array(z.string().max(60)).max(30).default([]),
     status: z.enum(ROOM_STATUSES).default('available'),
     addons: z.array(z.unknown()).max(50).default([]),

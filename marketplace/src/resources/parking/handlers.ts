@@ -32,7 +32,9 @@ export function load(ctx: AppContext, a: BusinessAccess, date: string | undefine
   const todaysBlocks = q.blocksOn(ctx.db, id, today).map(blockSpan);
   return {
     parkingHourlyRate: q.hourlyRateKurus(ctx.db, id) / 100,
-    parkingSlots: q.listSlots(ctx.db, id).map((slot) => ({ ...slot, _id: slot.id, status: slotStatusAt(slot, todays, todaysBlocks, minute) })),
+    parkingSlots: q
+      .listSlots(ctx.db, id)
+      .map((slot) => ({ ...slot, _id: slot.id, status: slotStatusAt(slot, todays, todaysBlocks, minute) })),
     reservations: q.listReservations(ctx.db, id, date).map((r) => ({
       _id: r.id,
       slotId: r.slot_id,
@@ -61,7 +63,12 @@ export function load(ctx: AppContext, a: BusinessAccess, date: string | undefine
 /** The business's whole space list and rate; occupancy is computed, so only "blocked" is kept as a space's own state. */
 export function setup(ctx: AppContext, a: BusinessAccess, body: z.infer<typeof s.setupBody>) {
   requireWholeBusiness(a);
-  const slots = body.parkingSlots.map((x) => ({ id: x.id, name: x.name, type: x.type, status: x.status === 'blocked' ? 'blocked' : 'available' }));
+  const slots = body.parkingSlots.map((x) => ({
+    id: x.id,
+    name: x.name,
+    type: x.type,
+    status: x.status === 'blocked' ? 'blocked' : 'available',
+  }));
   ctx.db.transaction(() => q.replaceSlots(ctx.db, a.business.id, slots, Math.round(body.parkingHourlyRate * 100)))();
   return { parkingSlots: load(ctx, a, undefined).parkingSlots, parkingHourlyRate: body.parkingHourlyRate };
 }
@@ -75,7 +82,8 @@ export function reserve(ctx: AppContext, a: BusinessAccess, body: z.infer<typeof
   const write = ctx.db.transaction(() => {
     const slot = q.findSlot(ctx.db, businessId, body.slotId);
     if (!slot) throw badRequest('Park alanı bulunamadı');
-    if (slot.status === 'blocked' || q.blocksOn(ctx.db, businessId, body.date).some((b) => blockHits(blockSpan(b), slot.id, span))) throw conflict(BLOCKED);
+    if (slot.status === 'blocked' || q.blocksOn(ctx.db, businessId, body.date).some((b) => blockHits(blockSpan(b), slot.id, span)))
+      throw conflict(BLOCKED);
     if (q.clashingReservation(ctx.db, businessId, slot.id, body.date, span.start, span.end)) throw conflict(TAKEN);
     q.insertReservation(ctx.db, {
       id,
@@ -128,7 +136,8 @@ export function block(ctx: AppContext, a: BusinessAccess, body: z.infer<typeof s
 
 export function remove(ctx: AppContext, a: BusinessAccess, query: z.infer<typeof s.removeQuery>) {
   requireWholeBusiness(a);
-  const done = query.type === 'reservation' ? q.deleteReservation(ctx.db, a.business.id, query.id) : q.deleteBlock(ctx.db, a.business.id, query.id);
+  const done =
+    query.type === 'reservation' ? q.deleteReservation(ctx.db, a.business.id, query.id) : q.deleteBlock(ctx.db, a.business.id, query.id);
   if (!done) throw notFound(query.type === 'reservation' ? 'Rezervasyon bulunamadı' : 'Bloke zaman bulunamadı');
   return { ok: true };
 }

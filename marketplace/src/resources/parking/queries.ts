@@ -47,15 +47,22 @@ export function replaceSlots(db: Db, businessId: string, slots: SlotRow[], rateK
 }
 
 export const hourlyRateKurus = (db: Db, businessId: string) =>
-  (prep(db, 'SELECT hourly_rate_kurus FROM parking_settings WHERE business_id = ?').get(businessId) as { hourly_rate_kurus: number } | undefined)
-    ?.hourly_rate_kurus ?? 0;
+  (
+    prep(db, 'SELECT hourly_rate_kurus FROM parking_settings WHERE business_id = ?').get(businessId) as
+      { hourly_rate_kurus: number } | undefined
+  )?.hourly_rate_kurus ?? 0;
 
 const RES_COLUMNS = 'id, slot_id, slot_name, customer_name, customer_phone, plate_number, date, start_min, end_min, status, created_at';
 
 export const listReservations = (db: Db, businessId: string, date: string | undefined) =>
   (date
-    ? prep(db, `SELECT ${RES_COLUMNS} FROM parking_reservations WHERE business_id = ? AND date = ? ORDER BY start_min, slot_name`).all(businessId, date)
-    : prep(db, `SELECT ${RES_COLUMNS} FROM parking_reservations WHERE business_id = ? ORDER BY date, start_min, slot_name`).all(businessId)) as ReservationRow[];
+    ? prep(db, `SELECT ${RES_COLUMNS} FROM parking_reservations WHERE business_id = ? AND date = ? ORDER BY start_min, slot_name`).all(
+        businessId,
+        date,
+      )
+    : prep(db, `SELECT ${RES_COLUMNS} FROM parking_reservations WHERE business_id = ? ORDER BY date, start_min, slot_name`).all(
+        businessId,
+      )) as ReservationRow[];
 
 /** Active reservations of a space on a day that overlap [start, end). */
 export const clashingReservation = (db: Db, businessId: string, slotId: string, date: string, start: number, end: number) =>
@@ -79,13 +86,27 @@ export function insertReservation(db: Db, r: ReservationRow & { business_id: str
     db,
     `INSERT INTO parking_reservations (id, business_id, slot_id, slot_name, customer_name, customer_phone, plate_number, date, start_min, end_min, status, created_at)
      VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
-  ).run(r.id, r.business_id, r.slot_id, r.slot_name, r.customer_name, r.customer_phone, r.plate_number, r.date, r.start_min, r.end_min, r.status, r.created_at);
+  ).run(
+    r.id,
+    r.business_id,
+    r.slot_id,
+    r.slot_name,
+    r.customer_name,
+    r.customer_phone,
+    r.plate_number,
+    r.date,
+    r.start_min,
+    r.end_min,
+    r.status,
+    r.created_at,
+  );
 }
 
 export const listBlocks = (db: Db, businessId: string) =>
-  prep(db, 'SELECT id, date, start_min, end_min, reason, all_slots, slot_id FROM parking_blocks WHERE business_id = ? ORDER BY date, start_min').all(
-    businessId,
-  ) as BlockRow[];
+  prep(
+    db,
+    'SELECT id, date, start_min, end_min, reason, all_slots, slot_id FROM parking_blocks WHERE business_id = ? ORDER BY date, start_min',
+  ).all(businessId) as BlockRow[];
 
 export const blocksOn = (db: Db, businessId: string, date: string) =>
   prep(db, 'SELECT id, date, start_min, end_min, reason, all_slots, slot_id FROM parking_blocks WHERE business_id = ? AND date = ?').all(

@@ -7,8 +7,14 @@ import * as h from './handlers.js';
 /** The car park's spaces, reservations and blocked times, mounted under the vendor guard. */
 export function parkingRoutes(ctx: AppContext): Router {
   const r = Router();
-  r.get('/parking', endpoint({ query: s.loadQuery }, ({ req, query }) => h.load(ctx, requireBusiness(req), query.date)));
-  r.patch('/parking', endpoint({ body: s.setupBody }, ({ req, body }) => h.setup(ctx, requireBusiness(req), body)));
+  r.get(
+    '/parking',
+    endpoint({ query: s.loadQuery }, ({ req, query }) => h.load(ctx, requireBusiness(req), query.date)),
+  );
+  r.patch(
+    '/parking',
+    endpoint({ body: s.setupBody }, ({ req, body }) => h.setup(ctx, requireBusiness(req), body)),
+  );
   // One path takes both kinds of entry; the body's `type` says which.
   r.post(
     '/parking',
@@ -20,6 +26,9 @@ export function parkingRoutes(ctx: AppContext): Router {
       return parseOr400(s.reservationBody.or(s.blockBody), req.body);
     }),
   );
-  r.delete('/parking', endpoint({ query: s.removeQuery }, ({ req, query }) => h.remove(ctx, requireBusiness(req), query)));
+  r.delete(
+    '/parking',
+    endpoint({ query: s.removeQuery }, ({ req, query }) => h.remove(ctx, requireBusiness(req), query)),
+  );
   return r;
 }

@@ -18,7 +18,8 @@ export const MSG = {
   otherBranch: 'Yalnızca kendi şubenizde satış yapabilirsiniz',
 } as const;
 
-type Item = (NonNullable<ReturnType<typeof findProduct>> & { kind: 'product' }) | (NonNullable<ReturnType<typeof findService>> & { kind: 'service' });
+type Item =
+  (NonNullable<ReturnType<typeof findProduct>> & { kind: 'product' }) | (NonNullable<ReturnType<typeof findService>> & { kind: 'service' });
 
 /** The catalog item a sale line names, when it is sold where the sale is made (as the point of sale lists them). */
 function sellable(db: Db, businessId: string, branchId: string | null, productId: string): Item | undefined {
@@ -77,7 +78,14 @@ export function sell(ctx: AppContext, a: BusinessAccess, body: z.infer<typeof sa
   ctx.db.transaction(() => {
     let coupon: Redemption | null = null;
     if (body.campaignId) {
-      coupon = redeem(ctx.db, now, { businessId, branchId, campaignId: body.campaignId, couponCode: body.couponCode, customerUserId: null, lines: basket });
+      coupon = redeem(ctx.db, now, {
+        businessId,
+        branchId,
+        campaignId: body.campaignId,
+        couponCode: body.couponCode,
+        customerUserId: null,
+        lines: basket,
+      });
     }
     const discountKurus = coupon?.discountKurus ?? 0;
     orders.insertOrder(ctx.db, {

@@ -7,6 +7,9 @@ import * as h from './handlers.js';
 /** Vendor side, mounted under the vendor guard. */
 export function vendorPosRoutes(ctx: AppContext): Router {
   const r = Router();
-  r.post('/pos', endpoint({ body: s.saleBody, status: 201 }, ({ req, body }) => h.sell(ctx, requireBusiness(req), body)));
+  r.post(
+    '/pos',
+    endpoint({ body: s.saleBody, status: 201 }, ({ req, body }) => h.sell(ctx, requireBusiness(req), body)),
+  );
   return r;
 }

@@ -38,7 +38,12 @@ function gather(ctx: AppContext, source: Source, link: string) {
 }
 
 export function scrape(ctx: AppContext, body: z.infer<typeof scrapeBody>) {
-  const links = ([['google', body.googleUrl], ['yandex', body.yandexUrl]] as const).filter(([, l]) => l && l.trim() !== '');
+  const links = (
+    [
+      ['google', body.googleUrl],
+      ['yandex', body.yandexUrl],
+    ] as const
+  ).filter(([, l]) => l && l.trim() !== '');
   if (links.length === 0) throw badRequest('En az bir URL girin.');
   return { results: links.map(([source, link]) => gather(ctx, source, link!)) };
 }
@@ -49,14 +54,27 @@ export function save(ctx: AppContext, a: BusinessAccess, body: z.infer<typeof sa
   const saved: Record<string, number> = {};
   // Every source is gathered before anything is written, and all are written in one transaction: a link that
   // fails refuses the save whole instead of leaving the other source saved and this one not.
-  const gathered = (([['google', body.googleUrl], ['yandex', body.yandexUrl]] as const).filter(([, link]) => !!link) as [Source, string][]).map(
-    ([source, link]) => ({ link, ...gather(ctx, source, link) }),
-  );
+  const gathered = (
+    (
+      [
+        ['google', body.googleUrl],
+        ['yandex', body.yandexUrl],
+      ] as const
+    ).filter(([, link]) => !!link) as [Source, string][]
+  ).map(([source, link]) => ({ link, ...gather(ctx, source, link) }));
   const failed = gathered.find((r) => r.error);
   if (failed) throw badRequest(`${failed.source === 'google' ? 'Google' : 'Yandex'}: ${failed.error}`);
   ctx.db.transaction(() => {
     for (const r of gathered) {
-      q.saveOutside(ctx.db, a.business.id, r.source, r.link, at, { rating: r.rating!, totalReviews: r.totalReviews!, reviews: r.reviews }, newId);
+      q.saveOutside(
+        ctx.db,
+        a.business.id,
+        r.source,
+        r.link,
+        at,
+        { rating: r.rating!, totalReviews: r.totalReviews!, reviews: r.reviews },
+        newId,
+      );
       saved[r.source] = r.count;
     }
   })();

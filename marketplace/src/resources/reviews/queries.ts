@@ -31,7 +31,9 @@ export const toSiteReview = (r: SiteRow) => ({
 });
 
 export const listSiteReviews = (db: Db, businessId: string) =>
-  (prep(db, 'SELECT * FROM site_reviews WHERE business_id = ? ORDER BY created_at DESC, id').all(businessId) as SiteRow[]).map(toSiteReview);
+  (prep(db, 'SELECT * FROM site_reviews WHERE business_id = ? ORDER BY created_at DESC, id').all(businessId) as SiteRow[]).map(
+    toSiteReview,
+  );
 
 export const findSiteReview = (db: Db, id: string) => prep(db, 'SELECT * FROM site_reviews WHERE id = ?').get(id) as SiteRow | undefined;
 
@@ -40,7 +42,17 @@ export const replySiteReview = (db: Db, id: string, reply: string, at: string) =
 
 export function insertSiteReview(
   db: Db,
-  r: { id: string; businessId: string; userId: string | null; userName: string; rating: number; comment: string; reply?: string | null; replyDate?: string | null; createdAt: string },
+  r: {
+    id: string;
+    businessId: string;
+    userId: string | null;
+    userName: string;
+    rating: number;
+    comment: string;
+    reply?: string | null;
+    replyDate?: string | null;
+    createdAt: string;
+  },
 ) {
   prep(
     db,
@@ -88,7 +100,14 @@ const AT_BRANCH = `(@branch IS NULL
 
 export const listCatalogReviews = (
   db: Db,
-  f: { businessId: string; branch: string | null; reviewType: string | null; targetType: string | null; targetId: string | null; limit: number },
+  f: {
+    businessId: string;
+    branch: string | null;
+    reviewType: string | null;
+    targetType: string | null;
+    targetId: string | null;
+    limit: number;
+  },
 ) =>
   (
     prep(
@@ -109,28 +128,52 @@ export const catalogTargets = (db: Db, businessId: string, branch: string | null
 
 export const findCatalogReview = (db: Db, id: string) =>
   prep(db, 'SELECT id, business_id, review_type FROM catalog_reviews WHERE id = ?').get(id) as
-    | { id: string; business_id: string; review_type: string }
-    | undefined;
+    { id: string; business_id: string; review_type: string } | undefined;
 
 export const replyCatalogReview = (db: Db, id: string, reply: string, at: string) =>
   prep(db, 'UPDATE catalog_reviews SET reply = ?, reply_date = ? WHERE id = ?').run(reply, at, id);
 
 export function insertCatalogReview(
   db: Db,
-  r: { id: string; businessId: string; reviewType: string; targetType: string; targetId: string; targetName: string; userName: string; rating: number; comment: string; reply?: string | null; createdAt: string },
+  r: {
+    id: string;
+    businessId: string;
+    reviewType: string;
+    targetType: string;
+    targetId: string;
+    targetName: string;
+    userName: string;
+    rating: number;
+    comment: string;
+    reply?: string | null;
+    createdAt: string;
+  },
 ) {
   prep(
     db,
     `INSERT INTO catalog_reviews (id, business_id, review_type, target_type, target_id, target_name, user_name, rating, comment, reply, created_at)
      VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)`,
-  ).run(r.id, r.businessId, r.reviewType, r.targetType, r.targetId, r.targetName, r.userName, r.rating, r.comment, r.reply ?? null, r.createdAt);
+  ).run(
+    r.id,
+    r.businessId,
+    r.reviewType,
+    r.targetType,
+    r.targetId,
+    r.targetName,
+    r.userName,
+    r.rating,
+    r.comment,
+    r.reply ?? null,
+    r.createdAt,
+  );
 }
 
 /** What the stand-in source shows for a place, or undefined for a place it does not know. */
 export function sourcePlace(db: Db, source: Source, key: string) {
-  const row = prep(db, 'SELECT rating, total_reviews, reviews FROM review_source_places WHERE source = ? AND place_key = ?').get(source, key) as
-    | { rating: number; total_reviews: number; reviews: string }
-    | undefined;
+  const row = prep(db, 'SELECT rating, total_reviews, reviews FROM review_source_places WHERE source = ? AND place_key = ?').get(
+    source,
+    key,
+  ) as { rating: number; total_reviews: number; reviews: string } | undefined;
   return row && { rating: row.rating, totalReviews: row.total_reviews, reviews: parseJson<OutsideReview[]>(row.reviews, []) };
 }
 
@@ -143,7 +186,15 @@ export function putSourcePlace(db: Db, source: Source, key: string, p: { rating:
 }
 
 /** Keeps a gathered set: the source's figures, and each review once however often it is gathered. */
-export function saveOutside(db: Db, businessId: string, source: Source, url: string, at: string, p: { rating: number; totalReviews: number; reviews: OutsideReview[] }, newId: () => string) {
+export function saveOutside(
+  db: Db,
+  businessId: string,
+  source: Source,
+  url: string,
+  at: string,
+  p: { rating: number; totalReviews: number; reviews: OutsideReview[] },
+  newId: () => string,
+) {
   prep(
     db,
     `INSERT INTO external_review_meta (business_id, source, url, rating, total_reviews, fetched_at) VALUES (?, ?, ?, ?, ?, ?)
@@ -157,13 +208,13 @@ export function saveOutside(db: Db, businessId: string, source: Source, url: str
 }
 
 export function savedOutside(db: Db, businessId: string, source: Source, limit: number) {
-  const meta = prep(db, 'SELECT rating, total_reviews, fetched_at FROM external_review_meta WHERE business_id = ? AND source = ?').get(businessId, source) as
-    | { rating: number | null; total_reviews: number | null; fetched_at: string }
-    | undefined;
-  const reviews = prep(db, 'SELECT author, rating, text, date FROM external_reviews WHERE business_id = ? AND source = ? ORDER BY date DESC, id LIMIT ?').all(
+  const meta = prep(db, 'SELECT rating, total_reviews, fetched_at FROM external_review_meta WHERE business_id = ? AND source = ?').get(
     businessId,
     source,
-    limit,
-  ) as OutsideReview[];
+  ) as { rating: number | null; total_reviews: number | null; fetched_at: string } | undefined;
+  const reviews = prep(
+    db,
+    'SELECT author, rating, text, date FROM external_reviews WHERE business_id = ? AND source = ? ORDER BY date DESC, id LIMIT ?',
+  ).all(businessId, source, limit) as OutsideReview[];
   return { meta: meta ? { rating: meta.rating, totalReviews: meta.total_reviews, fetchedAt: meta.fetched_at } : null, reviews };
 }

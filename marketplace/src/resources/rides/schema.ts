@@ -1,4 +1,5 @@
 import { z } from 'zod';
+import { line } from '../../core/text.js';
 import { lira } from '../../core/money.js';
 
 export const RIDE_STATUSES = ['searching', 'accepted', 'driver_arriving', 'in_progress', 'completed', 'cancelled', 'expired'] as const;
@@ -10,9 +11,9 @@ export const rideParams = z.object({ id });
 export const assignBody = z.object({ businessId: id, profileId: id, vehicleId: id.optional() });
 
 const place = z.object({
-  address: z.string().trim().max(200).optional(),
-  city: z.string().trim().max(60).optional(),
-  district: z.string().trim().max(60).optional(),
+  address: line(200).optional(),
+  city: line(60).optional(),
+  district: line(60).optional(),
 });
 export const newRequest = z.object({
   stationId: id.optional(),

@@ -1,8 +1,9 @@
 import { z } from 'zod';
+import { note } from '../../core/text.js';
 import { lira } from '../../core/money.js';
 import { SERVICE_STATUSES } from './rules.js';
 
-const text = (max: number) => z.string().trim().max(max);
+const text = (max: number, min = 0) => note(max, min);
 /** A calendar day "YYYY-MM-DD" that exists. */
 const day = z
   .string()
@@ -30,7 +31,7 @@ export const createBody = z.object({
   guestCustomerName: text(120).optional(),
   guestCustomerPhone: text(40).optional(),
   guestCustomerEmail: z.union([z.literal(''), z.string().trim().max(200).email()]).optional(),
-  serviceName: text(500).min(1),
+  serviceName: text(500, 1),
   servicePrice: lira(10_000_000),
   note: text(2000).optional(),
   estimatedCompletionDate: optionalDay,

@@ -1,4 +1,5 @@
 import { z } from 'zod';
+import { line, note, picture } from '../../core/text.js';
 import { TWO_DECIMALS, wholeKurus } from '../../core/money.js';
 
 export const MODES = ['remote', 'onsite', 'hybrid'] as const;
@@ -29,7 +30,7 @@ export const packageBody = z.object({
     .refine(wholeKurus, { message: TWO_DECIMALS, params: { clear: true } }),
   isActive: z.boolean().default(true),
   fulfillmentMode: z.enum(MODES),
-  image: z.string().trim().max(1000).optional(),
+  image: picture(1000).optional(),
   deliveryDays: count.optional(),
   revisionCount: z.number().int().min(0).max(100).optional(),
   branchId: id.optional(),
@@ -79,7 +80,7 @@ export const actionBody = z.discriminatedUnion('action', [
 /** A signed-in customer books a package. */
 export const bookBody = z.object({
   packageId: id,
-  brief: z.string().trim().max(2000).optional(),
-  city: z.string().trim().max(80).optional(),
-  district: z.string().trim().max(80).optional(),
+  brief: note(2000).optional(),
+  city: line(80).optional(),
+  district: line(80).optional(),
 });

@@ -19,7 +19,8 @@ function ownMember(ctx: AppContext, a: BusinessAccess, id: string) {
  */
 export function switchActive(ctx: AppContext, a: BusinessAccess, id: string, isActive: boolean) {
   const member = ownMember(ctx, a, id);
-  if (member.branchId === undefined && a.branchId) throw forbidden('Tüm şubelerde çalışan bir çalışanı yalnızca işletme sahibi ve yöneticileri değiştirebilir');
+  if (member.branchId === undefined && a.branchId)
+    throw forbidden('Tüm şubelerde çalışan bir çalışanı yalnızca işletme sahibi ve yöneticileri değiştirebilir');
   if (member.status !== 'active') throw conflict('Yalnızca aktif çalışanlar randevuya açılıp kapatılabilir');
   q.setStaffActive(ctx.db, a.business.id, id, isActive);
   return { staff: q.findStaff(ctx.db, a.business.id, id)! };

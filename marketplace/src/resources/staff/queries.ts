@@ -67,7 +67,15 @@ export function bookableStaff(db: Db, businessId: string, branchId: string | nul
 export type StaffPeriod = 'all' | 'upcoming' | 'past';
 
 /** A member's appointments, latest first, up to `limit`; `upcoming` from `today` on, `past` before it. */
-export function memberAppointments(db: Db, businessId: string, branchId: string | null, staffId: string, period: StaffPeriod, today: string, limit: number) {
+export function memberAppointments(
+  db: Db,
+  businessId: string,
+  branchId: string | null,
+  staffId: string,
+  period: StaffPeriod,
+  today: string,
+  limit: number,
+) {
   // Every form binds `today` once, so one parameter list serves all three statements.
   const where = period === 'upcoming' ? 'AND date >= ?' : period === 'past' ? 'AND date < ?' : 'AND ? IS NOT NULL';
   return prep(

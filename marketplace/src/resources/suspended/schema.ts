@@ -1,4 +1,5 @@
 import { z } from 'zod';
+import { note } from '../../core/text.js';
 
 const id = z.string().trim().min(1).max(80);
 
@@ -16,11 +17,7 @@ export const dispenseBody = z.object({
     .array(line)
     .max(100)
     .refine((a) => a.length > 0, { message: 'En az bir ürün için miktar girin.', params: { clear: true } }),
-  note: z
-    .string()
-    .trim()
-    .max(500)
-    .refine((n) => n.length > 0, { message: 'Not zorunludur.', params: { clear: true } }),
+  note: note(500).refine((n) => n.length > 0, { message: 'Not zorunludur.', params: { clear: true } }),
   photoUrl: z
     .string()
     .trim()
