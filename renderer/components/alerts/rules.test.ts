@@ -35,6 +35,7 @@ describe('alertFromEvent', () => {
       { businessId: 's1', request: { _id: 'r1', status: 'searching', customerName: 'Ali', pickup: { address: 'Kadıköy İskele' } } },
       { key: 'ride:r1', kind: 'ride', businessId: 's1', detail: 'Kadıköy İskele' },
     ],
+    ['a ride request named by its area', 'ride-request', { businessId: 's1', request: { _id: 'r2', pickup: { city: 'İstanbul', district: 'Kadıköy' } } }, { detail: 'Kadıköy, İstanbul' }],
     ['a ride already taken', 'ride-request', { request: { _id: 'r1', status: 'assigned' } }, null],
     ['a review', 'new-review', { businessId: 'b1', review: { _id: 'v1', userName: 'Can', rating: 4 } }, { key: 'review:v1', kind: 'review', detail: '★★★★ 4/5' }],
     ['an event that never alerts', 'order-update', order(), null],

@@ -121,7 +121,7 @@ export function alertFromEvent(event: string, payload: unknown): Alert | null {
         businessId: text(body.businessId) ?? null,
         recordId,
         customer: text(request.customerName),
-        detail: text(pickup?.address) ?? text(pickup?.name),
+        detail: text(pickup?.address) ?? text(pickup?.name) ?? ([text(pickup?.district), text(pickup?.city)].filter(Boolean).join(', ') || undefined),
       };
     }
     case 'new-review': {
