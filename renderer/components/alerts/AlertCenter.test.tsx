@@ -5,6 +5,8 @@ import { DEFAULT_PREFS, writePrefs } from '@/lib/notificationPrefs';
 import { useUnsavedChangesStore } from '@/components/ui/unsavedChanges';
 import { useAppStore } from '@/store/appStore';
 import { installFakeShell } from '@/test/fakeShell';
+import { eventually, sendJson, startServer } from '@/test/httpServer';
+import { localDay } from './dailySummary';
 
 let chimes: number;
 let notifications: Array<{ title: string; body?: string; tag?: string; instance: { onclick: null | (() => void) } }>;
@@ -187,5 +189,37 @@ describe('AlertCenter', () => {
     expect(useAppStore.getState().activePage).toBe('siparisler');
     await act(async () => undefined);
     expect(shell.calls.at(-1)).toEqual({ command: 'tray|set_waiting', args: { count: 0 } });
+  });
+
+  it('the daily summary: yesterday\'s figures once a day, only when chosen', async () => {
+    const server = await startServer((req, res) => {
+      if (req.url.startsWith('/api/vendor/businesses')) return sendJson(res, 200, { businesses: [{ id: 'b1', workingHours: [] }] });
+      sendJson(res, 200, { summary: { totalOrders: 12, totalRevenue: 1840.5, totalAppointments: 3 } });
+    });
+    try {
+      useAppStore.setState({ apiBaseUrl: server.url, token: 't' });
+      const first = render(<AlertCenter />);
+      await new Promise((r) => setTimeout(r, 200));
+      expect(server.calls()).toHaveLength(0); // off by default
+
+      first.unmount();
+      writePrefs({ ...DEFAULT_PREFS, dailySummary: true });
+      const second = render(<AlertCenter />);
+      await eventually(() => expect(notifications).toHaveLength(1));
+      expect(notifications[0]).toMatchObject({ title: 'Dünün özeti', body: '12 sipariş · 1.840,5 ₺ ciro · 3 randevu' });
+      const now = new Date();
+      const yesterday = localDay(new Date(now.getFullYear(), now.getMonth(), now.getDate() - 1, 12));
+      const query = new URL(server.calls('/api/vendor/analytics')[0].url, server.url).searchParams;
+      expect(Object.fromEntries(query)).toEqual({ businessId: 'b1', period: 'custom', startDate: yesterday, endDate: yesterday });
+
+      // The next start the same day stays quiet.
+      second.unmount();
+      render(<AlertCenter />);
+      await new Promise((r) => setTimeout(r, 200));
+      expect(notifications).toHaveLength(1);
+      expect(server.calls('/api/vendor/analytics')).toHaveLength(1);
+    } finally {
+      await server.close();
+    }
   });
 });

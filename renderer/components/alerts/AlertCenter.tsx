@@ -6,6 +6,8 @@ import { getDesktopIpc } from '@/lib/desktopIpc';
 import { currentPrefs, onPrefsChange } from '@/lib/notificationPrefs';
 import { useUnsavedChangesStore } from '@/components/ui/unsavedChanges';
 import { useAppStore } from '@/store/appStore';
+import { fetchDayFigures, fetchWorkingHours, lastShownDay, localDay, markShown, summaryDue, type DayFigures } from './dailySummary';
+import { formatMoney } from '@/lib/format';
 import { ALERT_EVENTS, PAGE_OF, SHOWN_ON, alertFromEvent, alertText, createLedger, decideAlert, isWaitingOrder, isWatching, type Alert } from './rules';
 
 /** How often the chime repeats while orders wait and the vendor chose "ring until seen". */
@@ -79,10 +81,37 @@ function showNotification(alert: Alert, onClick: () => void) {
   }
 }
 
+/** Yesterday's figures as a notification; false when the platform shows none (the next start tries again). */
+function showSummary(businessId: string, day: string, figures: DayFigures, onClick: () => void): boolean {
+  try {
+    if (typeof Notification === 'undefined' || Notification.permission !== 'granted') return false;
+    const language = useAppStore.getState().language;
+    const t = dictionaryFor(language).alerts;
+    const body = fillPlaceholders(t.summaryBody, {
+      orders: figures.orders,
+      revenue: formatMoney(figures.revenue, language),
+      appointments: figures.appointments,
+    });
+    const notification = new Notification(t.summaryTitle, { body, icon: '/logo.png', tag: `daily-summary:${businessId}:${day}` });
+    notification.onclick = () => {
+      onClick();
+      try {
+        notification.close();
+      } catch {
+        // already gone
+      }
+    };
+    return true;
+  } catch {
+    return false;
+  }
+}
+
 /**
  * Alerts for new orders, table orders, bookings, package requests, ride requests and reviews arriving on the
  * realtime channel: the chime, a desktop notification when the window is hidden or not focused, and the count of
- * orders waiting to be seen (a notice here and on the desktop program's tray). It never moves the keyboard focus.
+ * orders waiting to be seen (a notice here and on the desktop program's tray), and the daily summary when chosen. It
+ * never moves the keyboard focus.
  */
 export function AlertCenter() {
   const { t } = useTranslation();
@@ -165,6 +194,29 @@ export function AlertCenter() {
       document.removeEventListener('visibilitychange', check);
     };
   }, []);
+
+  // The daily summary, when chosen: checked at start and when the business changes.
+  useEffect(() => {
+    if (!prefs.dailySummary || !businessId) return;
+    let cancelled = false;
+    const storage = localStore();
+    void (async () => {
+      try {
+        if (lastShownDay(storage, businessId) === localDay(new Date())) return;
+        const hours = await fetchWorkingHours(businessId);
+        const day = summaryDue(new Date(), hours, lastShownDay(storage, businessId));
+        if (!day || cancelled) return;
+        const figures = await fetchDayFigures(businessId, day);
+        if (cancelled) return;
+        if (showSummary(businessId, day, figures, () => open('hesap-analitik'))) markShown(storage, businessId, localDay(new Date()));
+      } catch {
+        // unreachable marketplace: the next start tries again
+      }
+    })();
+    return () => {
+      cancelled = true;
+    };
+  }, [prefs.dailySummary, businessId, open]);
 
   const shown = useMemo(
     () => (prefs.allBusinesses ? waiting : waiting.filter((a) => !a.businessId || a.businessId === businessId || a.businessId === businessObjectId)),
