@@ -99,6 +99,18 @@ describe('AlertCenter', () => {
     expect(notifications).toHaveLength(1);
   });
 
+  it('never takes the focus from what the vendor is typing', () => {
+    const field = document.createElement('input');
+    document.body.append(field);
+    field.focus();
+    render(<AlertCenter />);
+    deliver('new-order', order('o1'));
+    expect(screen.getByTestId('alert-waiting')).toBeTruthy();
+    expect(chimes).toBe(1);
+    expect(document.activeElement).toBe(field);
+    field.remove();
+  });
+
   it('quiet on the orders page with the focus; the switch and the business decide the rest', () => {
     render(<AlertCenter />);
     act(() => useAppStore.setState({ activePage: 'siparisler' }));
