@@ -3,11 +3,11 @@ import { BellRing } from 'lucide-react';
 import { dictionaryFor, fillPlaceholders, useTranslation } from '@/i18n';
 import { playAlertChime } from '@/lib/chime';
 import { getDesktopIpc } from '@/lib/desktopIpc';
+import { formatMoney } from '@/lib/format';
 import { currentPrefs, onPrefsChange } from '@/lib/notificationPrefs';
 import { useUnsavedChangesStore } from '@/components/ui/unsavedChanges';
 import { useAppStore } from '@/store/appStore';
 import { fetchDayFigures, fetchWorkingHours, lastShownDay, localDay, markShown, summaryDue, type DayFigures } from './dailySummary';
-import { formatMoney } from '@/lib/format';
 import { ALERT_EVENTS, PAGE_OF, SHOWN_ON, alertFromEvent, alertText, createLedger, decideAlert, isWaitingOrder, isWatching, type Alert } from './rules';
 
 /** How often the chime repeats while orders wait and the vendor chose "ring until seen". */

@@ -75,7 +75,8 @@ GDBusConnection* Service::connection() {
         if (error != nullptr) g_error_free(error);
         return nullptr;
     }
-    g_dbus_connection_signal_subscribe(bus, nullptr, kInterface, nullptr, kObjectPath, nullptr,
+    // Only the service itself may report clicks and closes, not any program on the bus.
+    g_dbus_connection_signal_subscribe(bus, kBusName, kInterface, nullptr, kObjectPath, nullptr,
                                        G_DBUS_SIGNAL_FLAGS_NONE, on_signal, this, nullptr);
     return bus;
 }
