@@ -8,7 +8,7 @@ import path from 'node:path';
 import { after, before, describe, it } from 'node:test';
 import { launchChromium, watchProblems } from '../lib/browser.mjs';
 import { callApi, DEMO, DEMO_PASSWORD } from '../lib/marketplace.mjs';
-import { outDir, signIn, startStack, waitForDashboard } from '../lib/stack.mjs';
+import { outDir, screenshot, signIn, startStack, waitForDashboard } from '../lib/stack.mjs';
 
 const seriousProblems = (problems) => problems.filter((p) => p.startsWith('page error') || p.includes('policy violation'));
 
@@ -108,6 +108,7 @@ describe('alerts journey', () => {
     assert.deepEqual(notes, [{ title: `Yeni sipariş #${orderNumber}`, body: `50 ₺ · ${customerName}`, tag: `order:${_id}` }]);
     assert.deepEqual(await page.evaluate(() => window.__tones), [784, 988, 1319, 784, 988, 1319]);
     assert.match(await page.getByTestId('alert-waiting').textContent(), /1 sipariş onay bekliyor/);
+    await screenshot(page, 'alerts-waiting');
 
     // The vendor comes back by clicking the notification: the orders page, the notice gone.
     await page.bringToFront();
