@@ -70,18 +70,28 @@ test('a right click opens the menu without showing the window; its toggle shows 
   await clickIcon(3);
   await waitFor('the tray menu', menuOpen);
   assert.equal(await mapState(), 'IsUnMapped');
-  await key('Down', 'Return'); // the first entry: show_hide
+  await key('Down', 'Down', 'Return'); // the second entry: show_hide
   await waitFor('the window to show', async () => (await mapState()) === 'IsViewable');
   assert.equal(label(), 'Gizle');
 
   await waitFor('the menu to close', async () => !(await menuOpen()));
-  await chooseFromMenu('Down', 'Return'); // visible: the toggle hides it
+  await chooseFromMenu('Down', 'Down', 'Return'); // visible: the toggle hides it
   await waitFor('the window to hide', async () => (await mapState()) === 'IsUnMapped');
   assert.equal(label(), 'Göster');
 });
 
 test('a left click on the icon shows the hidden window again', async () => {
   await clickIcon(1);
+  await waitFor('the window to show', async () => (await mapState()) === 'IsViewable');
+  assert.equal(label(), 'Gizle');
+});
+
+test('the first entry, the orders, shows the hidden window; it reads the orders waiting', async () => {
+  await closeRequest();
+  await waitFor('the window to hide', async () => (await mapState()) === 'IsUnMapped');
+  assert.match(program.output, /tray: orders reads Siparişler\n/);
+  assert.match(program.output, /tray: tooltip reads Quelto\n/);
+  await chooseFromMenu('Down', 'Return');
   await waitFor('the window to show', async () => (await mapState()) === 'IsViewable');
   assert.equal(label(), 'Gizle');
 });

@@ -3,7 +3,7 @@ import assert from 'node:assert/strict';
 import { DEMO_ACCOUNTS } from '../src/seed.js';
 import { DEMO_REVIEW_LINKS } from '../src/seed/reviews.js';
 import { placeKey } from '../src/resources/reviews/places.js';
-import { startServer, dataSnapshot, type TestServer } from './helpers.js';
+import { connected, once, startServer, dataSnapshot, type TestServer } from './helpers.js';
 
 test('outside review links: only place links of the named source are accepted', () => {
   const cases: [Parameters<typeof placeKey>[0], string, string | null][] = [
@@ -57,6 +57,30 @@ describe('reviews', () => {
     assert.equal(r.body.review.reply, 'Özür dileriz, telafi edeceğiz.');
     assert.equal(r.body.review.replyDate, s.clock.now().toISOString());
     assert.equal((await s.api('GET', '/api/reviews?businessId=unknown')).status, 404);
+  });
+
+  test("a customer's review is stored and heard live by the business; a bad one changes nothing", async () => {
+    const sock = s.socket((await s.api('GET', '/api/socket-token', { token: owner })).body.token);
+    await connected(sock);
+    const heard = once<{ businessId: string; review: { _id: string; userName: string; rating: number } }>(sock, 'new-review');
+    const { token } = await s.login(DEMO_ACCOUNTS.customer);
+    const before = dataSnapshot(s.db);
+    for (const body of [{ businessId: s.ids.restaurant, rating: 0 }, { businessId: s.ids.restaurant, rating: 4.5 }, { businessId: s.ids.restaurant }, { rating: 5 }]) {
+      assert.equal((await s.api('POST', '/api/reviews', { token, body })).status, 400, JSON.stringify(body));
+    }
+    assert.equal((await s.api('POST', '/api/reviews', { token, body: { businessId: 'unknown', rating: 5 } })).status, 404);
+    assert.equal((await s.api('POST', '/api/reviews', { body: { businessId: s.ids.restaurant, rating: 5 } })).status, 401);
+    assert.equal(dataSnapshot(s.db), before);
+
+    const made = await s.api('POST', '/api/reviews', { token, body: { businessId: s.ids.restaurant, rating: 4, comment: '  Lezzetliydi  ' } });
+    assert.equal(made.status, 201);
+    assert.deepEqual([made.body.review.rating, made.body.review.comment], [4, 'Lezzetliydi']);
+    const event = await heard;
+    assert.equal(event.businessId, s.ids.restaurant);
+    assert.deepEqual(event.review, made.body.review);
+    const list = (await s.api('GET', `/api/reviews?businessId=${encodeURIComponent(s.ids.restaurant)}`)).body.reviews;
+    assert.equal(list[0]._id, made.body.review._id);
+    sock.close();
   });
 
   test('gathering from the stand-in per source; saving adds only the new reviews', async () => {

@@ -93,7 +93,7 @@ describe('ride dispatch', () => {
 
   test('a customer asks for a taxi; the station hears it live and lists it', async () => {
     const station = await listen(token);
-    const heard = once<{ request: { _id: string } }>(station, 'ride-request');
+    const heard = once<{ businessId: string; request: { _id: string } }>(station, 'ride-request');
     const customer = (await s.login(DEMO_ACCOUNTS.customer)).token;
     const made = await s.api('POST', '/api/rides/requests', {
       token: customer,
@@ -101,6 +101,7 @@ describe('ride dispatch', () => {
     });
     assert.equal(made.status, 201);
     assert.equal((await heard).request._id, made.body.request._id);
+    assert.equal((await heard).businessId, s.ids.taxi);
     assert.ok((await waiting()).some((r) => r._id === made.body.request._id));
     const bad = await s.api('POST', '/api/rides/requests', { token: customer, body: { stationId: s.ids.hotel, pickup: {}, dropoff: {}, fareSnapshot: { distanceKm: 1, durationMinutes: 1, estimatedFareMin: 1, estimatedFareMax: 2 } } });
     assert.equal(bad.status, 404);

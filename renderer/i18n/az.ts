@@ -888,6 +888,24 @@ const az: Dictionary = {
     aptCancelled: "Ləğv edildi",
     aptCompleted: "Tamamlandı",
   },
+  alerts: {
+    orderTitle: "Yeni sifariş #{number}",
+    tableOrderTitle: "Yeni masa sifarişi: {table}",
+    appointmentTitle: "Yeni görüş",
+    packageBookingTitle: "Yeni paket sorğusu",
+    rideTitle: "Yeni səfər sorğusu",
+    reviewTitle: "Yeni rəy",
+    orderNumber: "Sifariş #{number}",
+    waiting: "{count} sifariş təsdiq gözləyir",
+    openOrders: "Sifarişləri aç",
+    acknowledge: "Oldu",
+    summaryTitle: "Dünənin xülasəsi",
+    summaryBody: "{orders} sifariş · {revenue} dövriyyə · {appointments} görüş",
+    ringTitle: "Görülənə qədər zəng çal",
+    ringText: "Yeni sifariş açılana və ya təsdiqlənənə qədər zəng bir neçə saniyədən bir çalır.",
+    allBusinessesTitle: "Bütün müəssisələrim",
+    allBusinessesText: "Yalnız seçilmiş müəssisə üçün deyil, hesabınızdakı bütün müəssisələr üçün bildiriş.",
+  },
 };
 
 export default az;

@@ -24,9 +24,9 @@ const dictionaries: Record<string, Dictionary> = { tr: trDictionary, en, az };
 const tr = leaves(dictionaries.tr as unknown as Tree);
 
 describe('the three dictionaries', () => {
-  it('have 25 sections and 833 leaf keys', () => {
-    expect(Object.keys(dictionaries.tr)).toHaveLength(25);
-    expect(tr.size).toBe(833);
+  it('have 26 sections and 849 leaf keys', () => {
+    expect(Object.keys(dictionaries.tr)).toHaveLength(26);
+    expect(tr.size).toBe(849);
   });
 
   it.each(['en', 'az'])('%s has exactly the Turkish keys, in the same sections', (code) => {
@@ -47,6 +47,11 @@ describe('the three dictionaries', () => {
       'updater.updateAvailable',
       'updater.uiPatchReady',
       'dashboard.subscriptionExpiringDesc',
+      'alerts.orderTitle',
+      'alerts.tableOrderTitle',
+      'alerts.orderNumber',
+      'alerts.waiting',
+      'alerts.summaryBody',
     ]);
   });
 

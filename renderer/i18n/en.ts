@@ -888,6 +888,24 @@ const en: Dictionary = {
     aptCancelled: "Cancelled",
     aptCompleted: "Completed",
   },
+  alerts: {
+    orderTitle: "New order #{number}",
+    tableOrderTitle: "New table order: {table}",
+    appointmentTitle: "New appointment",
+    packageBookingTitle: "New package request",
+    rideTitle: "New ride request",
+    reviewTitle: "New review",
+    orderNumber: "Order #{number}",
+    waiting: "{count} orders awaiting confirmation",
+    openOrders: "Open orders",
+    acknowledge: "OK",
+    summaryTitle: "Yesterday's summary",
+    summaryBody: "{orders} orders · {revenue} revenue · {appointments} appointments",
+    ringTitle: "Ring until seen",
+    ringText: "The chime repeats every few seconds until a new order is opened or acknowledged.",
+    allBusinessesTitle: "All my businesses",
+    allBusinessesText: "Notify for every business of your account, not only the selected one.",
+  },
 };
 
 export default en;

@@ -887,6 +887,24 @@ const tr = {
     aptCancelled: "İptal",
     aptCompleted: "Tamamlandı",
   },
+  alerts: {
+    orderTitle: "Yeni sipariş #{number}",
+    tableOrderTitle: "Yeni masa siparişi: {table}",
+    appointmentTitle: "Yeni randevu",
+    packageBookingTitle: "Yeni paket talebi",
+    rideTitle: "Yeni yolculuk talebi",
+    reviewTitle: "Yeni yorum",
+    orderNumber: "Sipariş #{number}",
+    waiting: "{count} sipariş onay bekliyor",
+    openOrders: "Siparişleri aç",
+    acknowledge: "Tamam",
+    summaryTitle: "Dünün özeti",
+    summaryBody: "{orders} sipariş · {revenue} ciro · {appointments} randevu",
+    ringTitle: "Görülene kadar çal",
+    ringText: "Yeni sipariş açılana ya da onaylanana kadar zil birkaç saniyede bir çalar.",
+    allBusinessesTitle: "Tüm işletmelerim",
+    allBusinessesText: "Yalnızca seçili işletme için değil, hesabınızdaki tüm işletmeler için bildirim.",
+  },
 };
 
 export type Dictionary = typeof tr;

@@ -5,7 +5,7 @@ export interface DesktopIpc {
   on(event: string, handler: (payload: unknown) => void): () => void;
 }
 
-type ArgumentShape = 'payload' | 'url';
+type ArgumentShape = 'payload' | 'url' | 'count';
 
 /** The only channels the page may use, each bound to one shell command. */
 export const DESKTOP_IPC_CHANNELS: Readonly<Record<string, { command: string; argument: ArgumentShape }>> = Object.freeze({
@@ -15,6 +15,8 @@ export const DESKTOP_IPC_CHANNELS: Readonly<Record<string, { command: string; ar
   'auth:set': { command: 'auth_set', argument: 'payload' },
   'auth:clear': { command: 'auth_clear', argument: 'payload' },
   'shell:open-external': { command: 'shell_open_external', argument: 'url' },
+  // The number of orders waiting to be seen, shown by the tray.
+  'tray:set-waiting': { command: 'tray|set_waiting', argument: 'count' },
 });
 
 export const CHANNEL_NOT_ALLOWED = 'Desktop IPC channel not allowed: ';

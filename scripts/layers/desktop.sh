@@ -59,12 +59,16 @@ if ! cmake --build "$build" -j2 --target quelto-voska quelto-voska-next >"$build
 fi
 cc -O2 -o "$build/xclose" "$root/e2e/desktop/tools/xclose.c" -lX11 || fail_setup "cannot build the close-request helper"
 # shellcheck disable=SC2046
+cc -O2 -o "$build/notifyd" "$root/e2e/desktop/tools/notifyd.c" $(pkg-config --cflags --libs gio-2.0) ||
+    fail_setup "cannot build the notification service stand-in"
+# shellcheck disable=SC2046
 cc -O2 -o "$build/clipread" "$root/e2e/desktop/tools/clipread.c" $(pkg-config --cflags --libs gtk+-3.0) ||
     fail_setup "cannot build the clipboard reader"
 
 export QUELTO_DESKTOP_BIN="$build/app/quelto-voska"
 export QUELTO_E2E_XCLOSE="$build/xclose"
 export QUELTO_E2E_CLIPREAD="$build/clipread"
+export QUELTO_E2E_NOTIFYD="$build/notifyd"
 export QUELTO_E2E_UPDATER_PORT=$port
 export QUELTO_DESKTOP_NEXT_BIN="$build/app/quelto-voska-next"
 export QUELTO_E2E_NEXT_VERSION=$next_version

@@ -18,6 +18,7 @@
 #include "quelto/gtk/embedded.h"
 #include "quelto/gtk/events.h"
 #include "quelto/gtk/launcher.h"
+#include "quelto/gtk/notifications.h"
 #include "quelto/gtk/process.h"
 #include "quelto/gtk/resources.h"
 #include "quelto/gtk/scheme.h"
@@ -166,14 +167,23 @@ tl::expected<void, std::string> setup(Program& p) {
                                  }),
                                  &p);
     }
+    // Desktop notifications go through the desktop's service; a click shows the window first.
+    gtk::NotificationSettings notifications;
+    notifications.from_own_page = [&p](WebKitWebView* view) {
+        const char* uri = webkit_web_view_get_uri(view);
+        return p.window && view == p.window->view() && is_own_page(uri != nullptr ? uri : "", own_pages_prefix());
+    };
+    notifications.bring_forward = [&p] {
+        p.tray_controller->show_main();
+        p.tray_controller->relabel();
+    };
+    gtk::attach_notifications(p.window->view(), std::move(notifications));
     p.window->load(start_url());
     p.window->show();
 
     // 4. The close handling; the tray icon and its menu follow once the window's first events are handled
     // (setup_tray), so making the icon does not hold up the page's first frame.
     if (!icon) return tl::unexpected("the tray icon image cannot be decoded: " + icon.error());
-    p.tray_controller = std::make_unique<TrayController>(p.shell.lifecycle, p.toggle_entry,
-                                                         [&p](int code) { p.exit(code); });
     p.tray_controller->set_window(p.window.get());
     p.window->set_close_handler([&p] { return p.tray_controller->on_close_request(); });
     return {};
@@ -184,6 +194,7 @@ tl::expected<void, std::string> setup_tray(Program& p) {
     if (!tray) return tl::unexpected(tray.error());
     p.tray = std::move(*tray);
     p.toggle_entry.target = p.tray.get();
+    p.tray_controller->set_badge(p.tray.get());
     p.tray_controller->relabel();
     return {};
 }
@@ -307,6 +318,12 @@ int run(int argc, char** argv) {
 
     // 5. The managed states live in p.shell. 6. The shell's commands and the setup hook.
     register_shell_commands(p.dispatcher, p.shell);
+    // The tray's controller exists before the tray: the page may report waiting orders as soon as it runs, and
+    // the tray shows the count once it is made.
+    p.tray_controller = std::make_unique<TrayController>(p.shell.lifecycle, p.toggle_entry,
+                                                         [&p](int code) { p.exit(code); });
+    p.tray_controller->set_open_orders([&p] { p.events.emit(std::string(kOpenOrdersEvent), Json::object()); });
+    register_tray_commands(p.dispatcher, *p.tray_controller);
 
     // 7. Build the application.
     if (auto built = build(p, argc, argv); !built) {

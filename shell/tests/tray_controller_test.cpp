@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "quelto/tray_controller.h"
+#include "test_support.h"
 
 namespace quelto {
 namespace {
@@ -128,6 +129,63 @@ TEST(TrayController, WithoutAMainWindowNothingHappensButQuitStillWorks) {
     EXPECT_TRUE(entry.texts.empty());
     controller.on_menu("quit");
     EXPECT_EQ(exits, std::vector<int>{0});
+}
+
+struct FakeBadge : TrayBadge {
+    std::vector<std::string> orders;
+    std::vector<std::string> tooltips;
+    void set_orders_text(std::string_view text) override { orders.emplace_back(text); }
+    void set_tooltip(std::string_view text) override { tooltips.emplace_back(text); }
+};
+
+TEST(TrayController, WaitingOrdersShowOnTheOrdersEntryAndTheTooltip) {
+    struct Case {
+        int waiting;
+        const char* entry;
+        const char* tooltip;
+    };
+    for (const Case& c : {Case{0, "Siparişler", "Quelto"}, Case{-3, "Siparişler", "Quelto"},
+                          Case{1, "Siparişler (1 onay bekliyor)", "Quelto: 1 sipariş onay bekliyor"},
+                          Case{99, "Siparişler (99 onay bekliyor)", "Quelto: 99 sipariş onay bekliyor"},
+                          Case{100, "Siparişler (99+ onay bekliyor)", "Quelto: 99+ sipariş onay bekliyor"}}) {
+        EXPECT_EQ(orders_entry_text(c.waiting), c.entry) << c.waiting;
+        EXPECT_EQ(tray_tooltip_text(c.waiting), c.tooltip) << c.waiting;
+    }
+
+    // A count reported before the tray exists reaches it when it is attached.
+    Tray t;
+    t.controller.set_waiting_orders(2);
+    FakeBadge badge;
+    t.controller.set_badge(&badge);
+    EXPECT_EQ(badge.orders, std::vector<std::string>{"Siparişler (2 onay bekliyor)"});
+    t.controller.set_waiting_orders(0);
+    EXPECT_EQ(badge.tooltips.back(), "Quelto");
+}
+
+TEST(TrayController, TheOrdersEntryShowsTheHiddenWindowThenOpensTheOrders) {
+    Tray t;
+    t.controller.on_close_request();
+    std::vector<std::string> seen;
+    t.controller.set_open_orders([&] { seen.push_back(t.window.visible.value_or(false) ? "shown" : "hidden"); });
+    t.window.calls.clear();
+    t.controller.on_menu("orders");
+    EXPECT_EQ(t.window.calls, (std::vector<std::string>{"show", "focus"}));
+    EXPECT_EQ(seen, std::vector<std::string>{"shown"});
+    EXPECT_EQ(t.entry.last(), "Gizle");
+    EXPECT_TRUE(t.exits.empty());
+}
+
+TEST(TrayController, TheSetWaitingCommandTakesACountAndRefusesAnythingElse) {
+    quelto::testing::ShellFixture f;
+    Tray t;
+    register_tray_commands(f.dispatcher, t.controller);
+    EXPECT_EQ(f.call("tray|set_waiting", R"({"count":4})"), "null");
+    EXPECT_EQ(t.controller.waiting_orders(), 4);
+    for (const char* bad : {R"({"count":-1})", R"({"count":"4"})", R"({"count":1.5})", R"({"count":null})", R"({})"}) {
+        std::string answer = f.call("tray|set_waiting", bad);
+        EXPECT_EQ(answer.rfind("error: invalid args `count` for command `tray|set_waiting`", 0), 0u) << bad << answer;
+    }
+    EXPECT_EQ(t.controller.waiting_orders(), 4);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ export const config = {
   binary: process.env.QUELTO_DESKTOP_BIN,
   xclose: process.env.QUELTO_E2E_XCLOSE,
   clipread: process.env.QUELTO_E2E_CLIPREAD,
+  // The stand-in of the desktop's notification service (tools/notifyd.c).
+  notifyd: process.env.QUELTO_E2E_NOTIFYD,
   artifacts: process.env.QUELTO_E2E_ARTIFACTS ?? join(tmpdir(), 'quelto-desktop-artifacts'),
   updaterPort: Number(process.env.QUELTO_E2E_UPDATER_PORT ?? 0),
   signingKey: process.env.QUELTO_E2E_MINISIGN_KEY,
@@ -62,9 +64,10 @@ export async function freePort() {
   });
 }
 
-// One started process: its output is kept, and stop() ends its whole process group.
+// One started process: its output is kept, and stop() ends its whole process group. `stdin: 'pipe'` lets the
+// test write to it (child.stdin).
 export function start(command, args, options = {}) {
-  const child = spawn(command, args, { ...options, detached: true, stdio: ['ignore', 'pipe', 'pipe', ...(options.extraStdio ?? [])] });
+  const child = spawn(command, args, { ...options, detached: true, stdio: [options.stdin ?? 'ignore', 'pipe', 'pipe', ...(options.extraStdio ?? [])] });
   started.add(child);
   if (config.pidFile) appendFileSync(config.pidFile, `${child.pid}\n`);
   const proc = {

@@ -1,5 +1,8 @@
 import { useEffect } from 'react';
+import { playChime } from '@/lib/chime';
 import { useAppStore } from '@/store/appStore';
+
+export { playChime };
 
 interface ChatPayload {
   message?: { senderId?: unknown; senderName?: unknown; text?: unknown };
@@ -8,46 +11,6 @@ interface ChatPayload {
 
 // Desktop notification permission is asked at most once per run of the front end.
 let permissionAsked = false;
-
-/** Two short sine notes (880 Hz then 660 Hz) through one gain envelope. Failures are ignored. */
-export function playChime(): void {
-  try {
-    const AudioContextClass =
-      window.AudioContext ?? (window as unknown as { webkitAudioContext?: typeof AudioContext }).webkitAudioContext;
-    if (!AudioContextClass) return;
-    const ctx = new AudioContextClass();
-    const now = ctx.currentTime;
-    const gain = ctx.createGain();
-    gain.gain.setValueAtTime(0, now);
-    gain.gain.linearRampToValueAtTime(0.35, now + 0.01);
-    gain.gain.exponentialRampToValueAtTime(0.001, now + 0.45);
-    gain.connect(ctx.destination);
-
-    const high = ctx.createOscillator();
-    high.type = 'sine';
-    high.frequency.setValueAtTime(880, now);
-    high.connect(gain);
-    high.start(now);
-    high.stop(now + 0.09);
-
-    const low = ctx.createOscillator();
-    low.type = 'sine';
-    low.frequency.setValueAtTime(660, now + 0.08);
-    low.connect(gain);
-    low.start(now + 0.08);
-    low.stop(now + 0.45);
-
-    setTimeout(() => {
-      try {
-        Promise.resolve(ctx.close()).catch(() => undefined);
-      } catch {
-        // already closed
-      }
-    }, 600);
-  } catch {
-    // no audio on this machine
-  }
-}
 
 function windowHasFocus(): boolean {
   try {

@@ -1,5 +1,6 @@
 import { useEffect, useRef, type ReactNode } from 'react';
 import type { SocketClient } from '@/lib/socket';
+import { currentPrefs } from '@/lib/notificationPrefs';
 import { useAppStore } from '@/store/appStore';
 
 // The realtime library is only needed once someone signs in, so it stays out of the start-up scripts.
@@ -26,6 +27,8 @@ export const REALTIME_EVENTS = [
   'table-status',
   'new-service-booking',
   'new-business-service-booking',
+  'ride-request',
+  'new-review',
 ] as const;
 
 export function RealtimeProvider({ children }: { children?: ReactNode }) {
@@ -75,6 +78,8 @@ export function RealtimeProvider({ children }: { children?: ReactNode }) {
     // Joins and leaves keep their order: they all wait on the same loaded module.
     loadSocketClient().then((client) => client.joinBusiness(businessObjectId), () => undefined);
     return () => {
+      // A vendor who wants alerts from all their businesses stays in every business room the server put them in.
+      if (currentPrefs().allBusinesses) return;
       loadSocketClient().then((client) => client.leaveBusiness(businessObjectId), () => undefined);
     };
   }, [signedIn, businessObjectId]);

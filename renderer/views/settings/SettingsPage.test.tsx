@@ -138,6 +138,15 @@ describe('settings page', () => {
     openTab('notifications');
     expect(status()).toBe('Bu sekmede kaydetme yok.');
     expect((screen.getByTestId('save-button') as HTMLButtonElement).disabled).toBe(true);
+    // Kept on this device at once; ringing until seen is off by default and belongs to the order switch.
+    const ring = screen.getByRole('switch', { name: 'Görülene kadar çal' });
+    expect(ring.getAttribute('aria-checked')).toBe('false');
+    fireEvent.click(ring);
+    fireEvent.click(screen.getByRole('switch', { name: 'Tüm işletmelerim' }));
+    expect(JSON.parse(localStorage.getItem('quelto-notification-prefs')!)).toMatchObject({ ringUntilSeen: true, allBusinesses: true, newOrder: true });
+    fireEvent.click(screen.getByRole('switch', { name: 'Yeni sipariş' }));
+    expect((ring as HTMLButtonElement).disabled).toBe(true);
+    localStorage.removeItem('quelto-notification-prefs');
     unmount();
     render(<SettingsPage />);
     await screen.findByTestId('general-tab');

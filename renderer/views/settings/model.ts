@@ -306,27 +306,8 @@ export const FREE_GROUPS: readonly FeatureGroup[] = [
   },
 ];
 
-// Notification preferences, kept on this device.
-
-export const NOTIFICATION_PREFS_KEY = 'quelto-notification-prefs';
-export interface NotificationPrefs {
-  newOrder: boolean;
-  newAppointment: boolean;
-  newReview: boolean;
-  dailySummary: boolean;
-}
-export const DEFAULT_PREFS: NotificationPrefs = { newOrder: true, newAppointment: true, newReview: true, dailySummary: false };
-
-export function readPrefs(storage: Pick<Storage, 'getItem'> | undefined): NotificationPrefs {
-  try {
-    const v = JSON.parse(storage?.getItem(NOTIFICATION_PREFS_KEY) ?? 'null') as Record<string, unknown> | null;
-    const out = { ...DEFAULT_PREFS };
-    if (v && typeof v === 'object') for (const k of Object.keys(out) as (keyof NotificationPrefs)[]) if (typeof v[k] === 'boolean') out[k] = v[k] as boolean;
-    return out;
-  } catch {
-    return { ...DEFAULT_PREFS };
-  }
-}
+// Notification preferences, kept on this device: shared with the alert centre.
+export { NOTIFICATION_PREFS_KEY, DEFAULT_PREFS, readPrefs, type NotificationPrefs } from '@/lib/notificationPrefs';
 
 /** Review photos worth showing: a text address from one of the two known sources. */
 export function keepReviewPhotos(list: unknown): { src: string; source: 'google' | 'yandex' }[] {

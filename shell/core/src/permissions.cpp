@@ -35,6 +35,8 @@ constexpr auto kGrant = std::to_array<std::string_view>({
     // tray
     "tray|get_by_id"sv, "tray|remove_by_id"sv, "tray|set_icon"sv, "tray|set_menu"sv, "tray|set_tooltip"sv,
     "tray|set_title"sv, "tray|set_visible"sv, "tray|set_show_menu_on_left_click"sv,
+    // the count of orders waiting to be seen, shown by the tray
+    "tray|set_waiting"sv,
     // updater
     "updater|check"sv, "updater|download"sv, "updater|install"sv, "updater|download_and_install"sv,
     // webview

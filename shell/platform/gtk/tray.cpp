@@ -23,10 +23,11 @@ tl::expected<std::unique_ptr<Tray>, std::string> Tray::create(GdkPixbuf* image, 
         gtk_menu_shell_append(GTK_MENU_SHELL(self->menu_), item);
         return item;
     };
+    self->orders_item_ = add_item(kOrdersItemId, kOrdersLabel);
     self->toggle_item_ = add_item(kToggleItemId, kHideLabel);
     gtk_menu_shell_append(GTK_MENU_SHELL(self->menu_), gtk_separator_menu_item_new());
     GtkWidget* quit = add_item(kQuitItemId, kQuitLabel);
-    if (self->toggle_item_ == nullptr || quit == nullptr) {
+    if (self->orders_item_ == nullptr || self->toggle_item_ == nullptr || quit == nullptr) {
         return tl::unexpected(std::string("the tray menu items cannot be created"));
     }
     gtk_widget_show_all(self->menu_);
@@ -61,6 +62,20 @@ void Tray::set_text(std::string_view text) {
     std::string label(text);
     gtk_menu_item_set_label(GTK_MENU_ITEM(toggle_item_), label.c_str());
     g_log("quelto", G_LOG_LEVEL_DEBUG, "tray: show_hide reads %s", label.c_str());
+}
+
+void Tray::set_orders_text(std::string_view text) {
+    std::string label(text);
+    gtk_menu_item_set_label(GTK_MENU_ITEM(orders_item_), label.c_str());
+    g_log("quelto", G_LOG_LEVEL_DEBUG, "tray: orders reads %s", label.c_str());
+}
+
+void Tray::set_tooltip(std::string_view text) {
+    std::string tooltip(text);
+    QUELTO_IGNORE_DEPRECATIONS_BEGIN
+    gtk_status_icon_set_tooltip_text(icon_, tooltip.c_str());
+    QUELTO_IGNORE_DEPRECATIONS_END
+    g_log("quelto", G_LOG_LEVEL_DEBUG, "tray: tooltip reads %s", tooltip.c_str());
 }
 
 void Tray::on_activate(GtkStatusIcon*, gpointer self) {

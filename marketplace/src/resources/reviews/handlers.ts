@@ -6,12 +6,23 @@ import type { UserRow } from '../auth/queries.js';
 import { findBusiness, reachesBranch, resolveAccess, type BusinessAccess } from '../businesses/queries.js';
 import { placeKey, type Source } from './places.js';
 import * as q from './queries.js';
-import type { catalogQuery, catalogReplyBody, saveBody, savedQuery, scrapeBody, siteReplyBody } from './schema.js';
+import type { catalogQuery, catalogReplyBody, saveBody, savedQuery, scrapeBody, siteReplyBody, siteReviewBody } from './schema.js';
 
 /** Site reviews are public, like the site that shows them. */
 export function siteReviews(ctx: AppContext, businessId: string) {
   if (!findBusiness(ctx.db, businessId)) throw notFound('İşletme bulunamadı');
   return { reviews: q.listSiteReviews(ctx.db, businessId) };
+}
+
+/** A signed-in account reviews a business; the business hears of it live ("new-review"). */
+export function addSite(ctx: AppContext, user: UserRow, body: z.infer<typeof siteReviewBody>) {
+  const business = findBusiness(ctx.db, body.businessId);
+  if (!business) throw notFound('İşletme bulunamadı');
+  const id = newId();
+  q.insertSiteReview(ctx.db, { id, businessId: business.id, userId: user.id, userName: user.name, rating: body.rating, comment: body.comment, createdAt: ctx.clock.now().toISOString() });
+  const review = q.toSiteReview(q.findSiteReview(ctx.db, id)!);
+  ctx.events.toBusiness(business.id, null, 'new-review', { businessId: business.id, review });
+  return { review };
 }
 
 /** A review names no business: the reply is allowed to those who run the review's business as a whole. */

@@ -30,12 +30,17 @@ export function vendorReviewRoutes(ctx: AppContext): Router {
   return r;
 }
 
-/** The site's reviews: read by anyone, answered by the business. */
+/** The site's reviews: read by anyone, written by signed-in customers, answered by the business. */
 export function siteReviewRoutes(ctx: AppContext): Router {
   const r = Router();
   r.get(
     '/api/reviews',
     endpoint({ query: s.siteListQuery }, ({ query }) => h.siteReviews(ctx, query.businessId)),
+  );
+  r.post(
+    '/api/reviews',
+    requireAuth(ctx),
+    endpoint({ body: s.siteReviewBody, status: 201 }, ({ body, req }) => h.addSite(ctx, currentUser(req), body)),
   );
   r.put(
     '/api/reviews',

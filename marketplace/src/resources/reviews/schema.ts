@@ -1,9 +1,16 @@
 import { z } from 'zod';
+import { note } from '../../core/text.js';
 
 const id = z.string().trim().min(1).max(64);
 const link = z.string().trim().max(2000);
 
 export const siteListQuery = z.object({ businessId: id });
+/** A customer's review of a business: a whole-star rating and what they have to say. */
+export const siteReviewBody = z.object({
+  businessId: id,
+  rating: z.number().int().min(1).max(5),
+  comment: note(2000).default(''),
+});
 export const siteReplyBody = z.object({ reviewId: id, reply: z.string().trim().min(1, 'empty').max(2000) });
 export const savedQuery = z.object({
   businessId: z.string(),

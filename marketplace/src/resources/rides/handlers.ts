@@ -94,6 +94,7 @@ export function createRequest(ctx: AppContext, user: UserRow, body: z.infer<type
     updated_at: now.toISOString(),
   });
   const request = q.toRequest(q.findRequest(ctx.db, id)!, now.toISOString());
-  if (body.stationId) ctx.events.toBusiness(body.stationId, null, 'ride-request', { request });
+  // The station's id travels with the request, as every business event names its business.
+  if (body.stationId) ctx.events.toBusiness(body.stationId, null, 'ride-request', { businessId: body.stationId, request });
   return { request };
 }

@@ -4,8 +4,10 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "quelto/dispatcher.h"
 #include "quelto/states.h"
 
 namespace quelto {
@@ -17,6 +19,18 @@ inline constexpr std::string_view kQuitItemId = "quit";
 inline constexpr std::string_view kHideLabel = "Gizle";
 inline constexpr std::string_view kShowLabel = "Göster";
 inline constexpr std::string_view kQuitLabel = "Çıkış";
+// The first menu entry: opens the orders page and tells how many orders wait to be seen.
+inline constexpr std::string_view kOrdersItemId = "orders";
+inline constexpr std::string_view kOrdersLabel = "Siparişler";
+// The page learns of the orders entry through this event (no payload).
+inline constexpr std::string_view kOpenOrdersEvent = "tray:open-orders";
+// More than this reads as "99+": the count is the page's, not checked against the marketplace.
+inline constexpr int kMaxShownWaiting = 99;
+
+// "Siparişler", or "Siparişler (3 onay bekliyor)" while orders wait.
+std::string orders_entry_text(int waiting);
+// "Quelto", or "Quelto: 3 sipariş onay bekliyor" while orders wait.
+std::string tray_tooltip_text(int waiting);
 
 // The main window as the tray sees it. Results of show, hide and focus are not checked.
 class TrayWindow {
@@ -36,6 +50,14 @@ public:
     virtual void set_text(std::string_view text) = 0;
 };
 
+// What the tray shows of waiting orders: the orders entry's text and the icon's tooltip.
+class TrayBadge {
+public:
+    virtual ~TrayBadge() = default;
+    virtual void set_orders_text(std::string_view text) = 0;
+    virtual void set_tooltip(std::string_view text) = 0;
+};
+
 enum class TrayClick { LeftRelease, LeftDouble, Other };
 enum class CloseDecision { Allow, Refuse };
 
@@ -47,6 +69,14 @@ public:
 
     // The main window, found by its label; null when there is none (then the window actions do nothing).
     void set_window(TrayWindow* window) { window_ = window; }
+
+    // The tray's badge, once the tray exists; it gets the current count at once.
+    void set_badge(TrayBadge* badge);
+    // Called when the orders entry is chosen, after the window is shown (the page opens its orders).
+    void set_open_orders(std::function<void()> open_orders) { open_orders_ = std::move(open_orders); }
+    // The number of orders waiting to be seen, as the page reports it (negative reads as 0).
+    void set_waiting_orders(int count);
+    int waiting_orders() const { return waiting_; }
 
     void relabel();
     void show_main();
@@ -61,6 +91,12 @@ private:
     TrayMenuEntry& toggle_entry_;
     std::function<void(int)> exit_;
     TrayWindow* window_ = nullptr;
+    TrayBadge* badge_ = nullptr;
+    std::function<void()> open_orders_;
+    int waiting_ = 0;
 };
+
+// tray|set_waiting {count}: the page reports the orders waiting to be seen (an integer from 0).
+void register_tray_commands(Dispatcher& dispatcher, TrayController& tray);
 
 }  // namespace quelto

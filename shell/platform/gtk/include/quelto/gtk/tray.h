@@ -10,13 +10,16 @@
 
 namespace quelto::gtk {
 
-class Tray : public TrayMenuEntry {
+class Tray : public TrayMenuEntry, public TrayBadge {
 public:
-    // Builds the menu ("show_hide", separator, "quit") and the icon; clicks and choices go to `controller`.
+    // Builds the menu ("orders", "show_hide", separator, "quit") and the icon; clicks and choices go to
+    // `controller`.
     static tl::expected<std::unique_ptr<Tray>, std::string> create(GdkPixbuf* image, TrayController& controller);
     ~Tray() override;
 
     void set_text(std::string_view text) override;
+    void set_orders_text(std::string_view text) override;
+    void set_tooltip(std::string_view text) override;
 
 private:
     Tray() = default;
@@ -29,6 +32,7 @@ private:
     GtkStatusIcon* icon_ = nullptr;
     GtkWidget* menu_ = nullptr;
     GtkWidget* toggle_item_ = nullptr;
+    GtkWidget* orders_item_ = nullptr;
 };
 
 }  // namespace quelto::gtk
