@@ -34,7 +34,7 @@ afterAll(() => server.close());
 beforeEach(() => {
   campaigns = fixture();
   failWrites = null;
-  useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'biz-1' });
+  useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'biz-1', businessPermissions: null, managerRole: null });
 });
 
 const card = (id: string) => screen.getAllByTestId('campaign-card').find((c) => c.dataset.campaignId === id)!;
@@ -57,6 +57,17 @@ describe('campaigns page', () => {
     expect(card('c-old').textContent).toContain('Min. 400 TL');
     expect((within(card('c-old')).getByTestId('campaign-switch') as HTMLButtonElement).disabled).toBe(true);
     expect((within(card('c-off')).getByTestId('campaign-switch') as HTMLButtonElement).disabled).toBe(false);
+  });
+
+  it("a branch manager sees the campaigns and why they cannot change them; nothing that writes is offered", async () => {
+    useAppStore.setState({ businessPermissions: ['daily', 'branchCatalog', 'sharedCatalog'], managerRole: 'products_full' });
+    render(<CampaignsPage />);
+    await eventually(() => expect(screen.getAllByTestId('campaign-card')).toHaveLength(3));
+    expect(screen.getByTestId('role-notice').textContent).toBe('Bu işlem yalnızca işletme sahibine ve yöneticilerine açık');
+    expect(screen.getByTestId('new-campaign').matches(':disabled')).toBe(true);
+    for (const c of screen.getAllByTestId('campaign-card')) {
+      expect(within(c).getAllByRole('button').every((b) => b.matches(':disabled')), c.dataset.campaignId).toBe(true);
+    }
   });
 
   it('the switch sends the opposite and flips the card without reloading; a refusal shows the server\'s text in the red notice', async () => {

@@ -6,6 +6,9 @@ import { useTranslation, pick } from '@/i18n';
 import { refusalText } from '@/components/ui/Refusal';
 import { cn } from '@/lib/cn';
 import { useAppStore } from '@/store/appStore';
+import { RoleNotice } from '@/components/ui/RoleNotice';
+import { WriteGate } from '@/components/ui/WriteGate';
+import { useCan } from '@/lib/permissions';
 import { createCampaign, deleteCampaign, fetchCampaigns, updateCampaign } from './api';
 import {
   CODE_TEXTS,
@@ -38,6 +41,8 @@ export function CampaignsPage() {
   const { t, language } = useTranslation();
   const tc = t.campaigns;
   const businessId = useAppStore((s) => s.businessId);
+  // Campaigns hold at every branch: the owner's and the business admins' to change.
+  const business = useCan('business');
 
   const [campaigns, setCampaigns] = useState<Campaign[]>([]);
   const [loading, setLoading] = useState(true);
@@ -171,10 +176,13 @@ export function CampaignsPage() {
           </h1>
           <p className="text-sm text-muted-foreground">{tc.description}</p>
         </div>
-        <button type="button" className="btn-primary" onClick={openNew} data-testid="new-campaign">
-          <Plus className="size-4" aria-hidden /> {tc.newCampaign}
-        </button>
+        <WriteGate can={business}>
+          <button type="button" className="btn-primary" onClick={openNew} data-testid="new-campaign">
+            <Plus className="size-4" aria-hidden /> {tc.newCampaign}
+          </button>
+        </WriteGate>
       </div>
+      <RoleNotice can={business} />
 
       {loading ? (
         <div className="card flex justify-center p-10">
@@ -185,9 +193,11 @@ export function CampaignsPage() {
           <Tag className="size-10 text-muted-foreground" aria-hidden />
           <h2 className="text-lg font-semibold">{tc.noCampaigns}</h2>
           <p className="text-sm text-muted-foreground">{tc.noCampaignsDesc}</p>
-          <button type="button" className="btn-primary mt-2" onClick={openNew}>
-            <Plus className="size-4" aria-hidden /> {tc.createFirst}
-          </button>
+          <WriteGate can={business}>
+            <button type="button" className="btn-primary mt-2" onClick={openNew}>
+              <Plus className="size-4" aria-hidden /> {tc.createFirst}
+            </button>
+          </WriteGate>
         </div>
       ) : (
         <div className="grid grid-cols-1 gap-4 md:grid-cols-2 lg:grid-cols-3" data-testid="campaign-grid">
@@ -239,6 +249,7 @@ export function CampaignsPage() {
                   ) : null}
                 </div>
                 <div className="mt-auto flex items-center justify-between border-t border-border pt-3">
+                  <WriteGate can={business} className="flex flex-1 items-center justify-between">
                   <div className="flex items-center gap-2 text-sm">
                     {switching === c.campaignId ? (
                       <Loader2 className="size-5 animate-spin text-muted-foreground" aria-label={pick(language, 'Değiştiriliyor', 'Switching')} />
@@ -275,6 +286,7 @@ export function CampaignsPage() {
                       <Trash2 className="size-4" aria-hidden />
                     </button>
                   </div>
+                  </WriteGate>
                 </div>
               </article>
             );

@@ -40,7 +40,7 @@ afterAll(() => server.close());
 beforeEach(() => {
   failBlock = false;
   many = 0;
-  useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'biz-1' });
+  useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'biz-1', businessPermissions: null, managerRole: null });
 });
 
 const row = (id: string) => screen.getAllByTestId('customer-row').find((r) => r.dataset.customerId === id)!;
@@ -75,6 +75,16 @@ describe('customers page', () => {
     const img = row('c1').querySelector('img')!;
     fireEvent.error(img);
     expect(within(row('c1')).getByTestId('avatar-initial').textContent).toBe('A');
+  });
+
+  it("a branch manager reads a customer's detail but is not offered the block, and is told why", async () => {
+    useAppStore.setState({ businessPermissions: ['daily', 'branchCatalog', 'branchSettings'], managerRole: 'full' });
+    render(<CustomersPage />);
+    await eventually(() => expect(screen.getAllByTestId('customer-row')).toHaveLength(2));
+    fireEvent.click(within(row('c1')).getByText('Detay →'));
+    const detail = screen.getByTestId('customer-detail');
+    expect(within(detail).getByTestId('role-notice').textContent).toBe('Bu işlem yalnızca işletme sahibine ve yöneticilerine açık');
+    expect(within(detail).getByTestId('block-button').matches(':disabled')).toBe(true);
   });
 
   it('blocking from the detail window asks first, then flips the button and the note without reloading', async () => {

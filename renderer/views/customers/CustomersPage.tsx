@@ -10,6 +10,9 @@ import { formatDateTime, formatMoney } from '@/lib/format';
 import { cn } from '@/lib/cn';
 import { useDrawnInSteps } from '@/lib/useDrawnInSteps';
 import { useAppStore } from '@/store/appStore';
+import { RoleNotice } from '@/components/ui/RoleNotice';
+import { WriteGate } from '@/components/ui/WriteGate';
+import { useCan } from '@/lib/permissions';
 import { fetchCustomers, setBlocked } from './api';
 import { contactLine, filterAndSort, initialOf, withBlocked, type Customer, type SortKey, type Summary } from './model';
 
@@ -42,6 +45,8 @@ export function CustomersPage() {
   const { t, language } = useTranslation();
   const tc = t.customers;
   const businessId = useAppStore((s) => s.businessId);
+  // A block holds at every branch: the owner's and the business admins' to set.
+  const business = useCan('business');
   const money = useCallback((n: number | undefined) => (n === undefined || n === null ? '-' : formatMoney(n, language)), [language]);
 
   const [customers, setCustomers] = useState<Customer[]>([]);
@@ -306,19 +311,26 @@ export function CustomersPage() {
               </div>
             ) : null}
             <RefusalNotice message={refusal.message} className="mt-4" />
+            {business.allowed ? null : (
+              <div className="mt-4">
+                <RoleNotice can={business} />
+              </div>
+            )}
             <div className="mt-5 flex items-center justify-between gap-2">
               <span className="text-sm font-medium text-red-700 dark:text-red-400" data-testid="blocked-note">
                 {detail.isBlocked ? `⛔ ${tc.isBlocked}` : ''}
               </span>
-              <button
-                type="button"
-                className={cn(detail.isBlocked ? 'btn-primary bg-green-700 hover:bg-green-800' : 'btn-danger')}
-                disabled={blocking}
-                onClick={() => void toggleBlock(detail)}
-                data-testid="block-button"
-              >
-                {blocking ? 'İşleniyor...' : detail.isBlocked ? tc.unblockCustomer : tc.blockCustomer}
-              </button>
+              <WriteGate can={business}>
+                <button
+                  type="button"
+                  className={cn(detail.isBlocked ? 'btn-primary bg-green-700 hover:bg-green-800' : 'btn-danger')}
+                  disabled={blocking}
+                  onClick={() => void toggleBlock(detail)}
+                  data-testid="block-button"
+                >
+                  {blocking ? 'İşleniyor...' : detail.isBlocked ? tc.unblockCustomer : tc.blockCustomer}
+                </button>
+              </WriteGate>
             </div>
           </div>
         </ModalOverlay>
