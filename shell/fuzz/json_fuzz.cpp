@@ -16,12 +16,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
-    // With a leading "!", each "@" stands for a long plain run of text, so small inputs reach the path that
-    // lifts long strings out before parsing.
+    // With a leading "!", each "@" (the first eight) stands for a long plain run of text, so small inputs reach
+    // the path that lifts long strings out before parsing, without growing past the memory limit.
     if (!text.empty() && text[0] == '!') {
         std::string expanded;
+        int runs = 0;
         for (std::size_t i = 1; i < text.size(); ++i) {
-            if (text[i] == '@') {
+            if (text[i] == '@' && runs++ < 8) {
                 expanded.append(64 * 1024 + (i % 3), static_cast<char>('A' + i % 26));
             } else {
                 expanded += text[i];
