@@ -71,6 +71,25 @@ TEST_F(Store, CrashGuardServesTheFirstStartAndWithdrawsTheSecond) {
     EXPECT_FALSE(exists("pending.tmp") || exists("blocked.json.tmp"));
 }
 
+// An activation that stopped after its marker but before its manifest: the patch that runs is the old one, so
+// no start counts against the new one and the old one is not withdrawn.
+TEST_F(Store, AMarkerNamingAnotherPatchIsNoTrialOfIt) {
+    put_object("<p>patch</p>");
+    fake_activate(manifest);
+    std::filesystem::remove(root() / "pending");
+    const std::string other(64, 'b');
+    for (const std::string& marker : {other + ":0", other + ":1"}) {
+        write_all(root() / "pending", marker);
+        for (int start = 1; start <= 3; ++start) {
+            shell.ui_patch.active.write()->reset();
+            patch_startup(shell);
+            EXPECT_EQ(active_hash(), kHash) << marker << ", start " << start;
+        }
+        EXPECT_TRUE(read_blocked(root()).empty()) << marker;
+        EXPECT_EQ(read_all(root() / "pending"), marker) << "left for the activation that finishes";
+    }
+}
+
 TEST_F(Store, MalformedMarkersAreIgnoredAndLetterCountsStartOver) {
     fake_activate(manifest, 7);
     patch_startup(shell);
@@ -97,12 +116,15 @@ TEST_F(Store, BlockedListKeepsTheTwentySmallest) {
     for (char c : std::string("0123456789abcdefghij")) hashes.push_back(std::string(63, '1') + c);
     write_all(root() / "blocked.json", dump_json(Json(hashes)));
 
-    write_all(root() / "pending", std::string(64, 'f') + ":1");  // sorts after all twenty
+    auto failed_first_start = [&](const std::string& hash) {
+        fake_activate(dump_json(manifest_json({{"index.html", "x"}}, hash)), 1);
+    };
+    failed_first_start(std::string(64, 'f'));  // sorts after all twenty
     patch_startup(shell);
     EXPECT_EQ(read_blocked(root()).size(), 20u);
     EXPECT_FALSE(read_blocked(root()).contains(std::string(64, 'f')));
 
-    write_all(root() / "pending", std::string(64, '0') + ":1");  // sorts first: the largest goes
+    failed_first_start(std::string(64, '0'));  // sorts first: the largest goes
     patch_startup(shell);
     auto blocked = read_blocked(root());
     EXPECT_TRUE(blocked.contains(std::string(64, '0')));
@@ -114,7 +136,7 @@ TEST_F(Store, BlockedListKeepsTheTwentySmallest) {
         EXPECT_TRUE(read_blocked(root()).empty()) << bad;
     }
     write_all(root() / "blocked.json", "garbage");
-    write_all(root() / "pending", kHash + ":1");
+    failed_first_start(kHash);
     patch_startup(shell);
     EXPECT_EQ(read_all(root() / "blocked.json"), "[\"" + kHash + "\"]");
 }

@@ -130,11 +130,9 @@ CommandResult put_object(Shell& shell, const std::string& sha256, const std::str
         append_error_log(shell, "put_object", message);
         return Reason(message);
     }
-    std::error_code ec;
-    fs::rename(part, target, ec);
-    if (ec) {
+    if (auto renamed = rename_file(part, target); !renamed) {
         remove_file(part);
-        return Reason("nesne taşınamadı: " + ec.message());
+        return Reason("nesne taşınamadı: " + renamed.error());
     }
     return Json(true);
 }

@@ -107,7 +107,9 @@ bool base64_decode_pieces(std::string_view text, std::size_t piece_bytes,
                           const std::function<bool(std::string_view)>& sink) {
     // OpenSSL's block decoder is several times faster than a byte loop; pieces keep its int sizes small.
     const std::size_t piece_text = std::max<std::size_t>(1, std::min<std::size_t>(piece_bytes, 1 << 20) / 3) * 4;
-    std::string buffer(piece_text / 4 * 3, '\0');
+    // No larger than the text needs: signatures and keys are a few dozen bytes, and a piece-sized buffer filled
+    // for each of them made every signature check pay for megabytes.
+    std::string buffer(std::min(piece_text, (text.size() + 3) / 4 * 4) / 4 * 3, '\0');
     for (std::size_t offset = 0; offset < text.size(); offset += piece_text) {
         const std::size_t n = std::min(piece_text, text.size() - offset);
         const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(buffer.data()),

@@ -29,7 +29,16 @@ namespace {
 
 std::string errno_text(int error) { return std::generic_category().message(error); }
 
+std::atomic<FileFaultHook> fault_hook{nullptr};
+
 }  // namespace
+
+void set_file_fault_hook(FileFaultHook hook) { fault_hook.store(hook); }
+
+int file_fault(FileStep step, const fs::path& path) {
+    const FileFaultHook hook = fault_hook.load(std::memory_order_relaxed);
+    return hook ? hook(step, path) : 0;
+}
 
 #ifndef _WIN32
 
@@ -84,12 +93,14 @@ tl::expected<std::string, std::string> read_regular_file(const fs::path& path, s
 }
 
 tl::expected<SyncedFileWriter, WriteError> SyncedFileWriter::open(const fs::path& path, bool must_be_new) {
+    if (int e = file_fault(FileStep::create, path)) return tl::unexpected(WriteError{WriteStep::open, errno_text(e)});
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (must_be_new ? O_EXCL : O_TRUNC), 0644);
     if (fd < 0) return tl::unexpected(WriteError{WriteStep::open, errno_text(errno)});
     return SyncedFileWriter(fd);
 }
 
 tl::expected<void, WriteError> SyncedFileWriter::write(std::string_view data) {
+    if (int e = file_fault(FileStep::write, {})) return tl::unexpected(WriteError{WriteStep::write, errno_text(e)});
     std::size_t at = 0;
     while (at < data.size()) {
         ssize_t n = ::write(fd_, data.data() + at, data.size() - at);
@@ -103,6 +114,7 @@ tl::expected<void, WriteError> SyncedFileWriter::write(std::string_view data) {
 }
 
 tl::expected<void, WriteError> SyncedFileWriter::finish() {
+    if (int e = file_fault(FileStep::sync, {})) return tl::unexpected(WriteError{WriteStep::write, errno_text(e)});
     ::fsync(fd_);  // best effort: the rename that follows is what makes the file appear
     const int fd = std::exchange(fd_, -1);
     if (::close(fd) != 0) return tl::unexpected(WriteError{WriteStep::write, errno_text(errno)});
@@ -139,6 +151,7 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 }
 
 tl::expected<void, std::string> append_file(const fs::path& path, std::string_view data) {
+    if (int e = file_fault(FileStep::write, path)) return tl::unexpected(errno_text(e));
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (fd < 0) return tl::unexpected(errno_text(errno));
     std::size_t at = 0;
@@ -284,19 +297,26 @@ tl::expected<void, std::string> write_file_atomic(const fs::path& path, std::str
         fs::remove(temporary, ignored);
         return tl::unexpected(written.error().message);
     }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    if (ec) {
+    if (auto renamed = rename_file(temporary, path); !renamed) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
-        return tl::unexpected(ec.message());
+        return renamed;
     }
     return {};
 }
 
 bool remove_file(const fs::path& path) {
+    if (file_fault(FileStep::remove, path) != 0) return false;
     std::error_code ec;
     return fs::remove(path, ec) && !ec;
+}
+
+tl::expected<void, std::string> rename_file(const fs::path& from, const fs::path& to) {
+    if (int e = file_fault(FileStep::rename, to)) return tl::unexpected(errno_text(e));
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) return tl::unexpected(ec.message());
+    return {};
 }
 
 }  // namespace quelto

@@ -147,21 +147,27 @@ void patch_startup(Shell& shell) {
     fs::create_directories(*root / "objects", ec);
 
     shell.patch_trial.reset();  // a start begins with no trial of its own
+    std::optional<UiManifest> active = load_active(shell, *root);
     if (auto pending = read_pending(*root)) {
         auto trial = FileLock::try_acquire(*root / kTrialLockName);
         if (!trial) {
             // Another instance is running this patch's first start right now: that start has not failed.
+        } else if (!active || active->frontendHash != pending->hash) {
+            // The marker names a patch that is not the one loaded: its activation stopped before the manifest
+            // was written (or is being written by another instance right now). This start is no trial of that
+            // patch and must neither count against it nor withdraw the patch that does run; the marker is left
+            // for the activation that finishes.
         } else if (pending->attempts != 0) {
             // Activated, started once and never confirmed: the patch did not survive its first start.
             block_hash(*root, pending->hash);
             clear_active(*root);
+            active.reset();
         } else {
             (void)write_file_atomic(*root / "pending", pending->hash + ":1");
             shell.patch_trial = std::move(trial);
         }
     }
 
-    std::optional<UiManifest> active = load_active(shell, *root);
     auto guard = shell.ui_patch.active.write();
     if (guard) *guard = std::move(active);
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <random>
 
+#include "quelto/file_io.h"
 #include "quelto/json.h"
 #include "quelto/url.h"
 
@@ -26,6 +27,15 @@ std::optional<std::string> optional_string(const Json& object, const char* key) 
 }
 
 std::string errno_text() { return std::strerror(errno); }
+
+// The fault tests' seam (file_io.h): a step the hook fails sets errno as the system call would have.
+bool faulted(FileStep step, const std::filesystem::path& path) {
+    if (int e = file_fault(step, path)) {
+        errno = e;
+        return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -133,7 +143,7 @@ tl::expected<void, std::string> install_executable(std::string_view bytes, const
     std::random_device random;
     auto temp = target;
     temp += ".update-" + std::to_string(random()) + "-" + std::to_string(::getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755);
+    int fd = faulted(FileStep::create, temp) ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755);
     if (fd < 0) return fail("cannot write the update next to " + target.string() + ": " + errno_text());
 
     auto discard = [&](std::string message) {
@@ -144,7 +154,7 @@ tl::expected<void, std::string> install_executable(std::string_view bytes, const
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
-        ssize_t n = ::write(fd, data, left);
+        ssize_t n = faulted(FileStep::write, temp) ? -1 : ::write(fd, data, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             return discard("cannot write the update: " + errno_text());
@@ -156,12 +166,12 @@ tl::expected<void, std::string> install_executable(std::string_view bytes, const
     struct stat old_stat {};
     mode_t mode = (::stat(target.c_str(), &old_stat) == 0) ? (old_stat.st_mode & 07777) : 0755;
     if (::fchmod(fd, mode | S_IXUSR) != 0) return discard("cannot make the update executable: " + errno_text());
-    if (::fsync(fd) != 0) return discard("cannot flush the update to disk: " + errno_text());
+    if (faulted(FileStep::sync, temp) || ::fsync(fd) != 0) return discard("cannot flush the update to disk: " + errno_text());
     if (::close(fd) != 0) {
         ::unlink(temp.c_str());
         return fail("cannot write the update: " + errno_text());
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
+    if (faulted(FileStep::rename, target) || ::rename(temp.c_str(), target.c_str()) != 0) {
         std::string message = "cannot replace " + target.string() + ": " + errno_text();
         ::unlink(temp.c_str());
         return fail(std::move(message));

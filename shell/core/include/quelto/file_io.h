@@ -81,4 +81,15 @@ tl::expected<void, std::string> append_file(const std::filesystem::path& path, s
 // Deletes a file; false when it did not exist or could not be deleted.
 bool remove_file(const std::filesystem::path& path);
 
+// Renames `from` over `to` in one step; the error is the system's reason.
+tl::expected<void, std::string> rename_file(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The fault tests' seam: when a hook is set, each step that changes a file of the patch store or the installed
+// program asks it first, and a non-zero answer is the errno that step fails with (a hook may also end the
+// process there, as a crash would). The program never sets one.
+enum class FileStep { create, write, sync, rename, remove };
+using FileFaultHook = int (*)(FileStep step, const std::filesystem::path& path);
+void set_file_fault_hook(FileFaultHook hook);
+int file_fault(FileStep step, const std::filesystem::path& path);
+
 }  // namespace quelto
