@@ -102,7 +102,7 @@ describe('service tracking and delivery zone journeys', () => {
     await create.getByLabel('Müşteri ara (ad, tel, e-posta)').fill('kimse@example.com');
     await create.getByLabel('Manuel hizmet/ürün adı').fill('Makas bileme');
     await create.getByRole('button', { name: 'Talep Oluştur' }).click();
-    await create.getByText('Kayıtlı müşteri bulunamadı').waitFor();
+    await create.getByText('Bu bilgilerle kayıtlı müşteriniz yok; kişiyi misafir olarak ekleyin').waitFor();
 
     // A guest's job composed from the catalog: a repair twice and a part.
     await create.getByRole('button', { name: 'Misafir', exact: true }).click();

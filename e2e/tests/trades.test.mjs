@@ -188,8 +188,12 @@ describe('trade journeys', () => {
   describe('taxi station', () => {
     it('gives a waiting ride to a driver and one of his vehicles; the request leaves the list', async () => {
       const station = businesses.find((b) => b.name === 'Yıldız Taksi Durağı').id;
-      // A customer asks for a taxi through the marketplace's app.
-      const customer = (await callApi(stack.market.url, 'POST', '/api/auth/login', { body: { email: DEMO.customer, password: 'demo1234' } })).data.token;
+      // A customer asks for a taxi through the marketplace's app (a new account: the demo customer already waits
+      // for one, and one account asks for one ride at a time).
+      const email = `yolcu-${Date.now()}@example.com`;
+      const joined = await callApi(stack.market.url, 'POST', '/api/auth/register', { body: { name: 'Yeni Yolcu', email, phone: '05321234567', password: 'sekizkarakter' } });
+      assert.equal(joined.status, 201, JSON.stringify(joined.data));
+      const customer = (await callApi(stack.market.url, 'POST', '/api/auth/login', { body: { email, password: 'sekizkarakter' } })).data.token;
       const asked = await callApi(stack.market.url, 'POST', '/api/rides/requests', {
         token: customer,
         body: { stationId: station, pickup: { city: 'İstanbul', district: 'Moda' }, dropoff: { address: 'Kadıköy İskele' }, fareSnapshot: { distanceKm: 2.5, durationMinutes: 8, estimatedFareMin: 95, estimatedFareMax: 120 } },

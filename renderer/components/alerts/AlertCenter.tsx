@@ -56,6 +56,16 @@ function openPage(page: string) {
   if (useUnsavedChangesStore.getState().tryAction({ type: 'navigate', target: page, run })) run();
 }
 
+// Shown notifications are held until clicked or closed: one nobody references may be collected with its click
+// handler while it still sits on the desktop.
+const live = new Map<string, Notification>();
+function hold(tag: string, notification: Notification) {
+  live.set(tag, notification);
+  notification.addEventListener?.('close', () => {
+    if (live.get(tag) === notification) live.delete(tag);
+  });
+}
+
 function showNotification(alert: Alert, onClick: () => void) {
   try {
     if (typeof Notification === 'undefined' || Notification.permission !== 'granted') return;
@@ -63,7 +73,9 @@ function showNotification(alert: Alert, onClick: () => void) {
     const { title, body } = alertText(alert, dictionaryFor(language).alerts, language);
     // The record's key as the tag: a second notification of the same record replaces the first.
     const notification = new Notification(title, { body, icon: '/logo.png', tag: alert.key });
+    hold(alert.key, notification);
     notification.onclick = () => {
+      live.delete(alert.key);
       try {
         window.focus();
       } catch {
@@ -92,8 +104,11 @@ function showSummary(businessId: string, day: string, figures: DayFigures, onCli
       revenue: formatMoney(figures.revenue, language),
       appointments: figures.appointments,
     });
-    const notification = new Notification(t.summaryTitle, { body, icon: '/logo.png', tag: `daily-summary:${businessId}:${day}` });
+    const tag = `daily-summary:${businessId}:${day}`;
+    const notification = new Notification(t.summaryTitle, { body, icon: '/logo.png', tag });
+    hold(tag, notification);
     notification.onclick = () => {
+      live.delete(tag);
       onClick();
       try {
         notification.close();
