@@ -310,6 +310,14 @@ export const listTies = (db: Db, businessId: string) =>
 export const hasTie = (db: Db, branchId: string, kind: Kind, itemId: string) =>
   !!prep(db, 'SELECT 1 FROM branch_catalog_ties WHERE branch_id = ? AND kind = ? AND item_id = ?').get(branchId, kind, itemId);
 
+/** Whether a catalog item is sold at a branch (or, with no branch, at a single site): its own items, or shared ones tied there. */
+export const offeredAt = (db: Db, branchId: string | null, kind: Kind, item: { id: string; catalog: string; branchId: string | null }) =>
+  branchId
+    ? item.catalog === 'shared'
+      ? hasTie(db, branchId, kind, item.id)
+      : item.branchId === branchId
+    : item.catalog === 'shared' || !item.branchId;
+
 export const insertTie = (db: Db, t: { businessId: string; branchId: string; kind: Kind; itemId: string; position: number }) =>
   prep(db, 'INSERT OR IGNORE INTO branch_catalog_ties (business_id, branch_id, kind, item_id, position) VALUES (?, ?, ?, ?, ?)').run(
     t.businessId,

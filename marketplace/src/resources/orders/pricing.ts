@@ -1,6 +1,6 @@
 import type { Db } from '../../core/db.js';
 import { badRequest, conflict } from '../../core/errors.js';
-import { allProducts, hasTie, type StoredProduct } from '../catalog/queries.js';
+import { allProducts, offeredAt, type StoredProduct } from '../catalog/queries.js';
 import type { OrderItem } from './queries.js';
 
 export const PRICE_MSG = {
@@ -27,20 +27,11 @@ export interface PlacedLine {
 
 type Product = StoredProduct & { catalog: string };
 
-/** Whether a product is on the menu where the order is made (as the shop lists it: own items, or shared ones tied there). */
-const offeredAt = (db: Db, branchId: string | null, p: Product) =>
-  branchId
-    ? p.catalog === 'shared'
-      ? hasTie(db, branchId, 'product', p.id)
-      : p.branchId === branchId
-    : p.catalog === 'shared' || !p.branchId;
-
 /**
  * The line's product at the branch: by id, or by its exact name for clients that know only names.
  * A branch's own item wins over a shared one of the same name (a branch may keep its own price).
  */
-function productFor(db: Db, menu: Product[], branchId: string | null, line: PlacedLine): Product {
-  const offered = menu.filter((p) => offeredAt(db, branchId, p));
+function productFor(offered: Product[], line: PlacedLine): Product {
   const wanted = line.productId
     ? offered.find((p) => p.id === line.productId)
     : (() => {
@@ -63,11 +54,12 @@ export function priceLines(
   branchId: string | null,
   lines: PlacedLine[],
 ): { items: OrderItem[]; stock: Map<string, number> } {
-  const menu = allProducts(db, businessId) as Product[];
+  // The branch's menu is read once per basket, not once per line.
+  const offered = (allProducts(db, businessId) as Product[]).filter((p) => offeredAt(db, branchId, 'product', p));
   const stock = new Map<string, number>();
   let stale = false;
   const items = lines.map((line) => {
-    const p = productFor(db, menu, branchId, line);
+    const p = productFor(offered, line);
     if (!p.isActive || !p.isAvailable) throw conflict(PRICE_MSG.notOnSale(p.name));
     let unitKurus = kurus(p.price);
     let variantName: string | undefined;

@@ -4,7 +4,7 @@ import type { Db } from '../../core/db.js';
 import { badRequest } from '../../core/errors.js';
 import { newId } from '../../core/ids.js';
 import { listBranches, type BusinessAccess } from '../businesses/queries.js';
-import { findProduct, findService, hasTie } from '../catalog/queries.js';
+import { findProduct, findService, offeredAt } from '../catalog/queries.js';
 import { recordUse, redeem, type Redemption } from '../campaigns/handlers.js';
 import type { BasketLine } from '../campaigns/rules.js';
 import * as orders from '../orders/queries.js';
@@ -31,9 +31,7 @@ function sellable(db: Db, businessId: string, branchId: string | null, productId
         return service ? { ...service, kind: 'service' as const } : undefined;
       })();
   if (!item) return undefined;
-  const shared = item.catalog === 'shared';
-  const ok = branchId ? (shared ? hasTie(db, branchId, item.kind, item.id) : item.branchId === branchId) : shared || !item.branchId;
-  return ok ? item : undefined;
+  return offeredAt(db, branchId, item.kind, item) ? item : undefined;
 }
 
 /** A counter sale: priced from the catalog, discounted by one coupon, written as a paid, handed-over order. */
