@@ -357,6 +357,23 @@ describe('catalog', () => {
     );
   });
 
+  test('a category list made from an older version is refused, so two quick removals cannot restore the first', async () => {
+    const put = (body: object) => s.api('PUT', `/api/vendor/businesses?businessId=${s.ids.hotel}`, { token, body });
+    const set = await put({ customCategories: ['Spa', 'Minibar', 'Kahvaltı'] });
+    const read = await record(s.ids.hotel);
+    assert.equal(read.customCategoriesVersion, set.body.customCategoriesVersion);
+    const first = await put({ customCategories: ['Minibar', 'Kahvaltı'], customCategoriesVersion: read.customCategoriesVersion });
+    assert.equal(first.status, 200);
+    // The second removal was made from the list before the first: it would bring 'Spa' back.
+    const second = await put({ customCategories: ['Spa', 'Kahvaltı'], customCategoriesVersion: read.customCategoriesVersion });
+    assert.equal(second.status, 409);
+    assert.match(second.body.error, /Kategoriler siz düzenlerken değişti/);
+    assert.deepEqual((await record(s.ids.hotel)).customCategories, ['Minibar', 'Kahvaltı']);
+    const retried = await put({ customCategories: ['Kahvaltı'], customCategoriesVersion: first.body.customCategoriesVersion });
+    assert.equal(retried.status, 200);
+    assert.deepEqual((await record(s.ids.hotel)).customCategories, ['Kahvaltı']);
+  });
+
   test('barcode look-up, the product database stand-in and the drawn pictures answer without sign-in', async () => {
     const hit = await s.api('GET', `/api/public/barcode/${demoBarcode(0)}`);
     assert.deepEqual(hit.body, {

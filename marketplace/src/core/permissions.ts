@@ -154,7 +154,7 @@ export const VENDOR_WRITES: Record<string, FamilyRule> = {
   'POST /businesses/shared-catalog/add-from-branch': 'sharedCatalog',
   'POST /businesses/shared-catalog/add-service-from-branch': 'sharedCatalog',
   // The category names travel alone in the business's PUT; anything else there is the business's profile.
-  'PUT /businesses': (body) => (onlyKeys(body, ['customCategories']) ? 'sharedCatalog' : 'business'),
+  'PUT /businesses': (body) => (onlyKeys(body, ['customCategories', 'customCategoriesVersion']) ? 'sharedCatalog' : 'business'),
 
   // A branch's tables alone are the QR menu's daily work; switching a branch on or off, or adding one, is the
   // business's; the rest is the branch's profile.

@@ -5,6 +5,7 @@ import { RefusalNotice, useRefusal } from '@/components/ui/Refusal';
 import { useTranslation } from '@/i18n';
 import { cn } from '@/lib/cn';
 import { useAppStore } from '@/store/appStore';
+import { apiErrorStatus } from '@/lib/api';
 import * as api from './api';
 import { AddManagerDialog, BranchFormDialog, DeleteBranchDialog } from './BranchDialogs';
 import { byBranch, categoryUnion, EMPTY_FORM, formOf, keyOf, type BranchForm, type BranchRecord, type CatalogItem, type Manager, type PackageRecord, type SharedAnswer } from './model';
@@ -68,6 +69,8 @@ export function BranchesPage() {
 
   // Only the answers for the business still selected count.
   const seq = useRef(0);
+  // The category list's version as last read or written; a whole-list write names it.
+  const categoriesVersion = useRef<string | undefined>(undefined);
   const load = useCallback(async () => {
     const mine = ++seq.current;
     setSharedState('idle');
@@ -85,6 +88,7 @@ export function BranchesPage() {
     const next = list ?? [];
     setBranches(next);
     setCategories(categoryUnion(business));
+    categoriesVersion.current = typeof business?.customCategoriesVersion === 'string' ? business.customCategoriesVersion : undefined;
     setShared({ ...NO_SHARED, ...(business ? sharedPartsOf(business) : {}) });
     const first = next[0] ? keyOf(next[0]) : '';
     setProductBranch(first);
@@ -164,7 +168,13 @@ export function BranchesPage() {
   const saveCategories = async (next: string[]) => {
     if (!businessId) return false;
     return refusal.run(async () => {
-      await api.saveCategories(businessId, next);
+      try {
+        categoriesVersion.current = await api.saveCategories(businessId, next, categoriesVersion.current);
+      } catch (error) {
+        // Changed meanwhile elsewhere: the refusal is shown and the current list read, so the vendor retries on it.
+        if (apiErrorStatus(error) === 409) void load();
+        throw error;
+      }
       setCategories(next);
     });
   };

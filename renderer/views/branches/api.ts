@@ -39,8 +39,13 @@ export async function fetchPackages(businessId: string): Promise<PackageRecord[]
   return Array.isArray(data?.packages) ? data.packages : [];
 }
 
-export async function saveCategories(businessId: string, customCategories: string[]): Promise<void> {
-  await api.put(`/api/vendor/businesses${withBusiness(businessId)}`, { customCategories });
+/** Writes the category list whole, naming the version it was read at; answers the new version. */
+export async function saveCategories(businessId: string, customCategories: string[], version: string | undefined): Promise<string | undefined> {
+  const { data } = await api.put(`/api/vendor/businesses${withBusiness(businessId)}`, {
+    customCategories,
+    ...(version ? { customCategoriesVersion: version } : {}),
+  });
+  return typeof data?.customCategoriesVersion === 'string' ? data.customCategoriesVersion : undefined;
 }
 
 export async function makeShared(businessId: string, kind: 'product' | 'service', branchId: string, itemId: string): Promise<SharedAnswer> {

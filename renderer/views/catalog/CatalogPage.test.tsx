@@ -30,6 +30,7 @@ const record = (): CatalogRecord => ({
   branchOrtakServiceIds: [{ branchId: 'b1', serviceIds: [] }],
   branchOrtakProductIds: [{ branchId: 'b1', productIds: ['ortak_1'] }],
   customCategories: ['Kebaplar'],
+  customCategoriesVersion: 'c0',
 });
 
 let server: TestServer;
@@ -39,6 +40,7 @@ let failNextProductSave = false;
 // Writes the server refuses, by "METHOD /path": [status, body].
 let refuse: Record<string, [number, unknown]> = {};
 let sharedVersion = '';
+let categoryWrites = 0;
 let uploads: { headers: Record<string, unknown>; body: string }[] = [];
 
 beforeAll(async () => {
@@ -77,7 +79,8 @@ beforeAll(async () => {
     if (req.method === 'PATCH' && path === '/api/vendor/products/p1/modifiers') return sendJson(res, 200, { success: true });
     if (req.method === 'PUT' && path === '/api/vendor/businesses/shared-catalog') return sendJson(res, 200, body);
     if (req.method === 'POST' && path.endsWith('/customize-for-branch')) return sendJson(res, 200, { success: true });
-    if (req.method === 'PUT' && path === '/api/vendor/businesses') return sendJson(res, 200, { success: true });
+    if (req.method === 'PUT' && path === '/api/vendor/businesses')
+      return sendJson(res, 200, { success: true, customCategoriesVersion: `c${++categoryWrites}` });
     sendJson(res, 404, { error: 'Bulunamadı' });
   });
 });
@@ -89,6 +92,7 @@ beforeEach(() => {
   uploads = [];
   refuse = {};
   sharedVersion = '';
+  categoryWrites = 0;
   window.__QUELTO_ENV__ = { NEXT_PUBLIC_OPEN_FOOD_FACTS_URL: server.url };
   useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'biz-1', selectedBranchId: 'gone', pendingUrunlerTab: null });
 });
@@ -232,7 +236,7 @@ describe('catalog page', () => {
     fireEvent.keyDown(input, { key: 'Enter' });
     fireEvent.change(input, { target: { value: ' Genel ' } });
     fireEvent.keyDown(input, { key: 'Enter' });
-    await eventually(() => expect(sent('PUT', '/api/vendor/businesses')).toEqual([{ customCategories: ['Kebaplar', 'Genel'] }]));
+    await eventually(() => expect(sent('PUT', '/api/vendor/businesses')).toEqual([{ customCategories: ['Kebaplar', 'Genel'], customCategoriesVersion: 'c0' }]));
     await eventually(() => expect(within(screen.getByTestId('own-categories')).getByText('Genel')).toBeTruthy());
   });
 
@@ -453,7 +457,31 @@ describe('catalog page', () => {
       expect((screen.getByLabelText('Tatlılar kaldır') as HTMLButtonElement).disabled).toBe(true);
       await eventually(() => expect((screen.getByLabelText('Tatlılar kaldır') as HTMLButtonElement).disabled).toBe(false), 10_000);
       fireEvent.click(screen.getByLabelText('Tatlılar kaldır'));
-      await eventually(() => expect(sent('PUT', '/api/vendor/businesses')).toEqual([{ customCategories: ['Tatlılar'] }, { customCategories: [] }]), 10_000);
+      // Each write names the version the one before it answered.
+      await eventually(
+        () =>
+          expect(sent('PUT', '/api/vendor/businesses')).toEqual([
+            { customCategories: ['Tatlılar'], customCategoriesVersion: 'c0' },
+            { customCategories: [], customCategoriesVersion: 'c1' },
+          ]),
+        10_000,
+      );
+    });
+
+    it('a category list changed elsewhere is refused with the server\'s text and read again', async () => {
+      rec.customCategories = ['Kebaplar', 'Tatlılar'];
+      await open('categories');
+      const reads = server.calls('/api/vendor/businesses').filter((c) => c.method === 'GET').length;
+      refuse['PUT /api/vendor/businesses'] = [409, { error: 'Kategoriler siz düzenlerken değişti; güncel listeyle yeniden deneyin.' }];
+      rec.customCategories = ['Tatlılar'];
+      fireEvent.click(screen.getByLabelText('Kebaplar kaldır'));
+      await eventually(() =>
+        expect(within(screen.getByTestId('categories-tab')).getByRole('alert').textContent).toBe(
+          'Kategoriler siz düzenlerken değişti; güncel listeyle yeniden deneyin.',
+        ),
+      );
+      await eventually(() => expect(server.calls('/api/vendor/businesses').filter((c) => c.method === 'GET').length).toBe(reads + 1), 10_000);
+      await eventually(() => expect(screen.queryByLabelText('Kebaplar kaldır')).toBeNull(), 10_000);
     });
 
     it('quick add from the pool shows the refusal beside the panel', async () => {

@@ -143,6 +143,7 @@ export function CatalogPage() {
   const loadSeq = useRef(0);
   // The shared catalog's version as last read or written; whole-list writes name it.
   const sharedVersion = useRef<string | undefined>(undefined);
+  const categoriesVersion = useRef<string | undefined>(undefined);
   // Refusals of the list's own controls (delete, status, move to shared) and of the categories tab.
   const refusal = useRefusal();
   const categoryRefusal = useRefusal();
@@ -179,6 +180,7 @@ export function CatalogPage() {
       setServices(lists.services);
       setProducts(lists.products);
       setCategories(categoriesOf(record));
+      categoriesVersion.current = record.customCategoriesVersion;
       setCargo(record.features?.cargo === true);
       sharedVersion.current = shared?.version;
       setSharedServices(shared?.defaultServices ?? record.defaultServices ?? []);
@@ -384,7 +386,13 @@ export function CatalogPage() {
     if (!businessId) return;
     setCategorySaving(true);
     await categoryRefusal.run(async () => {
-      await api.saveCategories(businessId, next);
+      try {
+        categoriesVersion.current = await api.saveCategories(businessId, next, categoriesVersion.current);
+      } catch (error) {
+        // Changed meanwhile elsewhere: the refusal is shown and the current list read, so the vendor retries on it.
+        if (apiErrorStatus(error) === 409) void load();
+        throw error;
+      }
       setCategories(next);
       if (clearInput) setCategoryInput('');
     });

@@ -49,8 +49,10 @@ export async function saveModifiers(kind: Kind, place: Place, id: string, option
   });
 }
 
-export async function saveCategories(businessId: string, customCategories: string[]): Promise<void> {
-  await api.put(`/api/vendor/businesses?${q(businessId)}`, { customCategories });
+/** Writes the category list whole, naming the version it was read at; answers the new version. */
+export async function saveCategories(businessId: string, customCategories: string[], version: string | undefined): Promise<string | undefined> {
+  const { data } = await api.put(`/api/vendor/businesses?${q(businessId)}`, { customCategories, ...(version ? { customCategoriesVersion: version } : {}) });
+  return typeof data?.customCategoriesVersion === 'string' ? data.customCategoriesVersion : undefined;
 }
 
 /**

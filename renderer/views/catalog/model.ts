@@ -112,6 +112,7 @@ export interface CatalogRecord {
   defaultServices?: CatalogService[];
   defaultProducts?: CatalogProduct[];
   customCategories?: string[];
+  customCategoriesVersion?: string;
   customProductCategories?: string[];
   customServiceCategories?: string[];
   features?: Record<string, unknown>;

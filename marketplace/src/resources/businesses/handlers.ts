@@ -5,6 +5,7 @@ import { parseJson } from '../../core/db.js';
 import { badRequest, conflict, forbidden, notFound } from '../../core/errors.js';
 import type { UserRow } from '../auth/queries.js';
 import { catalogFields, replaceCustomCategories } from '../catalog/handlers.js';
+import { categoriesVersion } from '../catalog/queries.js';
 import { replaceBusinessCategories } from '../categories/queries.js';
 import { checkCategories } from '../categories/rules.js';
 import {
@@ -66,7 +67,7 @@ function profileChanges(body: z.infer<typeof s.branchUpdate> | z.infer<typeof s.
 
 export function updateBusiness(ctx: AppContext, user: UserRow, access: BusinessAccess, body: z.infer<typeof s.businessUpdate>) {
   // The category names alone are the catalog's; anything else is the business's profile.
-  const categoriesOnly = Object.entries(body).every(([k, v]) => k === 'customCategories' || v === undefined);
+  const categoriesOnly = Object.entries(body).every(([k, v]) => k === 'customCategories' || k === 'customCategoriesVersion' || v === undefined);
   requireCan(access, categoriesOnly ? 'sharedCatalog' : 'business');
   if (Object.values(body).every((v) => v === undefined)) throw badRequest('Eksik veya geçersiz alan: gövde');
   const id = access.business.id;
@@ -79,7 +80,7 @@ export function updateBusiness(ctx: AppContext, user: UserRow, access: BusinessA
         : null;
   let customCategories: string[] | undefined;
   ctx.db.transaction(() => {
-    if (body.customCategories !== undefined) customCategories = replaceCustomCategories(ctx.db, access, body.customCategories);
+    if (body.customCategories !== undefined) customCategories = replaceCustomCategories(ctx.db, access, body.customCategories, body.customCategoriesVersion);
     q.updateBusinessProfile(ctx.db, id, {
       ...profileChanges(body),
       slug: body.slug,
@@ -93,7 +94,9 @@ export function updateBusiness(ctx: AppContext, user: UserRow, access: BusinessA
       replaceDeliveryZones(ctx.db, id, body.deliveryNeighborhoods, body.deliveryZoneSettings ?? []);
   })();
   const business = toBusiness(ctx.db, resolveAccess(ctx.db, user, id)!);
-  return customCategories ? { business, success: true, customCategories } : { business };
+  return customCategories
+    ? { business, success: true, customCategories, customCategoriesVersion: categoriesVersion(customCategories) }
+    : { business };
 }
 
 /** The branch must be one of the business's, and one the caller may run. */

@@ -64,6 +64,8 @@ export const businessUpdate = z
     primaryCategoryId: z.string().max(64),
     gallery: z.array(picture.refine((u) => u !== '', 'gallery')).max(60),
     customCategories: z.array(text(100, 1)).max(200),
+    /** The version the category list was read at; a list made from an older one is refused. */
+    customCategoriesVersion: z.string().trim().max(64),
     ...deliveryZoneFields,
   })
   .partial()

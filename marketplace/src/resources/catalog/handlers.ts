@@ -100,6 +100,7 @@ export function catalogFields(db: Db, a: BusinessAccess) {
     defaultServices: services.filter((x) => x.catalog === 'shared').map(serviceOut),
     defaultProducts: products.filter((x) => x.catalog === 'shared').map(productOut),
     customCategories,
+    customCategoriesVersion: q.categoriesVersion(customCategories),
     customProductCategories: [] as string[],
     customServiceCategories: [] as string[],
   };
@@ -366,9 +367,15 @@ export function addFromBranch(ctx: AppContext, a: BusinessAccess, kind: q.Kind, 
     : { defaultProducts: f.defaultProducts, branchProducts: f.branchProducts, branchOrtakProductIds: f.branchOrtakProductIds };
 }
 
-/** The catalog's own categories, replaced whole (part of the business update); call inside its transaction. */
-export function replaceCustomCategories(db: Db, a: BusinessAccess, customCategories: string[]): string[] {
+export const STALE_CATEGORIES = 'Kategoriler siz düzenlerken değişti; güncel listeyle yeniden deneyin.';
+
+/**
+ * The catalog's own categories, replaced whole (part of the business update); call inside its transaction. A list
+ * made from an older version would bring back what another write removed, so it is refused.
+ */
+export function replaceCustomCategories(db: Db, a: BusinessAccess, customCategories: string[], version?: string): string[] {
   requireFullAccess(a);
+  if (version !== undefined && version !== q.categoriesVersion(q.listCategories(db, a.business.id))) throw conflict(STALE_CATEGORIES);
   const names = [...new Set(customCategories.map((n) => n.trim()))];
   q.replaceCategories(db, a.business.id, names);
   return names;

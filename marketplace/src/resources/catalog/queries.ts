@@ -344,6 +344,9 @@ export const listCategories = (db: Db, businessId: string) =>
     (r) => r.name,
   );
 
+/** The category list's version: a digest of the names in order, so a whole-list write made from an older one is seen. */
+export const categoriesVersion = (names: string[]) => createHash('sha256').update(JSON.stringify(names)).digest('hex').slice(0, 20);
+
 export function replaceCategories(db: Db, businessId: string, names: string[]) {
   prep(db, 'DELETE FROM catalog_categories WHERE business_id = ?').run(businessId);
   names.forEach((name, i) =>
