@@ -43,14 +43,16 @@ function expected(s: TestServer, biz: string, from: string, to: string, branch: 
   const jobs = (s.db.prepare('SELECT * FROM service_orders WHERE business_id = ?').all(biz) as any[]).filter(
     (j) => inBranch(j) && local(j.created_at).slice(0, 10) >= from && local(j.created_at).slice(0, 10) <= to,
   );
-  const live = <T extends { status: string }>(l: T[]) => l.filter((x) => x.status !== 'cancelled');
+  // Called off (cancelled, or an appointment missed) earns nothing; everything else earns, whatever its stage.
+  const calledOff = (x: { status: string }) => x.status === 'cancelled' || x.status === 'no_show';
+  const live = <T extends { status: string }>(l: T[]) => l.filter((x) => !calledOff(x));
   const sum = (l: number[]) => l.reduce((a, b) => a + b, 0);
   const orderK = sum(live(orders).map((o) => o.total_kurus));
-  const apptK = sum(appts.filter((a) => a.status === 'completed').map((a) => kurus(a.service_price)));
-  const jobK = sum(jobs.filter((j) => j.status === 'completed').map((j) => kurus(j.service_price)));
+  const apptK = sum(live(appts).map((a) => kurus(a.service_price)));
+  const jobK = sum(live(jobs).map((j) => kurus(j.service_price)));
   const totalK = orderK + apptK + jobK;
   const commissionK = Math.round((totalK * rate) / 100);
-  const cancelled = [...orders, ...appts, ...jobs].filter((x) => x.status === 'cancelled');
+  const cancelled = [...orders, ...appts, ...jobs].filter(calledOff);
 
   const hours = Array(24).fill(0);
   const weekdays: Record<string, number> = Object.fromEntries(TR_DAYS.map((d) => [d, 0]));
@@ -90,7 +92,8 @@ function expected(s: TestServer, biz: string, from: string, to: string, branch: 
   for (const a of appts.filter((a) => a.staff_id)) {
     const x = (staff[a.staff_id] ??= { appointmentCount: 0, revenue: 0, completionRate: 0, done: 0 } as any);
     x.appointmentCount++;
-    if (a.status === 'completed') ((x as any).done++, (x.revenue += kurus(a.service_price)));
+    if (a.status === 'completed') (x as any).done++;
+    if (!calledOff(a)) x.revenue += kurus(a.service_price);
   }
   for (const x of Object.values(staff) as any[]) {
     x.completionRate = Math.round((x.done / x.appointmentCount) * 100);

@@ -351,6 +351,7 @@ const az: Dictionary = {
     applyRange: "Tətbiq et",
     statTotalRevenue: "Ümumi Gəlir",
     statTotalRevenueSub: "Bütün kanallar",
+    revenueRule: "Gəlir bir qaydaya görə sayılır: ləğv edilməmiş hər sifariş, görüş və xidmət işi (görüşlər günlərinə görə); ləğv edilənlər və gəlinməyən görüşlər itirilmiş gəlirdir.",
     statNetEarning: "Xalis Qazanc",
     statOrders: "Sifariş",
     statAppointments: "Görüş & Servis",

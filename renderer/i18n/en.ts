@@ -351,6 +351,7 @@ const en: Dictionary = {
     applyRange: "Apply",
     statTotalRevenue: "Total Revenue",
     statTotalRevenueSub: "All channels",
+    revenueRule: "Revenue follows one rule: every order, appointment and service job that was not called off (appointments by their day); cancelled ones and missed appointments count as lost revenue.",
     statNetEarning: "Net Earning",
     statOrders: "Orders",
     statAppointments: "Appointments & Services",

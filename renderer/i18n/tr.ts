@@ -350,6 +350,7 @@ const tr = {
     applyRange: "Uygula",
     statTotalRevenue: "Toplam Gelir",
     statTotalRevenueSub: "Tüm kanallar",
+    revenueRule: "Gelir tek kurala göre sayılır: iptal edilmemiş her sipariş, randevu ve servis işi (randevular günlerine göre); iptal edilenler ve gelinmeyen randevular kayıp gelirdir.",
     statNetEarning: "Net Kazanç",
     statOrders: "Sipariş",
     statAppointments: "Randevu & Servis",

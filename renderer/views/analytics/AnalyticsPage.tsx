@@ -249,6 +249,9 @@ function Figures({ a, money }: { a: Analytics; money: (v: number) => string }) {
         <StatCard color="red" icon={<Ban />} title={ta.statCancelled} value={s.cancelledCount} subtitle={money(s.cancelledRevenueLost)} />
         <StatCard color="purple" icon={<Repeat />} title={ta.returningCustomers} value={c.returning} subtitle={ta.returningRate} />
       </div>
+      <p className="text-xs text-muted-foreground" data-testid="analytics-revenue-rule">
+        {ta.revenueRule}
+      </p>
 
       <div className="grid gap-5 lg:grid-cols-3" data-onboarding-id="analytics-charts">
         {series.length > 0 ? (

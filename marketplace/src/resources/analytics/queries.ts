@@ -5,7 +5,9 @@ import { prep } from '../../core/db.js';
  * Every figure is computed here from the orders, appointments and service jobs themselves, for the period asked.
  * Amounts are summed in kuruş (orders keep kuruş; appointment and service prices are lira, rounded per record).
  * Orders and service jobs fall in the period by when they were made (in the business's time); appointments by
- * their day. Cancelled records count only as cancellations; appointments and service jobs earn once completed.
+ * their day. One rule for revenue across the three: a record earns its amount unless it was called off (cancelled,
+ * or an appointment the customer missed); a called-off record counts only as a cancellation, with its amount lost.
+ * So the counts and the revenue beside them are always of the same records.
  */
 export interface Scope {
   biz: string;
@@ -25,6 +27,10 @@ const APPTS = `FROM appointments a WHERE a.business_id = @biz AND (@branch IS NU
   AND a.date >= @startDay AND a.date <= @endDay`;
 const JOBS = `FROM service_orders s WHERE s.business_id = @biz AND (@branch IS NULL OR s.branch_id = @branch)
   AND s.created_at >= @start AND s.created_at < @end`;
+/** Called off: earns nothing, counts as a cancellation. */
+const OFF_ORDER = `o.status = 'cancelled'`;
+const OFF_APPT = `a.status IN ('cancelled', 'no_show')`;
+const OFF_JOB = `s.status = 'cancelled'`;
 const KURUS = (col: string) => `CAST(ROUND(COALESCE(${col}, 0) * 100) AS INTEGER)`;
 
 export interface ChannelTotals {
@@ -42,32 +48,32 @@ const totals = (db: Db, sql: string, s: Scope) => {
 export const orderTotals = (db: Db, s: Scope): ChannelTotals =>
   totals(
     db,
-    `SELECT SUM(o.status <> 'cancelled') AS count, SUM(CASE WHEN o.status <> 'cancelled' THEN o.total_kurus END) AS revenue,
-       SUM(o.status = 'cancelled') AS cancelled, SUM(CASE WHEN o.status = 'cancelled' THEN o.total_kurus END) AS lost ${ORDERS}`,
+    `SELECT SUM(NOT ${OFF_ORDER}) AS count, SUM(CASE WHEN NOT ${OFF_ORDER} THEN o.total_kurus END) AS revenue,
+       SUM(${OFF_ORDER}) AS cancelled, SUM(CASE WHEN ${OFF_ORDER} THEN o.total_kurus END) AS lost ${ORDERS}`,
     s,
   );
 
 export const appointmentTotals = (db: Db, s: Scope): ChannelTotals =>
   totals(
     db,
-    `SELECT SUM(a.status <> 'cancelled') AS count, SUM(CASE WHEN a.status = 'completed' THEN ${KURUS('a.service_price')} END) AS revenue,
-       SUM(a.status = 'cancelled') AS cancelled, SUM(CASE WHEN a.status = 'cancelled' THEN ${KURUS('a.service_price')} END) AS lost ${APPTS}`,
+    `SELECT SUM(NOT ${OFF_APPT}) AS count, SUM(CASE WHEN NOT ${OFF_APPT} THEN ${KURUS('a.service_price')} END) AS revenue,
+       SUM(${OFF_APPT}) AS cancelled, SUM(CASE WHEN ${OFF_APPT} THEN ${KURUS('a.service_price')} END) AS lost ${APPTS}`,
     s,
   );
 
 export const serviceTotals = (db: Db, s: Scope): ChannelTotals =>
   totals(
     db,
-    `SELECT SUM(s.status <> 'cancelled') AS count, SUM(CASE WHEN s.status = 'completed' THEN ${KURUS('s.service_price')} END) AS revenue,
-       SUM(s.status = 'cancelled') AS cancelled, SUM(CASE WHEN s.status = 'cancelled' THEN ${KURUS('s.service_price')} END) AS lost ${JOBS}`,
+    `SELECT SUM(NOT ${OFF_JOB}) AS count, SUM(CASE WHEN NOT ${OFF_JOB} THEN ${KURUS('s.service_price')} END) AS revenue,
+       SUM(${OFF_JOB}) AS cancelled, SUM(CASE WHEN ${OFF_JOB} THEN ${KURUS('s.service_price')} END) AS lost ${JOBS}`,
     s,
   );
 
 /** Earned amounts with the local date-time they count at, from all three sources (a sub-select). */
 const EARNINGS = `
-  SELECT datetime(o.created_at, @off) AS at, o.total_kurus AS kurus ${ORDERS} AND o.status <> 'cancelled'
-  UNION ALL SELECT a.date || ' ' || a.time, ${KURUS('a.service_price')} ${APPTS} AND a.status = 'completed'
-  UNION ALL SELECT datetime(s.created_at, @off), ${KURUS('s.service_price')} ${JOBS} AND s.status = 'completed'`;
+  SELECT datetime(o.created_at, @off) AS at, o.total_kurus AS kurus ${ORDERS} AND NOT ${OFF_ORDER}
+  UNION ALL SELECT a.date || ' ' || a.time, ${KURUS('a.service_price')} ${APPTS} AND NOT ${OFF_APPT}
+  UNION ALL SELECT datetime(s.created_at, @off), ${KURUS('s.service_price')} ${JOBS} AND NOT ${OFF_JOB}`;
 
 /** Revenue per bucket; `fmt` is the strftime format naming a bucket. */
 export const revenueSeries = (db: Db, s: Scope, fmt: string) =>
@@ -78,8 +84,8 @@ export const revenueSeries = (db: Db, s: Scope, fmt: string) =>
 
 /** Standing orders and appointments, as local date-times, for the hour and weekday counts. */
 const VISITS = `
-  SELECT datetime(o.created_at, @off) AS at ${ORDERS} AND o.status <> 'cancelled'
-  UNION ALL SELECT a.date || ' ' || a.time ${APPTS} AND a.status <> 'cancelled'`;
+  SELECT datetime(o.created_at, @off) AS at ${ORDERS} AND NOT ${OFF_ORDER}
+  UNION ALL SELECT a.date || ' ' || a.time ${APPTS} AND NOT ${OFF_APPT}`;
 
 export const hourCounts = (db: Db, s: Scope) =>
   prep(db, `SELECT CAST(strftime('%H', at) AS INTEGER) AS hour, COUNT(*) AS n FROM (${VISITS}) GROUP BY hour`).all(s) as {
@@ -98,7 +104,7 @@ export const paymentMethods = (db: Db, s: Scope) =>
   prep(
     db,
     `SELECT o.payment_method AS method, COUNT(*) AS n, SUM(o.total_kurus) AS kurus ${ORDERS}
-       AND o.status <> 'cancelled' AND o.payment_method IS NOT NULL GROUP BY o.payment_method ORDER BY kurus DESC, method`,
+       AND NOT ${OFF_ORDER} AND o.payment_method IS NOT NULL GROUP BY o.payment_method ORDER BY kurus DESC, method`,
   ).all(s) as { method: string; n: number; kurus: number }[];
 
 const LINES = `FROM order_lines l WHERE l.business_id = @biz AND (@branch IS NULL OR l.branch_id = @branch) AND l.cancelled = 0`;
@@ -146,9 +152,9 @@ export const customerCounts = (db: Db, s: Scope) =>
     db,
     `SELECT COUNT(*) AS total, SUM(c.created_at >= @start) AS fresh
        FROM customers c
-      WHERE c.id IN (SELECT o.customer_id ${ORDERS} AND o.status <> 'cancelled'
-                     UNION SELECT a.customer_id ${APPTS} AND a.status <> 'cancelled'
-                     UNION SELECT s.customer_id ${JOBS} AND s.status <> 'cancelled')`,
+      WHERE c.id IN (SELECT o.customer_id ${ORDERS} AND NOT ${OFF_ORDER}
+                     UNION SELECT a.customer_id ${APPTS} AND NOT ${OFF_APPT}
+                     UNION SELECT s.customer_id ${JOBS} AND NOT ${OFF_JOB})`,
   ).get(s) as { total: number; fresh: number | null };
 
 export const topCustomers = (db: Db, s: Scope, limit: number) =>
@@ -157,7 +163,7 @@ export const topCustomers = (db: Db, s: Scope, limit: number) =>
     `SELECT o.customer_id AS userId, MAX(c.name) AS name, COUNT(*) AS orderCount, SUM(o.total_kurus) AS kurus
        FROM orders o JOIN customers c ON c.id = o.customer_id
       WHERE o.business_id = @biz AND (@branch IS NULL OR o.branch_id = @branch)
-        AND o.created_at >= @start AND o.created_at < @end AND o.status <> 'cancelled'
+        AND o.created_at >= @start AND o.created_at < @end AND NOT ${OFF_ORDER}
       GROUP BY o.customer_id ORDER BY kurus DESC, orderCount DESC, name LIMIT @limit`,
   ).all({ ...s, limit }) as { userId: string; name: string; orderCount: number; kurus: number }[];
 
@@ -165,7 +171,7 @@ export const staffPerformance = (db: Db, s: Scope) =>
   prep(
     db,
     `SELECT a.staff_id AS staffId, MAX(st.name) AS displayName, COUNT(*) AS total, SUM(a.status = 'completed') AS completed,
-            SUM(CASE WHEN a.status = 'completed' THEN ${KURUS('a.service_price')} ELSE 0 END) AS kurus
+            SUM(CASE WHEN NOT ${OFF_APPT} THEN ${KURUS('a.service_price')} ELSE 0 END) AS kurus
        FROM appointments a JOIN staff st ON st.id = a.staff_id
       WHERE a.business_id = @biz AND (@branch IS NULL OR a.branch_id = @branch) AND a.date >= @startDay AND a.date <= @endDay
       GROUP BY a.staff_id ORDER BY kurus DESC, total DESC, displayName`,
