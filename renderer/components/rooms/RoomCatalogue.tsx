@@ -14,10 +14,12 @@ import {
   DEFAULT_SETTINGS,
   HOTEL_FACILITIES,
   ROOM_STATUSES,
+  ROOM_LIMITS,
   ROOM_TYPES,
   coverOf,
   emptyRoom,
   labelOf,
+  roomProblem,
   roomToSave,
   settingsFromServer,
   settingsPayload,
@@ -96,8 +98,9 @@ export function RoomCatalogue({ compact = false }: { compact?: boolean }) {
 
   const saveRoom = async () => {
     if (!dialog) return;
-    if (dialog.form.name.trim() === '') {
-      setFlash({ ok: false, text: 'Oda adı gerekli' });
+    const problem = roomProblem(roomToSave(dialog.form, dialog.editingId));
+    if (problem) {
+      setFlash({ ok: false, text: problem });
       return;
     }
     const saved = roomToSave(dialog.form, dialog.editingId);
@@ -300,10 +303,10 @@ function RoomDialog({
         {flash ? <div className="mb-3"><FlashBox flash={flash} /></div> : null}
         <div className="grid gap-3 sm:grid-cols-2">
           <Field label="Oda adı *" wide>
-            <input className="input" placeholder="Standart çift oda" value={form.name} onChange={(e) => set({ name: e.target.value })} />
+            <input className="input" placeholder="Standart çift oda" maxLength={ROOM_LIMITS.name} value={form.name} onChange={(e) => set({ name: e.target.value })} />
           </Field>
           <Field label="Açıklama" wide>
-            <textarea className="input h-16 py-2" placeholder="Oda hakkında kısa tanıtım metni..." value={form.description} onChange={(e) => set({ description: e.target.value })} />
+            <textarea className="input h-16 py-2" maxLength={ROOM_LIMITS.description} placeholder="Oda hakkında kısa tanıtım metni..." value={form.description} onChange={(e) => set({ description: e.target.value })} />
           </Field>
           <Field label="Tip">
             <select className="input" value={form.type} onChange={(e) => set({ type: e.target.value })}>
@@ -322,16 +325,16 @@ function RoomDialog({
             </select>
           </Field>
           <Field label="Oda alanı (m²)">
-            <input className="input" type="number" min={1} placeholder="—" value={form.areaM2 ?? ''} onChange={(e) => set({ areaM2: optNumber(e.target.value) })} />
+            <input className="input" type="number" min={1} max={ROOM_LIMITS.area} placeholder="—" value={form.areaM2 ?? ''} onChange={(e) => set({ areaM2: optNumber(e.target.value) })} />
           </Field>
           <Field label="Kapasite (kişi)">
-            <input className="input" type="number" min={1} value={form.capacity} onChange={(e) => set({ capacity: e.target.value === '' ? 0 : Number(e.target.value) })} />
+            <input className="input" type="number" min={1} max={ROOM_LIMITS.capacity} step={1} value={form.capacity} onChange={(e) => set({ capacity: e.target.value === '' ? 0 : Number(e.target.value) })} />
           </Field>
           <Field label="Gecelik fiyat (TL)">
-            <input className="input" type="number" min={0} step="0.01" value={form.pricePerUnit} onChange={(e) => set({ pricePerUnit: e.target.value === '' ? 0 : Number(e.target.value) })} />
+            <input className="input" type="number" min={0} max={ROOM_LIMITS.price} step="0.01" value={form.pricePerUnit} onChange={(e) => set({ pricePerUnit: e.target.value === '' ? 0 : Number(e.target.value) })} />
           </Field>
           <Field label="Kat numarası">
-            <input className="input" type="number" placeholder="—" value={form.floorNumber ?? ''} onChange={(e) => set({ floorNumber: optNumber(e.target.value) })} />
+            <input className="input" type="number" min={ROOM_LIMITS.floorMin} max={ROOM_LIMITS.floorMax} step={1} placeholder="—" value={form.floorNumber ?? ''} onChange={(e) => set({ floorNumber: optNumber(e.target.value) })} />
           </Field>
           <Field label="İptal politikası">
             <select className="input" value={form.cancellationPolicy ?? ''} onChange={(e) => set({ cancellationPolicy: e.target.value || undefined })}>

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { canonicalAmenity, normaliseAmenities } from './amenities';
-import { emptyRoom, roomFromServer, roomToSave, settingsFromServer, settingsPayload, withRoom } from './model';
+import { emptyRoom, roomFromServer, roomProblem, roomToSave, settingsFromServer, settingsPayload, withRoom } from './model';
 
 describe('amenity texts', () => {
   it.each([
@@ -35,6 +35,24 @@ describe('rooms and settings', () => {
     [{ pricePerUnit: 1200, capacity: 3 }, { pricePerUnit: 1200, capacity: 3 }],
   ])('saving %j gives %j', (patch, expected) => {
     expect(roomToSave({ ...emptyRoom(), name: ' Oda ', ...patch }, null)).toMatchObject({ ...expected, name: 'Oda', id: '' });
+  });
+
+  // Each case is one the marketplace refuses; the dialog names it before sending.
+  it.each([
+    [{ name: '   ' }, 'Oda adı gerekli'],
+    [{ name: 'x'.repeat(81) }, 'Oda adı en fazla 80 karakter olabilir'],
+    [{ description: 'x'.repeat(2001) }, 'Açıklama en fazla 2000 karakter olabilir'],
+    [{ capacity: 101 }, 'Kapasite 1 ile 100 kişi arasında bir tam sayı olmalı'],
+    [{ capacity: 2.5 }, 'Kapasite 1 ile 100 kişi arasında bir tam sayı olmalı'],
+    [{ pricePerUnit: 1_000_001 }, 'Gecelik fiyat 0 ile 1.000.000 TL arasında olmalı'],
+    [{ pricePerUnit: 49.999 }, 'Gecelik fiyat en fazla iki ondalık basamak alabilir'],
+    [{ areaM2: 0 }, 'Oda alanı 1 ile 10.000 m² arasında olmalı'],
+    [{ floorNumber: 301 }, 'Kat numarası -10 ile 300 arasında bir tam sayı olmalı'],
+    [{ floorNumber: 1.5 }, 'Kat numarası -10 ile 300 arasında bir tam sayı olmalı'],
+    [{ images: ['https://example.com/a.jpg', 'ftp://example.com/b.jpg'] }, 'Fotoğraf 2: adres http(s) ile başlamalı ya da yüklenen bir dosya olmalı'],
+    [{ pricePerUnit: 49.9, areaM2: 25, floorNumber: -1, images: ['/uploads/biz/a.png'] }, null],
+  ])('a room with %j: %j', (patch, problem) => {
+    expect(roomProblem({ ...emptyRoom(), name: 'Oda', ...patch })).toBe(problem);
   });
 
   it('an edited room replaces its namesake by id; a new one is appended', () => {

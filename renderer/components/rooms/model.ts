@@ -109,6 +109,37 @@ export function coverOf(room: Room): string {
   return room.image;
 }
 
+/** The limits the marketplace holds a room to, so the dialog says what is wrong before it sends anything. */
+export const ROOM_LIMITS = { name: 80, description: 2000, capacity: 100, price: 1_000_000, area: 10_000, floorMin: -10, floorMax: 300, photo: 2000 } as const;
+
+const twoDecimals = (n: number) => Math.abs(Math.round(n * 100) - n * 100) < 1e-6;
+const pictureAddress = (u: string) => u === '' || /^\/?uploads\/[^\s:]*$/i.test(u) || /^https?:\/\/[^\s/?#]+[^\s]*$/i.test(u);
+
+/** The first thing in the form the marketplace would refuse, in words a vendor can act on; null when it may be sent. */
+export function roomProblem(form: Room): string | null {
+  const L = ROOM_LIMITS;
+  const name = form.name.trim();
+  if (name === '') return 'Oda adı gerekli';
+  if (name.length > L.name) return `Oda adı en fazla ${L.name} karakter olabilir`;
+  if ((form.description ?? '').length > L.description) return `Açıklama en fazla ${L.description} karakter olabilir`;
+  const capacity = Number(form.capacity);
+  if (!Number.isInteger(capacity) || capacity < 1 || capacity > L.capacity) return `Kapasite 1 ile ${L.capacity} kişi arasında bir tam sayı olmalı`;
+  const price = Number(form.pricePerUnit);
+  if (!Number.isFinite(price) || price < 0 || price > L.price) return `Gecelik fiyat 0 ile ${L.price.toLocaleString('tr-TR')} TL arasında olmalı`;
+  if (!twoDecimals(price)) return 'Gecelik fiyat en fazla iki ondalık basamak alabilir';
+  if (form.areaM2 !== undefined && form.areaM2 !== null) {
+    const area = Number(form.areaM2);
+    if (!Number.isFinite(area) || area < 1 || area > L.area) return `Oda alanı 1 ile ${L.area.toLocaleString('tr-TR')} m² arasında olmalı`;
+  }
+  if (form.floorNumber !== undefined && form.floorNumber !== null) {
+    const floor = Number(form.floorNumber);
+    if (!Number.isInteger(floor) || floor < L.floorMin || floor > L.floorMax) return `Kat numarası ${L.floorMin} ile ${L.floorMax} arasında bir tam sayı olmalı`;
+  }
+  const photo = form.images.findIndex((u) => u.trim().length > L.photo || !pictureAddress(u.trim()));
+  if (photo >= 0) return `Fotoğraf ${photo + 1}: adres http(s) ile başlamalı ya da yüklenen bir dosya olmalı`;
+  return null;
+}
+
 /** What a saved form becomes: trimmed name, capacity at least 1, price at least 0, amenities normalised. */
 export function roomToSave(form: Room, editingId: string | null): Room {
   const capacity = Number(form.capacity);
