@@ -49,6 +49,33 @@ describe('service tracking', () => {
     assert.match(r.body.error, /status/);
   });
 
+  test('the list comes in pages: every job once, counts over all that match, a search in Turkish letters', async () => {
+    const whole = (await s.api('GET', `/api/vendor/service-orders?businessId=${salon}&limit=500`, { token })).body;
+    assert.equal(whole.nextCursor, null);
+    const seen: string[] = [];
+    let cursor = '';
+    for (let pages = 0; pages < 50; pages++) {
+      const r = (await s.api('GET', `/api/vendor/service-orders?businessId=${salon}&limit=3${cursor ? `&cursor=${encodeURIComponent(cursor)}` : ''}`, { token })).body;
+      assert.ok(r.serviceOrders.length <= 3);
+      assert.deepEqual(r.counts, whole.counts, 'the counts are of every job, not of the page');
+      seen.push(...r.serviceOrders.map((j: Job) => j._id));
+      if (!r.nextCursor) break;
+      cursor = r.nextCursor;
+    }
+    assert.deepEqual(seen, whole.serviceOrders.map((j: Job) => j._id));
+    assert.equal(whole.counts.total, seen.length);
+    assert.equal(whole.counts.ready, whole.serviceOrders.filter((j: Job) => j.status === 'ready').length);
+    // Capital dotted I folds as Turkish does; the counts stay those of the whole list.
+    const name: string = whole.serviceOrders[0].customerName;
+    const shouted = name.toLocaleUpperCase('tr');
+    const found = (await s.api('GET', `/api/vendor/service-orders?businessId=${salon}&q=${encodeURIComponent(shouted)}`, { token })).body;
+    assert.ok(found.serviceOrders.length >= 1 && found.serviceOrders.every((j: Job) => j.customerName.toLocaleLowerCase('tr').includes(name.toLocaleLowerCase('tr'))));
+    assert.deepEqual(found.counts, whole.counts);
+    for (const bad of ['limit=0', 'limit=501', 'limit=x', `q=${'a'.repeat(101)}`]) {
+      assert.equal((await s.api('GET', `/api/vendor/service-orders?businessId=${salon}&${bad}`, { token })).status, 400, bad);
+    }
+  });
+
   test('a status change from the dialog keeps the note in the history, the internal note and the date; any status may follow any other', async () => {
     const job = (await list('&status=waiting-parts'))[0];
     const r = await s.api('PATCH', '/api/vendor/service-orders', {

@@ -2,6 +2,7 @@ import type { Dictionary } from './tr';
 
 const az: Dictionary = {
   common: {
+    showMore: "Daha çox göstər",
     saving: "Saxlanılır...",
     cancel: "Ləğv et",
     select: "Seç",

@@ -26,7 +26,7 @@ const tr = leaves(dictionaries.tr as unknown as Tree);
 describe('the three dictionaries', () => {
   it('have 26 sections and 849 leaf keys', () => {
     expect(Object.keys(dictionaries.tr)).toHaveLength(26);
-    expect(tr.size).toBe(850);
+    expect(tr.size).toBe(851);
   });
 
   it.each(['en', 'az'])('%s has exactly the Turkish keys, in the same sections', (code) => {

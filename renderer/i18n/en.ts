@@ -2,6 +2,7 @@ import type { Dictionary } from './tr';
 
 const en: Dictionary = {
   common: {
+    showMore: "Show more",
     saving: "Saving...",
     cancel: "Cancel",
     select: "Select",

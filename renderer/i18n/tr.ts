@@ -1,6 +1,7 @@
 // Turkish: the default language and the reference shape of every dictionary.
 const tr = {
   common: {
+    showMore: "Daha fazla göster",
     saving: "Kaydediliyor...",
     cancel: "İptal",
     select: "Seç",

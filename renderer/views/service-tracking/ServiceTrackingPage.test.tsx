@@ -31,13 +31,25 @@ const fixture = (): ServiceOrder[] => [
 let server: TestServer;
 let jobs: ServiceOrder[];
 let failCreate: string | null = null;
+let pageSize = 0;
 
 beforeAll(async () => {
   server = await startServer(async (req, res) => {
     const [path, query = ''] = req.url.split('?');
     if (req.method === 'GET' && path === '/api/vendor/service-orders') {
-      const status = new URLSearchParams(query).get('status');
-      return sendJson(res, 200, { serviceOrders: jobs.filter((j) => !status || j.status === status) });
+      const params = new URLSearchParams(query);
+      const status = params.get('status');
+      const filtered = jobs.filter((j) => !status || j.status === status);
+      if (!pageSize) return sendJson(res, 200, { serviceOrders: filtered });
+      // Pages as the marketplace cuts them: counts of the whole filtered list, a cursor after each page.
+      const q = (params.get('q') ?? '').toLocaleLowerCase('tr');
+      const matching = filtered.filter((j) => !q || j.customerName!.toLocaleLowerCase('tr').includes(q));
+      const from = params.get('cursor') ? matching.findIndex((j) => (j._id ?? j.id) === params.get('cursor')) + 1 : 0;
+      const page = matching.slice(from, from + pageSize);
+      const counts: Record<string, number> = { total: filtered.length };
+      for (const j of filtered) counts[j.status] = (counts[j.status] ?? 0) + 1;
+      const next = from + page.length < matching.length ? (page.at(-1)!._id ?? page.at(-1)!.id) : null;
+      return sendJson(res, 200, { serviceOrders: page, counts, nextCursor: next });
     }
     if (req.method === 'PATCH' && path === '/api/vendor/service-orders') {
       const body = JSON.parse(req.body);
@@ -59,6 +71,7 @@ afterAll(() => server.close());
 beforeEach(() => {
   jobs = fixture();
   failCreate = null;
+  pageSize = 0;
   server.requests.length = 0;
   useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'biz-1' });
 });
@@ -71,6 +84,24 @@ const bodies = (method: string) => server.calls('/api/vendor/service-orders').fi
 const figure = (title: string) => within(within(screen.getByTestId('service-figures')).getByText(title).parentElement!).getByTestId('stat-value').textContent;
 
 describe('service tracking page', () => {
+  it('takes the list in pages: the figures are of the whole list, more rows come on request, a search asks the marketplace', async () => {
+    pageSize = 2;
+    render(<ServiceTrackingPage />);
+    await eventually(() => expect(screen.getAllByTestId('service-row')).toHaveLength(2));
+    expect([figure('Toplam'), figure('Bekleyen'), figure('Malzeme Bekleyen'), figure('Hazır')]).toEqual(['3', '1', '1', '1']);
+    fireEvent.click(within(screen.getByTestId('service-more')).getByRole('button', { name: 'Daha fazla göster' }));
+    await eventually(() => expect(screen.getAllByTestId('service-row').map((r) => r.dataset.orderId)).toEqual(['j1', 'j2', 'j3']));
+    expect(server.calls('/api/vendor/service-orders').at(-1)!.url).toBe('/api/vendor/service-orders?businessId=biz-1&cursor=j2');
+    expect(screen.queryByTestId('service-more')).toBeNull();
+    // A job on a page not loaded yet is found by the marketplace's search, with capital dotted I folded.
+    jobs = [...jobs.slice(0, 2), ...Array.from({ length: 3 }, (_, i) => ({ ...jobs[0], _id: `x${i}`, customerName: `Müşteri ${i}` })), jobs[2]];
+    fireEvent.click(screen.getByLabelText('Yenile'));
+    await eventually(() => expect(screen.getAllByTestId('service-row')).toHaveLength(2));
+    fireEvent.change(screen.getByPlaceholderText('Müşteri veya hizmet ara...'), { target: { value: 'AYTEN' } });
+    await eventually(() => expect(screen.getAllByTestId('service-row').map((r) => r.dataset.orderId)).toEqual(['j3']));
+    expect(server.calls('/api/vendor/service-orders').at(-1)!.url).toBe('/api/vendor/service-orders?businessId=biz-1&q=AYTEN');
+  });
+
   it('lists the jobs with figures, advances one in a click, filters by status and searches without trimming', async () => {
     render(<ServiceTrackingPage />);
     expect(screen.queryByTestId('service-empty')).toBeNull();

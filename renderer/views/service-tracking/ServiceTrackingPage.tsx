@@ -16,6 +16,7 @@ import {
   catalogEntries,
   emptyForm,
   figures,
+  figuresOf,
   matchesSearch,
   newOrderBody,
   orderId,
@@ -53,10 +54,15 @@ export function ServiceTrackingPage() {
   const businessId = useAppStore((s) => s.businessId);
 
   const [orders, setOrders] = useState<ServiceOrder[]>([]);
+  const [serverCounts, setServerCounts] = useState<Record<string, number> | null>(null);
+  const [nextCursor, setNextCursor] = useState<string | null>(null);
+  const [loadingMore, setLoadingMore] = useState(false);
   // The loader shows until the first answer, never the empty text before it.
   const [loading, setLoading] = useState(!!businessId);
   const [filter, setFilter] = useState('all');
   const [search, setSearch] = useState('');
+  // The search the marketplace is asked for, a moment after typing stops; the loaded rows narrow at once.
+  const [query, setQuery] = useState('');
   const [detail, setDetail] = useState<ServiceOrder | null>(null);
   const [creatingOpen, setCreatingOpen] = useState(false);
   const [form, setForm] = useState<NewOrderForm>(emptyForm);
@@ -72,23 +78,64 @@ export function ServiceTrackingPage() {
     const mine = ++seq.current;
     setLoading(true);
     try {
-      const list = await fetchServiceOrders(businessId, filter);
-      if (mine === seq.current) setOrders(list);
+      const page = await fetchServiceOrders(businessId, filter, { q: query.trim() });
+      if (mine === seq.current) {
+        setOrders(page.orders);
+        setServerCounts(page.counts);
+        setNextCursor(page.nextCursor);
+      }
     } catch {
       // silent: the previous list stays
     } finally {
       if (mine === seq.current) setLoading(false);
     }
-  }, [businessId, filter]);
+  }, [businessId, filter, query]);
 
   useEffect(() => {
     void load();
   }, [load]);
 
+  useEffect(() => {
+    const timer = setTimeout(() => setQuery(search), 300);
+    return () => clearTimeout(timer);
+  }, [search]);
+
+  // The next page, when the rows drawn reach the end of those loaded; a newer load makes its answer void.
+  const loadMore = useCallback(async () => {
+    if (!businessId || !nextCursor || loadingMore) return;
+    const mine = seq.current;
+    setLoadingMore(true);
+    try {
+      const page = await fetchServiceOrders(businessId, filter, { q: query.trim(), cursor: nextCursor });
+      if (mine !== seq.current) return;
+      setOrders((list) => {
+        const known = new Set(list.map(orderId));
+        return [...list, ...page.orders.filter((o) => !known.has(orderId(o)))];
+      });
+      setServerCounts(page.counts);
+      setNextCursor(page.nextCursor);
+    } catch {
+      // silent: the sentinel stays and asks again when seen again
+    } finally {
+      setLoadingMore(false);
+    }
+  }, [businessId, filter, query, nextCursor, loadingMore]);
+
   const shown = useMemo(() => orders.filter((o) => matchesSearch(o, search)), [orders, search]);
-  const counts = useMemo(() => figures(orders), [orders]);
+  const counts = useMemo(() => (serverCounts ? figuresOf(serverCounts) : figures(orders)), [serverCounts, orders]);
   // A new list or search starts again with one step of rows.
   const { visible, hasMore, moreRef } = useDrawnInSteps(shown, ROWS_PER_STEP, shown);
+  const morePages = !hasMore && nextCursor !== null;
+  const pageSentinel = useRef<HTMLTableRowElement | null>(null);
+  useEffect(() => {
+    const el = pageSentinel.current;
+    if (!morePages || !el || typeof IntersectionObserver === 'undefined') return;
+    const observer = new IntersectionObserver((entries) => {
+      if (entries.some((e) => e.isIntersecting)) void loadMore();
+    }, { rootMargin: '600px' });
+    observer.observe(el);
+    return () => observer.disconnect();
+  }, [morePages, loadMore]);
 
   // A refused quick step leaves the row as it was and says why above the list.
   const refusal = useRefusal();
@@ -287,6 +334,15 @@ export function ServiceTrackingPage() {
                 <tr ref={moreRef}>
                   <td colSpan={7} className="p-3 text-center text-muted-foreground">
                     <Loader2 className="mx-auto size-4 animate-spin" aria-hidden />
+                  </td>
+                </tr>
+              ) : morePages ? (
+                <tr ref={pageSentinel} data-testid="service-more">
+                  <td colSpan={7} className="p-3 text-center text-muted-foreground">
+                    <button type="button" className="btn-ghost" disabled={loadingMore} onClick={() => void loadMore()}>
+                      {loadingMore ? <Loader2 className="size-4 animate-spin" aria-hidden /> : null}
+                      {t.common.showMore}
+                    </button>
                   </td>
                 </tr>
               ) : null}

@@ -61,8 +61,8 @@ export const orderId = (o: ServiceOrder) => o._id ?? o.id ?? '';
 /** The search is lower-cased, not trimmed; customer name, order number or service name must contain it. */
 export function matchesSearch(o: ServiceOrder, search: string): boolean {
   if (search === '') return true;
-  const s = search.toLowerCase();
-  return [o.customerName, o.orderNumber, o.serviceName].some((v) => String(v ?? '').toLowerCase().includes(s));
+  const s = search.toLocaleLowerCase('tr');
+  return [o.customerName, o.orderNumber, o.serviceName].some((v) => String(v ?? '').toLocaleLowerCase('tr').includes(s));
 }
 
 export interface Figures {
@@ -74,7 +74,13 @@ export interface Figures {
   completed: number;
 }
 
-/** Counts over the loaded list, so they follow the status filter. */
+/** The marketplace's counts of the whole filtered list (the page holds only part of it). */
+export function figuresOf(counts: Record<string, number>): Figures {
+  const n = (k: string) => (Number.isFinite(counts[k]) ? counts[k] : 0);
+  return { total: n('total'), pending: n('pending'), inProgress: n('in-progress'), waitingParts: n('waiting-parts'), ready: n('ready'), completed: n('completed') };
+}
+
+/** Counts over the loaded list, so they follow the status filter (when the marketplace sends no counts). */
 export function figures(orders: ServiceOrder[]): Figures {
   const count = (s: string) => orders.filter((o) => o.status === s).length;
   return {

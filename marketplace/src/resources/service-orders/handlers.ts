@@ -5,7 +5,7 @@ import { newId } from '../../core/ids.js';
 import { reachesBranch, type BusinessAccess } from '../businesses/queries.js';
 import * as q from './queries.js';
 import { matchCustomer } from './rules.js';
-import type { createBody, statusBody } from './schema.js';
+import type { createBody, listQuery, statusBody } from './schema.js';
 
 function toServiceOrder(r: q.ServiceOrderRow, history: q.HistoryRow[]) {
   return {
@@ -38,8 +38,37 @@ function answer(ctx: AppContext, a: BusinessAccess, rows: q.ServiceOrderRow[]) {
   return rows.map((r) => toServiceOrder(r, history.get(r.id) ?? []));
 }
 
-export function listServiceOrders(ctx: AppContext, a: BusinessAccess, status: string | undefined) {
-  return { serviceOrders: answer(ctx, a, q.listServiceOrders(ctx.db, a.business.id, a.branchId, status ?? null)) };
+/** A page unless the caller asks for fewer; the list is never answered whole, so thousands of jobs stay quick. */
+export const SERVICE_PAGE = 200;
+
+const fold = (v: string | null | undefined) => (v ?? '').toLocaleLowerCase('tr');
+const cursorOf = (r: q.ServiceOrderRow) => `${r.created_at}~${r.id}`;
+
+/**
+ * One page of the jobs the filter and the search match, newest first, with the counts by status of every job the
+ * filter matches (not only the page's; the search does not change them), and the cursor of the next page (null at
+ * the end). Only the page's jobs carry their history.
+ */
+export function listServiceOrders(ctx: AppContext, a: BusinessAccess, query: z.infer<typeof listQuery>) {
+  const all = q.listServiceOrders(ctx.db, a.business.id, a.branchId, query.status ?? null);
+  const counts: Record<string, number> = { total: all.length };
+  for (const r of all) counts[r.status] = (counts[r.status] ?? 0) + 1;
+  const needle = fold(query.q);
+  const matching = needle ? all.filter((r) => [r.customer_name, r.order_number, r.service_name].some((v) => fold(v).includes(needle))) : all;
+  let from = 0;
+  if (query.cursor) {
+    const at = matching.findIndex((r) => cursorOf(r) === query.cursor);
+    // A job gone since (deleted or moved out of the filter) ends the old page where the next one would start.
+    from = at >= 0 ? at + 1 : matching.findIndex((r) => cursorOf(r) < query.cursor!);
+    if (from < 0) from = matching.length;
+  }
+  const page = matching.slice(from, from + (query.limit ?? SERVICE_PAGE));
+  const last = page.at(-1);
+  return {
+    serviceOrders: answer(ctx, a, page),
+    counts,
+    nextCursor: last && from + page.length < matching.length ? cursorOf(last) : null,
+  };
 }
 
 /** A job of another business, or of a branch the caller does not run, is not found. */

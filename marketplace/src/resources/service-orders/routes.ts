@@ -9,7 +9,7 @@ export function serviceOrderRoutes(ctx: AppContext): Router {
   const r = Router();
   r.get(
     '/service-orders',
-    endpoint({ query: s.listQuery }, ({ req, query }) => h.listServiceOrders(ctx, requireBusiness(req), query.status)),
+    endpoint({ query: s.listQuery }, ({ req, query }) => h.listServiceOrders(ctx, requireBusiness(req), query)),
   );
   r.patch(
     '/service-orders',

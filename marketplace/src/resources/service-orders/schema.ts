@@ -11,7 +11,14 @@ const day = z
   .refine((d) => !Number.isNaN(Date.parse(`${d}T00:00:00Z`)) && new Date(`${d}T00:00:00Z`).toISOString().startsWith(d), 'date');
 const optionalDay = z.union([z.literal(''), z.null(), day]).optional();
 
-export const listQuery = z.object({ businessId: z.string(), status: z.enum(SERVICE_STATUSES).optional() });
+/** A page of the list: at most `limit` jobs after `cursor` (the answer's `nextCursor`), matching `q` when given. */
+export const listQuery = z.object({
+  businessId: z.string(),
+  status: z.enum(SERVICE_STATUSES).optional(),
+  q: z.string().trim().max(100).optional(),
+  limit: z.coerce.number().int().min(1).max(500).optional(),
+  cursor: z.string().max(200).optional(),
+});
 export const businessQuery = z.object({ businessId: z.string() });
 
 export const statusBody = z.object({
