@@ -1,4 +1,6 @@
 import { useState, type ReactNode } from 'react';
+import { WriteGate } from '@/components/ui/WriteGate';
+import type { Can } from '@/lib/permissions';
 import { Loader2, Minus, Plus } from 'lucide-react';
 import { ModalOverlay } from '@/components/ui/ModalOverlay';
 import type { Dictionary } from '@/i18n';
@@ -75,10 +77,13 @@ export function DetailDialog({
   order,
   onClose,
   onSubmit,
+  can,
 }: {
   t: Texts;
   cancel: string;
   order: ServiceOrder;
+  /** Whether the account may change the job; the history stays readable either way. */
+  can: Can;
   onClose(): void;
   /** Resolves with an error text to show, or null when saved. */
   onSubmit(values: DetailValues): Promise<string | null>;
@@ -109,10 +114,12 @@ export function DetailDialog({
           <button type="button" className="btn-secondary" onClick={onClose}>
             {cancel}
           </button>
-          <button type="button" className="btn-primary" disabled={saving} onClick={() => void submit()}>
-            {saving ? <Loader2 className="size-4 animate-spin" aria-hidden /> : null}
-            {t.update}
-          </button>
+          <WriteGate can={can}>
+            <button type="button" className="btn-primary" disabled={saving} onClick={() => void submit()}>
+              {saving ? <Loader2 className="size-4 animate-spin" aria-hidden /> : null}
+              {t.update}
+            </button>
+          </WriteGate>
         </>
       }
     >

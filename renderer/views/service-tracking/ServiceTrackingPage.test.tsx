@@ -73,7 +73,7 @@ beforeEach(() => {
   failCreate = null;
   pageSize = 0;
   server.requests.length = 0;
-  useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'biz-1' });
+  useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'biz-1', businessPermissions: null, managerRole: null });
 });
 afterEach(() => {
   delete window.__QUELTO__;
@@ -84,6 +84,19 @@ const bodies = (method: string) => server.calls('/api/vendor/service-orders').fi
 const figure = (title: string) => within(within(screen.getByTestId('service-figures')).getByText(title).parentElement!).getByTestId('stat-value').textContent;
 
 describe('service tracking page', () => {
+  it('a view-only manager reads the jobs and their history; nothing that changes a job is offered', async () => {
+    useAppStore.setState({ businessPermissions: [], managerRole: 'readonly' });
+    render(<ServiceTrackingPage />);
+    await eventually(() => expect(screen.getAllByTestId('service-row')).toHaveLength(3));
+    expect(screen.getByTestId('role-notice').textContent).toBe('Yetkiniz yalnızca görüntülemeye izin veriyor ("Sadece Görüntüle")');
+    expect(screen.getByTestId('new-service-request').matches(':disabled')).toBe(true);
+    expect(screen.getAllByTestId('quick-advance').every((b) => b.matches(':disabled'))).toBe(true);
+    fireEvent.click(within(row('j2')).getByTestId('service-detail'));
+    const dialog = screen.getByTestId('service-detail-dialog');
+    expect(dialog.textContent).toContain('Parça bekleniyor');
+    expect(within(dialog).getByRole('button', { name: 'Güncelle' }).matches(':disabled')).toBe(true);
+  });
+
   it('takes the list in pages: the figures are of the whole list, more rows come on request, a search asks the marketplace', async () => {
     pageSize = 2;
     render(<ServiceTrackingPage />);

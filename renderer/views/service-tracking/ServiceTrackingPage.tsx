@@ -5,6 +5,9 @@ import { RefusalNotice, refusalText, useRefusal } from '@/components/ui/Refusal'
 import { StatCard } from '@/components/ui/StatCard';
 import { useTranslation } from '@/i18n';
 import { cn } from '@/lib/cn';
+import { RoleNotice } from '@/components/ui/RoleNotice';
+import { WriteGate } from '@/components/ui/WriteGate';
+import { useCan } from '@/lib/permissions';
 import { useDrawnInSteps } from '@/lib/useDrawnInSteps';
 import { formatMoney } from '@/lib/format';
 import { openExternal } from '@/lib/openExternal';
@@ -52,6 +55,8 @@ export function ServiceTrackingPage() {
   const ts = t.servisTakip;
   const tr = language === 'tr';
   const businessId = useAppStore((s) => s.businessId);
+  // Taking in and moving jobs is the branch's daily work.
+  const daily = useCan('daily');
 
   const [orders, setOrders] = useState<ServiceOrder[]>([]);
   const [serverCounts, setServerCounts] = useState<Record<string, number> | null>(null);
@@ -231,10 +236,12 @@ export function ServiceTrackingPage() {
           <button type="button" className="btn-secondary" aria-label={tr ? 'Yenile' : 'Refresh'} title={tr ? 'Yenile' : 'Refresh'} onClick={() => void load()}>
             <RefreshCw className={cn('size-4', loading && 'animate-spin')} aria-hidden />
           </button>
-          <button type="button" className="btn-primary" onClick={openCreate} data-testid="new-service-request">
-            <Plus className="size-4" aria-hidden />
-            {ts.newRequest}
-          </button>
+          <WriteGate can={daily}>
+            <button type="button" className="btn-primary" onClick={openCreate} data-testid="new-service-request">
+              <Plus className="size-4" aria-hidden />
+              {ts.newRequest}
+            </button>
+          </WriteGate>
         </div>
       </div>
 
@@ -259,6 +266,7 @@ export function ServiceTrackingPage() {
         </select>
       </div>
 
+      <RoleNotice can={daily} />
       <RefusalNotice message={refusal.message} onDismiss={refusal.clear} />
 
       <div className="card overflow-x-auto" data-onboarding-id="service-tracking-list">
@@ -307,9 +315,11 @@ export function ServiceTrackingPage() {
                     <td className="px-3 py-3">
                       <div className="flex items-center gap-0.5">
                         {step ? (
-                          <button type="button" className="btn-ghost h-8 px-2 text-primary" title={ts[step.action]} aria-label={ts[step.action]} onClick={() => void advance(o)} data-testid="quick-advance">
-                            <Advance className="size-4" aria-hidden />
-                          </button>
+                          <WriteGate can={daily}>
+                            <button type="button" className="btn-ghost h-8 px-2 text-primary" title={ts[step.action]} aria-label={ts[step.action]} onClick={() => void advance(o)} data-testid="quick-advance">
+                              <Advance className="size-4" aria-hidden />
+                            </button>
+                          </WriteGate>
                         ) : null}
                         <button type="button" className="btn-ghost h-8 px-2" onClick={() => setDetail(o)} data-testid="service-detail">
                           {ts.detail}
@@ -352,7 +362,7 @@ export function ServiceTrackingPage() {
       </div>
 
       {detail ? (
-        <DetailDialog key={orderId(detail)} t={ts} cancel={t.common.cancel} order={detail} onClose={() => setDetail(null)} onSubmit={(v) => saveDetail(detail, v)} />
+        <DetailDialog key={orderId(detail)} t={ts} cancel={t.common.cancel} order={detail} can={daily} onClose={() => setDetail(null)} onSubmit={(v) => saveDetail(detail, v)} />
       ) : null}
       {creatingOpen ? (
         <CreateDialog

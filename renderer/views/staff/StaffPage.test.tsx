@@ -33,11 +33,11 @@ afterAll(() => server.close());
 beforeEach(() => {
   staff = [
     { _id: 's1', displayName: 'elif Şahin', profession: 'Kuaför', role: 'manager', status: 'active', isActive: true, joinedAt: '2026-01-05T10:00:00.000Z' },
-    { _id: 's2', displayName: 'Can', role: 'staff', status: 'active', isActive: false },
+    { _id: 's2', displayName: 'Can', role: 'staff', status: 'active', isActive: false, branchId: 'b1' },
     { _id: 's3', displayName: 'Merve', role: 'staff', status: 'pending', isActive: false },
   ];
   switchStatus = 200;
-  useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'biz-1' });
+  useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'biz-1', businessPermissions: null, managerRole: null });
 });
 
 const row = (id: string) => screen.getAllByTestId('staff-row').find((r) => r.dataset.staffId === id)!;
@@ -69,6 +69,23 @@ describe('staff page', () => {
     fireEvent.click(within(row('s1')).getByRole('switch'));
     await eventually(() => expect(server.calls('/api/vendor/staff/s1').filter((c) => c.method === 'PATCH')).toHaveLength(1));
     expect(within(row('s1')).getByRole('switch').getAttribute('aria-checked')).toBe('true');
+  });
+
+  it.each([
+    ['a branch manager with daily work', ['daily'], 'full', { s1: 'Bu işlem yalnızca işletme sahibine ve yöneticilerine açık', s2: '' }, null],
+    ['a view-only manager', [], 'readonly', { s1: 'Bu işlem yalnızca işletme sahibine ve yöneticilerine açık', s2: 'Yetkiniz yalnızca görüntülemeye izin veriyor ("Sadece Görüntüle")' }, 'Yetkiniz yalnızca görüntülemeye izin veriyor ("Sadece Görüntüle")'],
+  ])('%s: the switches they may not use are shown disabled with the reason', async (_who, permissions, role, reasons, notice) => {
+    useAppStore.setState({ businessPermissions: permissions, managerRole: role });
+    render(<StaffPage />);
+    await eventually(() => expect(screen.getAllByTestId('staff-row')).toHaveLength(3));
+    for (const [id, reason] of Object.entries(reasons)) {
+      const sw = within(row(id)).getByRole('switch');
+      expect(sw.matches(':disabled'), id).toBe(reason !== '');
+      expect(sw.closest('fieldset')?.title ?? '', id).toBe(reason);
+    }
+    expect(screen.queryByTestId('role-notice')?.textContent ?? null).toBe(notice);
+    // The schedule stays readable.
+    expect(within(row('s1')).getByText('Program').closest('button')!.matches(':disabled')).toBe(false);
   });
 
   it("the schedule shows today's timeline without cancelled ones, the day's list with them, and moves day by day", async () => {

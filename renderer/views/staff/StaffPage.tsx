@@ -2,6 +2,9 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { CalendarDays, RefreshCw, ToggleLeft, ToggleRight, Users } from 'lucide-react';
 import { PageLoader } from '@/components/ui/BrandLoader';
 import { RefusalNotice, useRefusal } from '@/components/ui/Refusal';
+import { RoleNotice } from '@/components/ui/RoleNotice';
+import { WriteGate } from '@/components/ui/WriteGate';
+import { useCan } from '@/lib/permissions';
 import { useTranslation, type Dictionary } from '@/i18n';
 import { cn } from '@/lib/cn';
 import { formatDateTime } from '@/lib/format';
@@ -21,6 +24,9 @@ export function StaffPage() {
   const [staff, setStaff] = useState<StaffMember[]>([]);
   const [loading, setLoading] = useState(true);
   const [open, setOpen] = useState<StaffMember | null>(null);
+  // Switching a member is daily work at their branch; one who works at every branch is the business's to switch.
+  const daily = useCan('daily');
+  const business = useCan('business');
 
   // Only the answer for the business still selected counts.
   const loadSeq = useRef(0);
@@ -83,6 +89,7 @@ export function StaffPage() {
         </button>
       </div>
 
+      <RoleNotice can={daily} />
       <RefusalNotice message={refusal.message} onDismiss={refusal.clear} />
 
       <div className="card overflow-x-auto">
@@ -130,6 +137,7 @@ export function StaffPage() {
                     <td className="px-4 py-3 tabular-nums">{(m.joinedAt && formatDateTime(m.joinedAt, 'd MMM yyyy')) || '—'}</td>
                     <td className="px-4 py-3">
                       {canManage(m) ? (
+                        <WriteGate can={m.branchId ? daily : business}>
                         <button
                           type="button"
                           role="switch"
@@ -141,6 +149,7 @@ export function StaffPage() {
                         >
                           {m.isActive ? <ToggleRight className="size-7" aria-hidden="true" /> : <ToggleLeft className="size-7" aria-hidden="true" />}
                         </button>
+                        </WriteGate>
                       ) : null}
                     </td>
                     <td className="px-4 py-3">

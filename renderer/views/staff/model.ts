@@ -10,6 +10,8 @@ export interface StaffMember {
   status: string;
   joinedAt?: string;
   isActive?: boolean;
+  /** The branch the member works at; none: every branch of the business. */
+  branchId?: string;
 }
 
 export interface MemberAppointment {
