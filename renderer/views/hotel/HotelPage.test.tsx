@@ -50,6 +50,8 @@ beforeEach(() => {
     businessSlug: 'otel',
     businessType: 'hotel',
     modules: { rooms: true, housekeeping: true },
+    businessPermissions: null,
+    managerRole: null,
   });
 });
 
@@ -65,6 +67,14 @@ describe('hotel page', () => {
     useAppStore.setState({ modules: { rooms: true } });
     render(<HotelPage />);
     expect(tabs()).toEqual(['Genel', 'Misafirler', 'Folio']);
+  });
+
+  it("a branch manager is told the front desk is the owner's and business admins', and nothing is asked", async () => {
+    useAppStore.setState({ businessPermissions: ['daily', 'branchCatalog', 'branchSettings'], managerRole: 'full' });
+    render(<HotelPage />);
+    expect(screen.getByTestId('role-notice').textContent).toBe('Bu işlem yalnızca işletme sahibine ve yöneticilerine açık');
+    expect(screen.queryByTestId('new-stay')).toBeNull();
+    expect(server.calls()).toHaveLength(0);
   });
 
   it('the board shows occupancy; a new stay offers only free rooms, checks its fields and reports an occupied room', async () => {

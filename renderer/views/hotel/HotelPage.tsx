@@ -7,6 +7,8 @@ import { cn } from '@/lib/cn';
 import { formatMoney } from '@/lib/format';
 import { isModuleActive } from '@/lib/modules';
 import { useAppStore } from '@/store/appStore';
+import { RoleNotice } from '@/components/ui/RoleNotice';
+import { useCan } from '@/lib/permissions';
 import { closeFolio, createStay, fetchFolio, fetchHotel } from './api';
 import {
   HOUSEKEEPING,
@@ -33,6 +35,8 @@ export function HotelPage() {
   const modules = useAppStore((s) => s.modules);
   const slug = useAppStore((s) => s.businessSlug);
   const language = useAppStore((s) => s.language);
+  // The front desk holds the whole hotel's guests: the owner's and the business admins', reads included.
+  const desk = useCan('business');
 
   const [tab, setTab] = useState<Tab>('genel');
   const [active, setActive] = useState<Stay[]>([]);
@@ -73,8 +77,8 @@ export function HotelPage() {
   }, [slug]);
 
   useEffect(() => {
-    if (roomsOn) void load();
-  }, [load, roomsOn]);
+    if (roomsOn && desk.allowed) void load();
+  }, [load, roomsOn, desk.allowed]);
 
   const loadFolio = useCallback(
     async (stayId: string) => {
@@ -111,6 +115,17 @@ export function HotelPage() {
           <BedDouble className="size-5" aria-hidden="true" /> Otel modülü kapalı
         </h2>
         <p className="mt-1 text-sm">Bu sayfayı kullanmak için Ayarlar → Modüller bölümünden Oda modülünü açın.</p>
+      </div>
+    );
+  }
+
+  if (!desk.allowed) {
+    return (
+      <div className="flex max-w-2xl flex-col gap-3" data-testid="hotel-page">
+        <h2 className="flex items-center gap-2 text-2xl font-bold">
+          <BedDouble className="size-6" aria-hidden="true" /> Otel Paneli
+        </h2>
+        <RoleNotice can={desk} />
       </div>
     );
   }

@@ -38,7 +38,7 @@ beforeEach(() => {
     { _id: 'r2', slotName: 'A-1', customerName: 'Veli', date: today, startTime: '12:00', endTime: '13:00', status: 'cancelled' },
     { _id: 'r3', slotName: 'A-1', customerName: 'Can', date: '2030-01-01', startTime: '12:00', endTime: '13:00', status: 'active' },
   ];
-  useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'park1' });
+  useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'park1', businessPermissions: null, managerRole: null });
 });
 
 const posts = () => server.calls('/api/vendor/parking').filter((r) => r.method === 'POST').map((r) => ({ url: r.url, body: JSON.parse(r.body) }));
@@ -95,6 +95,28 @@ describe('parking page', () => {
     fireEvent.click(within(dialog).getByTestId('block-save'));
     await eventually(() => expect(posts()).toHaveLength(2));
     expect(posts()[1]).toEqual({ url: '/api/vendor/parking', body: { businessId: 'park1', type: 'block', date: today, startTime: null, endTime: null, reason: 'Bakım', allSlots: false, slotId: 's3' } });
+  });
+
+  it.each([
+    ['a view-only manager', [], 'readonly', true, 'Yetkiniz yalnızca görüntülemeye izin veriyor ("Sadece Görüntüle")'],
+    ['a manager with daily work', ['daily'], 'full', false, null],
+  ])('%s: what their role does not allow is shown disabled with the reason', async (_who, permissions, role, locked, notice) => {
+    useAppStore.setState({ businessPermissions: permissions, managerRole: role });
+    render(<ParkingPage />);
+    await screen.findByTestId('slot-grid');
+    expect(screen.queryByTestId('role-notice')?.textContent ?? null).toBe(notice);
+    expect(screen.getByTestId('reservation-button').matches(':disabled')).toBe(locked);
+    expect(screen.getByTestId('block-button').matches(':disabled')).toBe(locked);
+    fireEvent.click(screen.getByRole('tab', { name: 'Rezervasyonlar' }));
+    expect(within(screen.getAllByTestId('reservation-row')[0]).getByRole('button').matches(':disabled')).toBe(locked);
+  });
+
+  it('laying out the car park is not offered to a branch manager', async () => {
+    slots = [];
+    useAppStore.setState({ businessPermissions: ['daily', 'branchSettings'], managerRole: 'full' });
+    render(<ParkingPage />);
+    expect((await screen.findByRole('button', { name: 'Park Alanlarını Tanımla' })).matches(':disabled')).toBe(true);
+    expect(screen.getByTestId('role-notice').textContent).toBe('Bu işlem yalnızca işletme sahibine ve yöneticilerine açık');
   });
 
   it('without spaces shows the set-up; two named rows become two spaces numbered 0 and 1', async () => {

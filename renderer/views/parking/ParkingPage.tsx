@@ -2,6 +2,9 @@ import { useCallback, useEffect, useMemo, useState, type ReactNode } from 'react
 import { Accessibility, Ban, CalendarDays, Camera, Car, CircleParking, Lock, Plus, RefreshCw, Trash2, Video, X, Zap } from 'lucide-react';
 import { ModalOverlay, PageLoader, StatCard, SteppedList } from '@/components/ui';
 import { RefusalNotice, refusalText, useRefusal } from '@/components/ui/Refusal';
+import { RoleNotice } from '@/components/ui/RoleNotice';
+import { WriteGate } from '@/components/ui/WriteGate';
+import { useCan } from '@/lib/permissions';
 import { cn } from '@/lib/cn';
 import { useTranslation } from '@/i18n';
 import { useAppStore } from '@/store/appStore';
@@ -51,6 +54,9 @@ export function ParkingPage() {
   const { t: dict } = useTranslation();
   const t = dict.otopark;
   const businessId = useAppStore((s) => s.businessId);
+  // Reservations and blocks are the day's work; laying out the car park is the business's.
+  const daily = useCan('daily');
+  const business = useCan('business');
   const [slots, setSlots] = useState<ParkingSlot[]>([]);
   const [reservations, setReservations] = useState<Reservation[]>([]);
   const [blocked, setBlocked] = useState<BlockedTime[]>([]);
@@ -198,12 +204,15 @@ export function ParkingPage() {
           <CircleParking className="size-10 text-muted-foreground" aria-hidden="true" />
           <h3 className="text-lg font-semibold">{t.notSetup}</h3>
           <p className="text-sm text-muted-foreground">{t.notSetupDesc}</p>
-          <button type="button" className="btn-primary" onClick={() => {
-              setRefusal('');
-              setSetup({ rate: '20', rows: [{ name: 'A-1', type: 'normal' }] });
-            }}>
-            {t.defineAreas}
-          </button>
+          <RoleNotice can={business} />
+          <WriteGate can={business}>
+            <button type="button" className="btn-primary" onClick={() => {
+                setRefusal('');
+                setSetup({ rate: '20', rows: [{ name: 'A-1', type: 'normal' }] });
+              }}>
+              {t.defineAreas}
+            </button>
+          </WriteGate>
         </div>
         {setupDialog}
       </div>
@@ -220,6 +229,7 @@ export function ParkingPage() {
 
   return (
     <div className="flex flex-col gap-4" data-testid="parking-page">
+      <RoleNotice can={daily} />
       <RefusalNotice message={listRefusal.message} onDismiss={listRefusal.clear} />
       <div className="flex flex-wrap items-start justify-between gap-3">
         <Header title="Otopark Yönetimi" description="Otopark rezervasyonları ve alan yönetimi" />
@@ -227,18 +237,20 @@ export function ParkingPage() {
           <button type="button" className="btn-secondary" aria-label="Yenile" title="Yenile" onClick={() => void load(day)}>
             <RefreshCw className="size-4" aria-hidden="true" />
           </button>
-          <button type="button" className="btn-secondary" onClick={() => {
-              setRefusal('');
-              setBlock(emptyBlock(day));
-            }} data-testid="block-button">
-            <Ban className="size-4" aria-hidden="true" /> {t.blockBtn}
-          </button>
-          <button type="button" className="btn-primary" onClick={() => {
-              setRefusal('');
-              setReservation(emptyReservation(day));
-            }} data-testid="reservation-button">
-            <Plus className="size-4" aria-hidden="true" /> {t.reservationBtn}
-          </button>
+          <WriteGate can={daily} className="flex flex-wrap gap-2">
+            <button type="button" className="btn-secondary" onClick={() => {
+                setRefusal('');
+                setBlock(emptyBlock(day));
+              }} data-testid="block-button">
+              <Ban className="size-4" aria-hidden="true" /> {t.blockBtn}
+            </button>
+            <button type="button" className="btn-primary" onClick={() => {
+                setRefusal('');
+                setReservation(emptyReservation(day));
+              }} data-testid="reservation-button">
+              <Plus className="size-4" aria-hidden="true" /> {t.reservationBtn}
+            </button>
+          </WriteGate>
         </div>
       </div>
 
@@ -348,7 +360,7 @@ export function ParkingPage() {
                     )}
                   </td>
                   <td>
-                    <button type="button" className="btn-ghost" aria-label={`${t.actionsCol}: ${r.slotName ?? ''}`} onClick={() => void remove(r._id, 'reservation')}>
+                    <button type="button" className="btn-ghost" disabled={!daily.allowed} title={daily.reason || undefined} aria-label={`${t.actionsCol}: ${r.slotName ?? ''}`} onClick={() => void remove(r._id, 'reservation')}>
                       <Trash2 className="size-4" aria-hidden="true" />
                     </button>
                   </td>
@@ -380,7 +392,7 @@ export function ParkingPage() {
                     <td>{b.allSlots ? t.allAreas : `${t.areaCol} ${b.slotId ?? ''}`}</td>
                     <td>{b.reason}</td>
                     <td>
-                      <button type="button" className="btn-ghost" aria-label={`${t.actionsCol}: ${b.reason ?? ''}`} onClick={() => void remove(b._id, 'block')}>
+                      <button type="button" className="btn-ghost" disabled={!daily.allowed} title={daily.reason || undefined} aria-label={`${t.actionsCol}: ${b.reason ?? ''}`} onClick={() => void remove(b._id, 'block')}>
                         <Trash2 className="size-4" aria-hidden="true" />
                       </button>
                     </td>

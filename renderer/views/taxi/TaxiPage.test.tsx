@@ -35,7 +35,7 @@ beforeEach(() => {
     { _id: 'r1', customerName: 'Ayşe', status: 'searching', fareSnapshot: { distanceKm: 12.5, durationMinutes: 24, estimatedFareMin: 420, estimatedFareMax: 510, currency: 'TRY' }, pickup: { city: 'İstanbul', district: 'Kadıköy' }, dropoff: {} },
     { _id: 'r2', status: 'searching', fareSnapshot: { distanceKm: 3, durationMinutes: 9, estimatedFareMin: 100, estimatedFareMax: 130, currency: 'TRY' }, pickup: { address: 'Moda' }, dropoff: { address: 'İskele' } },
   ];
-  useAppStore.setState({ apiBaseUrl: server.url, token: 't', businessObjectId: 'taxi1' });
+  useAppStore.setState({ apiBaseUrl: server.url, token: 't', businessObjectId: 'taxi1', businessPermissions: null, managerRole: null });
 });
 
 describe('taxi page', () => {
@@ -60,6 +60,16 @@ describe('taxi page', () => {
     await eventually(() => expect(screen.getAllByTestId('ride-request')).toHaveLength(1));
     const sent = server.calls('/api/vendor/rides/r1/assign')[0];
     expect(JSON.parse(sent.body)).toEqual({ businessId: 'taxi1', profileId: 'p2' });
+  });
+
+  it('a view-only manager sees the requests but cannot assign, and is told why', async () => {
+    useAppStore.setState({ businessPermissions: [], managerRole: 'readonly', language: 'tr' });
+    render(<TaxiPage />);
+    const first = (await screen.findAllByTestId('ride-request'))[0];
+    fireEvent.change(within(first).getAllByRole('combobox')[0], { target: { value: 'p1' } });
+    const button = within(first).getByRole('button', { name: 'Sürücüye Ata' }) as HTMLButtonElement;
+    expect([button.disabled, button.title]).toEqual([true, 'Yetkiniz yalnızca görüntülemeye izin veriyor ("Sadece Görüntüle")']);
+    expect(screen.getByTestId('role-notice')).toBeTruthy();
   });
 
   it('a failed load shows the empty list text; without a business the drivers are asked without a query and nothing is assigned', async () => {

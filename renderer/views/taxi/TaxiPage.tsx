@@ -2,6 +2,8 @@ import { useCallback, useEffect, useState } from 'react';
 import { CarTaxiFront, Loader2, MapPin, RefreshCw } from 'lucide-react';
 import { PageLoader } from '@/components/ui';
 import { RefusalNotice, useRefusal } from '@/components/ui/Refusal';
+import { RoleNotice } from '@/components/ui/RoleNotice';
+import { useCan } from '@/lib/permissions';
 import { useAppStore } from '@/store/appStore';
 import { assignRide, fetchDrivers, fetchWaiting } from './api';
 import { driverLabel, fareLine, placeText, statusLabel, vehicleChoices, vehicleText, type DriverProfile, type RideRequest, type Vehicle } from './model';
@@ -9,6 +11,8 @@ import { driverLabel, fareLine, placeText, statusLabel, vehicleChoices, vehicleT
 /** Waiting ride requests handed to the station's drivers and vehicles. Every text is Turkish; it refreshes on demand. */
 export function TaxiPage() {
   const businessObjectId = useAppStore((s) => s.businessObjectId);
+  // Handing out rides is the station's daily work.
+  const daily = useCan('daily');
   const [requests, setRequests] = useState<RideRequest[]>([]);
   const [profiles, setProfiles] = useState<DriverProfile[]>([]);
   const [vehicles, setVehicles] = useState<Vehicle[]>([]);
@@ -58,6 +62,7 @@ export function TaxiPage() {
           <RefreshCw className="size-4" aria-hidden="true" /> Yenile
         </button>
       </div>
+      <RoleNotice can={daily} />
       <section className="card p-5">
         {loading ? (
           <PageLoader label="Yükleniyor..." size={120} />
@@ -123,7 +128,7 @@ export function TaxiPage() {
                         </option>
                       ))}
                     </select>
-                    <button type="button" className="btn-primary" disabled={busy || !drivers[r._id]} onClick={() => void assign(r)}>
+                    <button type="button" className="btn-primary" disabled={busy || !drivers[r._id] || !daily.allowed} title={daily.reason || undefined} onClick={() => void assign(r)}>
                       {busy ? <Loader2 className="size-4 animate-spin" aria-hidden="true" /> : null} Sürücüye Ata
                     </button>
                   </div>
