@@ -55,6 +55,9 @@ export interface Can {
   reason: string;
 }
 
+/** What a component assumes when its page names no limit. */
+export const ALLOWED: Can = { allowed: true, reason: '' };
+
 /** Whether the signed-in account may make writes of this family at the selected business, and why not. */
 export function useCan(family: WriteFamily): Can {
   const permissions = useAppStore((s) => s.businessPermissions);

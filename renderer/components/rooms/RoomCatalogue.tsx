@@ -2,6 +2,8 @@ import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react'
 import { BedDouble, Hotel, Loader2, Pencil, Plus, Save, Trash2, X } from 'lucide-react';
 import { EmptyState, ModalOverlay, useConfirmDialog } from '@/components/ui';
 import { refusalText } from '@/components/ui/Refusal';
+import { WriteGate } from '@/components/ui/WriteGate';
+import { ALLOWED, type Can } from '@/lib/permissions';
 import { cn } from '@/lib/cn';
 import { resolvePictureUrl } from '@/lib/pictureUrl';
 import { useAppStore } from '@/store/appStore';
@@ -37,7 +39,8 @@ type Flash = { ok: boolean; text: string } | null;
 const errorText = (err: unknown, fallback: string) => refusalText(err, 'tr', fallback);
 
 /** The room inventory and the hotel's operation settings; every text is Turkish. */
-export function RoomCatalogue({ compact = false }: { compact?: boolean }) {
+/** `can`: whether the account may change rooms and settings; both stay readable either way. */
+export function RoomCatalogue({ compact = false, can = ALLOWED }: { compact?: boolean; can?: Can }) {
   const businessId = useAppStore((s) => s.businessId);
   const [view, setView] = useState<'rooms' | 'settings'>('rooms');
   const [rooms, setRooms] = useState<Room[]>([]);
@@ -153,7 +156,7 @@ export function RoomCatalogue({ compact = false }: { compact?: boolean }) {
           ))}
         </div>
         {view === 'rooms' ? (
-          <button type="button" className="btn-primary" disabled={saving || !businessId} onClick={openNew} data-testid="new-room">
+          <button type="button" className="btn-primary" disabled={saving || !businessId || !can.allowed} title={can.reason || undefined} onClick={openNew} data-testid="new-room">
             <Plus className="size-4" aria-hidden="true" /> Yeni oda
           </button>
         ) : null}
@@ -173,12 +176,14 @@ export function RoomCatalogue({ compact = false }: { compact?: boolean }) {
         ) : (
           <div className={cn('grid gap-3', compact ? 'sm:grid-cols-2' : 'sm:grid-cols-2 xl:grid-cols-3')}>
             {rooms.map((room, i) => (
-              <RoomCard key={`${room.id}-${i}`} room={room} onEdit={() => setDialog({ form: { ...room, amenities: normaliseAmenities(room.amenities), addons: [...room.addons] }, editingId: room.id })} onDelete={() => void remove(room)} />
+              <RoomCard key={`${room.id}-${i}`} room={room} can={can} onEdit={() => setDialog({ form: { ...room, amenities: normaliseAmenities(room.amenities), addons: [...room.addons] }, editingId: room.id })} onDelete={() => void remove(room)} />
             ))}
           </div>
         )
       ) : (
-        <SettingsView form={settings} onChange={setSettings} saving={saving} onSave={() => void saveSettings()} />
+        <WriteGate can={can}>
+          <SettingsView form={settings} onChange={setSettings} saving={saving} onSave={() => void saveSettings()} />
+        </WriteGate>
       )}
 
       {dialog ? (
@@ -197,7 +202,7 @@ export function RoomCatalogue({ compact = false }: { compact?: boolean }) {
   );
 }
 
-function RoomCard({ room, onEdit, onDelete }: { room: Room; onEdit: () => void; onDelete: () => void }) {
+function RoomCard({ room, can, onEdit, onDelete }: { room: Room; can: Can; onEdit: () => void; onDelete: () => void }) {
   const cover = coverOf(room);
   const [broken, setBroken] = useState(false);
   const bed = labelOf(BED_TYPES, room.bedType);
@@ -226,14 +231,16 @@ function RoomCard({ room, onEdit, onDelete }: { room: Room; onEdit: () => void; 
         <p className="text-sm font-semibold">
           {groupTR.format(room.pricePerUnit)} TL <span className="font-normal text-muted-foreground">/ gece</span>
         </p>
-        <div className="mt-auto flex gap-2 pt-2">
-          <button type="button" className="btn-secondary" onClick={onEdit}>
-            <Pencil className="size-4" aria-hidden="true" /> Düzenle
-          </button>
-          <button type="button" className="btn-ghost text-red-700 dark:text-red-300" onClick={onDelete}>
-            <Trash2 className="size-4" aria-hidden="true" /> Sil
-          </button>
-        </div>
+        <WriteGate can={can} className="mt-auto">
+          <div className="flex gap-2 pt-2">
+            <button type="button" className="btn-secondary" onClick={onEdit}>
+              <Pencil className="size-4" aria-hidden="true" /> Düzenle
+            </button>
+            <button type="button" className="btn-ghost text-red-700 dark:text-red-300" onClick={onDelete}>
+              <Trash2 className="size-4" aria-hidden="true" /> Sil
+            </button>
+          </div>
+        </WriteGate>
       </div>
     </article>
   );

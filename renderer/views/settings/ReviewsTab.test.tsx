@@ -46,7 +46,7 @@ beforeEach(() => {
   server.requests.length = 0;
   sessionStorage.clear();
   useUnsavedChangesStore.getState().reset();
-  useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'biz1', businessObjectId: 'obj/1', selectedBranchId: null });
+  useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'biz1', businessObjectId: 'obj/1', selectedBranchId: null, businessPermissions: null, managerRole: null });
 });
 
 const bodies = (path: string) => server.calls(path).filter((r) => r.method !== 'GET').map((r) => JSON.parse(r.body));
@@ -74,6 +74,17 @@ describe('reviews tab', () => {
     expect(screen.getAllByTestId('review-entry')).toHaveLength(1);
     fireEvent.click(chip(/^Yandex/));
     expect(screen.getByText('Henüz yorum yok.')).toBeTruthy();
+  });
+
+  it('a branch manager reads and filters the reviews; replying and storing the rating are not offered, with the reason', async () => {
+    useAppStore.setState({ businessPermissions: ['daily', 'branchCatalog', 'branchSettings'], managerRole: 'full' });
+    await openReviews();
+    const reason = 'Bu işlem yalnızca işletme sahibine ve yöneticilerine açık';
+    expect(screen.getByTestId('role-notice').textContent).toBe(reason);
+    const reply = screen.getByRole('button', { name: 'Yanıtla: Mehmet' });
+    expect([reply.matches(':disabled'), reply.title]).toEqual([true, reason]);
+    fireEvent.click(screen.getByRole('button', { name: /^Site/ }));
+    expect(screen.getAllByTestId('review-entry')).toHaveLength(2);
   });
 
   it('replies: one box at a time, blank refused, failure shown, success takes the answer', async () => {

@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useState } from 'react';
+import { ALLOWED, type Can } from '@/lib/permissions';
 import { CheckCircle2, Download, Loader2, MessageSquareReply, Save, Star, XCircle } from 'lucide-react';
 import { pick } from '@/i18n';
 import { refusalText } from '@/components/ui/Refusal';
@@ -33,6 +34,8 @@ interface Props {
   onLinks: (links: { googleUrl?: string; yandexUrl?: string }) => void;
   /** A failed save shows in the page's red card. */
   onSaveError: (message: string) => void;
+  /** Whether the account may store ratings and reply; reading and gathering stay open to it. */
+  can?: Can;
 }
 
 const BADGE: Record<'site' | OutsideSource, string> = {
@@ -53,7 +56,7 @@ function Stars({ value, label }: { value: number; label: string }) {
   );
 }
 
-export function ReviewsTab({ language, businessId, businessObjectId, googleUrl, yandexUrl, onLinks, onSaveError }: Props) {
+export function ReviewsTab({ language, businessId, businessObjectId, googleUrl, yandexUrl, onLinks, onSaveError, can = ALLOWED }: Props) {
   const p = (tr: string, en: string) => pick(language, tr, en);
 
   // Card one: gathering and storing.
@@ -220,7 +223,7 @@ export function ReviewsTab({ language, businessId, businessObjectId, googleUrl, 
             {gathering ? p('Çekiliyor...', 'Scraping...') : p('Yorumları Çek', 'Scrape Reviews')}
           </button>
           {googleOk ? (
-            <button type="button" className="btn-secondary" disabled={gathering || storing || !businessId || !googleUrl.trim()} onClick={() => void store()}>
+            <button type="button" className="btn-secondary" disabled={gathering || storing || !businessId || !googleUrl.trim() || !can.allowed} title={can.reason || undefined} onClick={() => void store()}>
               <Save className="size-4" aria-hidden="true" />
               {storing ? p('Kaydediliyor...', 'Saving...') : p('Google Puanını Kaydet', 'Save Google Rating')}
             </button>
@@ -318,8 +321,9 @@ export function ReviewsTab({ language, businessId, businessObjectId, googleUrl, 
                       {id ? (
                         <button
                           type="button"
-                          className="ml-auto rounded-md p-1.5 text-muted-foreground hover:bg-accent"
-                          title={p('Yanıtla', 'Reply')}
+                          className="ml-auto rounded-md p-1.5 text-muted-foreground hover:bg-accent disabled:opacity-50"
+                          disabled={!can.allowed}
+                          title={can.reason || p('Yanıtla', 'Reply')}
                           aria-label={`${p('Yanıtla', 'Reply')}: ${e.author}`}
                           aria-expanded={open}
                           onClick={() => toggleReply(e.site!)}

@@ -14,7 +14,7 @@ import { cn } from '@/lib/cn';
 import { useAppStore } from '@/store/appStore';
 import { RoleNotice } from '@/components/ui/RoleNotice';
 import { WriteGate } from '@/components/ui/WriteGate';
-import { useCan, type WriteFamily } from '@/lib/permissions';
+import { ALLOWED, useCan, type WriteFamily } from '@/lib/permissions';
 import { fetchBusiness, fetchCategories, fetchReviewPhotos, saveBranch, saveBusiness, uploadPicture } from './api';
 import { checkCategories, type Category } from './categories';
 import { FeaturesTab } from './FeaturesTab';
@@ -414,7 +414,8 @@ export function SettingsPage() {
 
           <RoleNotice can={tabCan} />
           <div className="flex-1" role="tabpanel">
-            <WriteGate can={tabCan}>
+            {/* The reviews and rooms tabs stay readable and gate their own writes. */}
+            <WriteGate can={tab === 'reviews' || tab === 'rooms' ? ALLOWED : tabCan}>
             {tab === 'general' ? (
               <GeneralTab
                 language={language}
@@ -460,9 +461,10 @@ export function SettingsPage() {
                 yandexUrl={reviewLinks.yandexUrl}
                 onLinks={(links) => setReviewLinks((l) => ({ ...l, ...links }))}
                 onSaveError={setError}
+                can={tabCan}
               />
             ) : tab === 'rooms' ? (
-              <RoomCatalogue compact />
+              <RoomCatalogue compact can={tabCan} />
             ) : (
               <EmptyState title={p('Bu bölüm henüz kullanılamıyor.', 'This section is not yet available.')} />
             )}
