@@ -1,4 +1,6 @@
 import { useState, type ReactNode } from 'react';
+import { WriteGate } from '@/components/ui/WriteGate';
+import { ALLOWED, type Can } from '@/lib/permissions';
 import { ModalOverlay } from '@/components/ui/ModalOverlay';
 import { RefusalNotice } from '@/components/ui/Refusal';
 import { Switch } from '@/components/ui/Switch';
@@ -32,8 +34,11 @@ export function BranchFormDialog({
   onClose,
   onSave,
   refusal = '',
+  canSwitch = ALLOWED,
 }: {
   mode: 'add' | 'edit';
+  /** Whether the account may switch the branch on or off (the business's decision). */
+  canSwitch?: Can;
   /** The server's reason when the last save was refused. */
   refusal?: string;
   initial: BranchForm;
@@ -70,10 +75,12 @@ export function BranchFormDialog({
         {text('phone', tb.phone, '0212 000 0000', 'tel')}
         {text('email', tb.email, 'sube@ornek.com', 'email')}
       </div>
+      <WriteGate can={canSwitch} className="flex items-center gap-3 text-sm">
       <div className="flex items-center gap-3 text-sm">
         <Switch checked={form.isActive} onChange={(isActive) => set({ isActive })} label={form.isActive ? tb.active : tb.passive} testId="branch-active" />
         <span>{form.isActive ? tb.active : tb.passive}</span>
       </div>
+      </WriteGate>
       <RefusalNotice message={refusal} />
       <div className="flex justify-end gap-2">
         <button type="button" className="btn-secondary" onClick={onClose}>

@@ -59,7 +59,7 @@ beforeEach(() => {
     { branchId: 'b2', userId: 'u2', email: 'mehmet@ornek.com', role: 'custom' },
   ];
   status = {};
-  useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'biz-1', businessesRevision: 0 });
+  useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'biz-1', businessesRevision: 0, businessPermissions: null, managerRole: null });
 });
 
 const bodies = (method: string, path: string) => server.calls(path).filter((r) => r.method === method).map((r) => JSON.parse(r.body || '{}'));
@@ -76,6 +76,29 @@ describe('branches page', () => {
     expect(card('b2').textContent).toContain('Pasif');
     expect(within(card('b2')).getByTestId('branch-delete')).toBeTruthy();
     expect(screen.getByTestId('branch-count').textContent).toBe('2 şube');
+  });
+
+  it("a branch manager with the branch's settings edits its profile without switching it; the business's changes are not offered", async () => {
+    useAppStore.setState({ businessPermissions: ['daily', 'branchSettings'], managerRole: 'branch_settings' });
+    render(<BranchesPage />);
+    await eventually(() => expect(screen.getAllByTestId('branch-card')).toHaveLength(2));
+    const owner = 'Bu işlem yalnızca işletme sahibine ve yöneticilerine açık';
+    expect(screen.getByTestId('role-notice').textContent).toBe(owner);
+    expect(screen.getByTestId('branch-add').matches(':disabled')).toBe(true);
+    expect(within(card('b2')).getByTestId('branch-delete').matches(':disabled')).toBe(true);
+    fireEvent.click(within(card('b2')).getByTestId('branch-edit'));
+    expect(screen.getByTestId('branch-active').matches(':disabled')).toBe(true);
+    type('branch-address', 'Çarşı 2');
+    fireEvent.click(screen.getByTestId('branch-save'));
+    await eventually(() => expect(bodies('PATCH', '/api/vendor/businesses/branches')).toHaveLength(1));
+    // Without isActive the change is the branch's settings, which this role may make.
+    expect(bodies('PATCH', '/api/vendor/businesses/branches')[0]).toEqual({ businessId: 'biz-1', id: 'b2', name: 'Beşiktaş', address: 'Çarşı 2', city: '', district: '', phone: '', email: '' });
+    fireEvent.click(screen.getByTestId('branches-tab-kategoriler'));
+    expect(screen.getByTestId('role-notice').textContent).toBe('"Şube Ayarları" yetkisi ortak kataloğu ve kategorileri değiştirmeye izin vermiyor');
+    fireEvent.click(screen.getByTestId('branches-tab-yetkililer'));
+    await eventually(() => expect(screen.getAllByTestId('manager-row')).toHaveLength(2));
+    expect(screen.getByTestId('manager-open').matches(':disabled')).toBe(true);
+    expect(screen.getAllByTestId('manager-remove').every((b) => b.matches(':disabled'))).toBe(true);
   });
 
   it('a failed branch load shows the error card', async () => {

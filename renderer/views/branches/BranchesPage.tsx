@@ -2,6 +2,8 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { Building2, Mail, MapPin, Phone, Plus, RefreshCw } from 'lucide-react';
 import { PageLoader } from '@/components/ui/BrandLoader';
 import { RefusalNotice, useRefusal } from '@/components/ui/Refusal';
+import { RoleNotice } from '@/components/ui/RoleNotice';
+import { ALLOWED, useCan } from '@/lib/permissions';
 import { useTranslation } from '@/i18n';
 import { cn } from '@/lib/cn';
 import { useAppStore } from '@/store/appStore';
@@ -67,6 +69,12 @@ export function BranchesPage() {
   const [removing, setRemoving] = useState<string | null>(null);
   const [managerOpen, setManagerOpen] = useState(false);
 
+  // Adding, removing and switching branches and managers are the business's; a branch's profile its settings';
+  // the shared catalog and categories the shared catalog's.
+  const business = useCan('business');
+  const branchSettings = useCan('branchSettings');
+  const sharedCatalog = useCan('sharedCatalog');
+  const tabCan = tab === 'subeler' || tab === 'yetkililer' ? business : tab === 'ortak-paketler' ? ALLOWED : sharedCatalog;
   // Only the answers for the business still selected count.
   const seq = useRef(0);
   // The category list's version as last read or written; a whole-list write names it.
@@ -139,7 +147,9 @@ export function BranchesPage() {
 
   const saveBranch = async (value: BranchForm) => {
     if (!businessId || !form) return;
-    const ok = await refusal.run(async () => changed(await api.saveBranch(businessId, value, form.branch ? keyOf(form.branch) : undefined)));
+    const ok = await refusal.run(async () =>
+      changed(await api.saveBranch(businessId, value, form.branch ? keyOf(form.branch) : undefined, form.branch ? form.branch.isActive !== false : undefined)),
+    );
     if (ok) setForm(null);
   };
 
@@ -216,7 +226,7 @@ export function BranchesPage() {
             <button type="button" className="btn-secondary h-9" onClick={() => void load()} data-testid="branches-refresh">
               <RefreshCw className="size-4" aria-hidden="true" /> {tb.refresh}
             </button>
-            <button type="button" className="btn-primary h-9" onClick={() => setForm({ mode: 'add' })} data-testid="branch-add">
+            <button type="button" className="btn-primary h-9" disabled={!business.allowed} title={business.reason || undefined} onClick={() => setForm({ mode: 'add' })} data-testid="branch-add">
               <Plus className="size-4" aria-hidden="true" /> {tb.addBranch}
             </button>
           </div>
@@ -241,6 +251,8 @@ export function BranchesPage() {
         ))}
       </div>
 
+      <RoleNotice can={tabCan} />
+
       {loadError ? (
         <div role="alert" className="rounded-lg border border-red-300 bg-red-50 p-3 text-sm text-red-800 dark:border-red-800 dark:bg-red-950/40 dark:text-red-200">
           {tb.loadError}
@@ -254,7 +266,7 @@ export function BranchesPage() {
         ) : branches.length === 0 ? (
           <div className="card flex flex-col items-center gap-3 p-8 text-center">
             <p className="text-muted-foreground">{tb.noBranches}</p>
-            <button type="button" className="btn-primary" onClick={() => setForm({ mode: 'add' })}>
+            <button type="button" className="btn-primary" disabled={!business.allowed} title={business.reason || undefined} onClick={() => setForm({ mode: 'add' })}>
               {tb.addFirstBranch}
             </button>
           </div>
@@ -297,11 +309,11 @@ export function BranchesPage() {
                     </p>
                   ) : null}
                   <div className="mt-auto flex gap-2 pt-2">
-                    <button type="button" className="btn-secondary h-8 text-xs" onClick={() => setForm({ mode: 'edit', branch: b })} data-testid="branch-edit">
+                    <button type="button" className="btn-secondary h-8 text-xs" disabled={!branchSettings.allowed} title={branchSettings.reason || undefined} onClick={() => setForm({ mode: 'edit', branch: b })} data-testid="branch-edit">
                       {tb.edit}
                     </button>
                     {b.isMain ? null : (
-                      <button type="button" className="btn-secondary h-8 text-xs text-red-700 dark:text-red-300" disabled={deleting === keyOf(b)} onClick={() => setToDelete(b)} data-testid="branch-delete">
+                      <button type="button" className="btn-secondary h-8 text-xs text-red-700 dark:text-red-300" disabled={deleting === keyOf(b) || !business.allowed} title={business.reason || undefined} onClick={() => setToDelete(b)} data-testid="branch-delete">
                         {tb.delete}
                       </button>
                     )}
@@ -317,18 +329,18 @@ export function BranchesPage() {
       ) : null}
 
       {tab === 'ortak-urunler' ? (
-        <SharedKindTab kind="product" branches={branches} branchId={productBranch} onBranch={setProductBranch} loading={sharedState !== 'done'} shared={shared.products} own={shared.ownProducts} ties={shared.productTies} busyId={sharing} onMakeShared={(item) => void share('product', productBranch, item)} />
+        <SharedKindTab kind="product" branches={branches} branchId={productBranch} onBranch={setProductBranch} loading={sharedState !== 'done'} shared={shared.products} own={shared.ownProducts} ties={shared.productTies} busyId={sharing} onMakeShared={(item) => void share('product', productBranch, item)} can={sharedCatalog} />
       ) : null}
       {tab === 'ortak-hizmetler' ? (
-        <SharedKindTab kind="service" branches={branches} branchId={serviceBranch} onBranch={setServiceBranch} loading={sharedState !== 'done'} shared={shared.services} own={shared.ownServices} ties={shared.serviceTies} busyId={sharing} onMakeShared={(item) => void share('service', serviceBranch, item)} />
+        <SharedKindTab kind="service" branches={branches} branchId={serviceBranch} onBranch={setServiceBranch} loading={sharedState !== 'done'} shared={shared.services} own={shared.ownServices} ties={shared.serviceTies} busyId={sharing} onMakeShared={(item) => void share('service', serviceBranch, item)} can={sharedCatalog} />
       ) : null}
       {tab === 'ortak-paketler' ? <PackagesTab packages={packages} branches={branches} /> : null}
-      {tab === 'kategoriler' ? <CategoriesTab categories={categories} onSave={saveCategories} refusal={refusal.message} /> : null}
+      {tab === 'kategoriler' ? <CategoriesTab categories={categories} onSave={saveCategories} refusal={refusal.message} can={sharedCatalog} /> : null}
       {tab === 'yetkililer' ? (
-        <ManagersTab tb={tb} managers={managers} loading={managersState !== 'done'} branches={branches} removing={removing} onAdd={() => setManagerOpen(true)} onRemove={(m) => void removeManager(m)} />
+        <ManagersTab tb={tb} managers={managers} loading={managersState !== 'done'} branches={branches} removing={removing} onAdd={() => setManagerOpen(true)} onRemove={(m) => void removeManager(m)} can={business} />
       ) : null}
 
-      {form ? <BranchFormDialog mode={form.mode} initial={form.branch ? formOf(form.branch) : EMPTY_FORM} onClose={closing(() => setForm(null))} onSave={saveBranch} refusal={refusal.message} /> : null}
+      {form ? <BranchFormDialog mode={form.mode} initial={form.branch ? formOf(form.branch) : EMPTY_FORM} onClose={closing(() => setForm(null))} onSave={saveBranch} refusal={refusal.message} canSwitch={form.mode === 'add' ? ALLOWED : business} /> : null}
       {toDelete ? <DeleteBranchDialog branch={toDelete} onClose={closing(() => setToDelete(null))} onConfirm={confirmDelete} refusal={refusal.message} /> : null}
       {managerOpen ? <AddManagerDialog branches={branches} onClose={closing(() => setManagerOpen(false))} onAdd={addManager} refusal={refusal.message} /> : null}
     </div>

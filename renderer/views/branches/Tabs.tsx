@@ -1,4 +1,5 @@
 import { useMemo, useState } from 'react';
+import { ALLOWED, type Can } from '@/lib/permissions';
 import { Info, Package, Search, Trash2, User, X } from 'lucide-react';
 import { RefusalNotice } from '@/components/ui/Refusal';
 import { PageLoader } from '@/components/ui/BrandLoader';
@@ -64,10 +65,12 @@ export interface SharedKindProps {
   ties: Record<string, (string | number)[]>;
   busyId: string | null;
   onMakeShared: (item: CatalogItem) => void;
+  /** Whether the account may change the shared catalog. */
+  can?: Can;
 }
 
 /** The shared products or services seen from one branch, with the branch's own items to make shared. */
-export function SharedKindTab({ kind, branches, branchId, onBranch, loading, shared, own, ties, busyId, onMakeShared }: SharedKindProps) {
+export function SharedKindTab({ kind, branches, branchId, onBranch, loading, shared, own, ties, busyId, onMakeShared, can = ALLOWED }: SharedKindProps) {
   const { t } = useTranslation();
   const tb = t.subeler;
   const k =
@@ -103,7 +106,7 @@ export function SharedKindTab({ kind, branches, branchId, onBranch, loading, sha
                   isShared ? (
                     <span className="rounded-full bg-violet-100 px-2 py-0.5 text-xs text-violet-800 dark:bg-violet-900/40 dark:text-violet-200">{tb.shared}</span>
                   ) : (
-                    <button type="button" className="btn-secondary h-8 text-xs" disabled={busyId === keyOf(item)} onClick={() => onMakeShared(item)} data-testid="make-shared">
+                    <button type="button" className="btn-secondary h-8 text-xs" disabled={busyId === keyOf(item) || !can.allowed} title={can.reason || undefined} onClick={() => onMakeShared(item)} data-testid="make-shared">
                       {busyId === keyOf(item) ? tb.adding : tb.makeShared}
                     </button>
                   )
@@ -191,7 +194,7 @@ export function PackagesTab({ packages, branches }: { packages: PackageRecord[];
   );
 }
 
-export function CategoriesTab({ categories, onSave, refusal = '' }: { categories: string[]; onSave: (next: string[]) => Promise<boolean>; refusal?: string }) {
+export function CategoriesTab({ categories, onSave, refusal = '', can = ALLOWED }: { categories: string[]; onSave: (next: string[]) => Promise<boolean>; refusal?: string; can?: Can }) {
   const { t } = useTranslation();
   const tb = t.subeler;
   const [input, setInput] = useState('');
@@ -227,7 +230,7 @@ export function CategoriesTab({ categories, onSave, refusal = '' }: { categories
           }}
           data-testid="category-input"
         />
-        <button type="button" className="btn-primary" disabled={saving || !input.trim()} onClick={add} data-testid="category-add">
+        <button type="button" className="btn-primary" disabled={saving || !input.trim() || !can.allowed} title={can.reason || undefined} onClick={add} data-testid="category-add">
           {tb.add}
         </button>
       </div>
@@ -240,7 +243,7 @@ export function CategoriesTab({ categories, onSave, refusal = '' }: { categories
           {categories.map((c) => (
             <li key={c} className="flex items-center gap-1 rounded-full border border-border px-3 py-1 text-sm" data-testid="category-chip">
               {c}
-              <button type="button" className="text-muted-foreground hover:text-foreground" aria-label={`${tb.delete}: ${c}`} disabled={saving} onClick={() => void save(categories.filter((x) => x !== c), false)}>
+              <button type="button" className="text-muted-foreground hover:text-foreground" aria-label={`${tb.delete}: ${c}`} disabled={saving || !can.allowed} title={can.reason || undefined} onClick={() => void save(categories.filter((x) => x !== c), false)}>
                 <X className="size-3.5" aria-hidden="true" />
               </button>
             </li>
@@ -251,7 +254,7 @@ export function CategoriesTab({ categories, onSave, refusal = '' }: { categories
   );
 }
 
-export function ManagersTab({ tb, managers, loading, branches, removing, onAdd, onRemove }: { tb: Tb; managers: Manager[]; loading: boolean; branches: BranchRecord[]; removing: string | null; onAdd: () => void; onRemove: (m: Manager) => void }) {
+export function ManagersTab({ tb, managers, loading, branches, removing, onAdd, onRemove, can = ALLOWED }: { tb: Tb; managers: Manager[]; loading: boolean; branches: BranchRecord[]; removing: string | null; onAdd: () => void; onRemove: (m: Manager) => void; can?: Can }) {
   const [search, setSearch] = useState('');
   const shown = useMemo(() => managers.filter((m) => matchesManager(m, search)), [managers, search]);
   const branchName = (id: string | undefined) => branches.find((b) => keyOf(b) === id)?.name;
@@ -262,7 +265,7 @@ export function ManagersTab({ tb, managers, loading, branches, removing, onAdd, 
           <h3 className="font-semibold">{tb.managersTitle}</h3>
           <p className="text-sm text-muted-foreground">{tb.managersDesc}</p>
         </div>
-        <button type="button" className="btn-primary" onClick={onAdd} data-testid="manager-open">
+        <button type="button" className="btn-primary" disabled={!can.allowed} title={can.reason || undefined} onClick={onAdd} data-testid="manager-open">
           {tb.addManager}
         </button>
       </div>
@@ -296,7 +299,7 @@ export function ManagersTab({ tb, managers, loading, branches, removing, onAdd, 
                   </p>
                 </div>
                 <span className="rounded-full bg-muted px-2 py-0.5 text-xs">{roleLabel(tb, m.role)}</span>
-                <button type="button" className="btn-ghost h-8 px-2" title={tb.removeManager} aria-label={tb.removeManager} disabled={removing === key} onClick={() => onRemove(m)} data-testid="manager-remove">
+                <button type="button" className="btn-ghost h-8 px-2" title={tb.removeManager} aria-label={tb.removeManager} disabled={removing === key || !can.allowed} onClick={() => onRemove(m)} data-testid="manager-remove">
                   {removing === key ? '...' : <Trash2 className="size-4" aria-hidden="true" />}
                 </button>
               </li>

@@ -64,7 +64,11 @@ export async function removeManager(businessId: string, branchId: string, userId
   await api.delete(`/api/vendor/businesses/managers${withBusiness(businessId)}`, { data: { branchId, userId, businessId } });
 }
 
-export async function saveBranch(businessId: string, form: BranchForm, id?: string): Promise<BranchRecord[]> {
+/**
+ * Adds a branch, or changes one (`id`). Switching a branch on or off is the business's to decide, so a change
+ * names `isActive` only when it switches (`wasActive` differs): a branch manager can then edit their branch's profile.
+ */
+export async function saveBranch(businessId: string, form: BranchForm, id?: string, wasActive?: boolean): Promise<BranchRecord[]> {
   const t = (v: string) => v.trim();
   const body = {
     businessId,
@@ -74,7 +78,7 @@ export async function saveBranch(businessId: string, form: BranchForm, id?: stri
     district: t(form.district),
     phone: t(form.phone),
     email: t(form.email),
-    isActive: form.isActive,
+    ...(!id || wasActive !== form.isActive ? { isActive: form.isActive } : {}),
     ...(id ? { id } : {}),
   };
   const { data } = await api.patch(`/api/vendor/businesses/branches${withBusiness(businessId)}`, body);
