@@ -1,4 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
+import { WriteGate } from '@/components/ui/WriteGate';
+import { useCan } from '@/lib/permissions';
 import { ImageIcon, RefreshCw } from 'lucide-react';
 import { PageLoader } from '@/components/ui/BrandLoader';
 import { RefusalNotice, useRefusal } from '@/components/ui/Refusal';
@@ -22,6 +24,8 @@ export function PackageRequestsTab() {
   const { t, language } = useTranslation();
   const tr = t.packageRequests;
   const businessId = useAppStore((s) => s.businessId) ?? '';
+  // Answering and delivering booked packages is daily work.
+  const daily = useCan('daily');
   const [pendingOnly, setPendingOnly] = useState(true);
   const [list, setList] = useState<Booking[]>([]);
   const [loading, setLoading] = useState(true);
@@ -146,7 +150,8 @@ export function PackageRequestsTab() {
                       </p>
                     ) : null}
                     <p className="text-xs text-muted-foreground">{formatDateTime(b.createdAt, 'dd MMM HH:mm')}</p>
-                    <div className="flex flex-wrap gap-2 pt-1">
+                    <WriteGate can={daily} className="flex flex-wrap gap-2 pt-1">
+                    <div className="flex flex-wrap gap-2">
                       {actions === 'answer' ? (
                         <>
                           <button type="button" className="btn-primary h-8" disabled={busy} onClick={() => void run(b, { action: 'confirm' })}>
@@ -168,6 +173,7 @@ export function PackageRequestsTab() {
                         </button>
                       ) : null}
                     </div>
+                    </WriteGate>
                     {box?.id === b._id && box.kind === 'reject' ? (
                       <div className="flex flex-col gap-2 rounded-lg border border-border p-3">
                         <input className="input" aria-label={tr.rejectReasonPlaceholder} placeholder={tr.rejectReasonPlaceholder} value={reason} onChange={(e) => setReason(e.target.value)} />

@@ -55,7 +55,7 @@ beforeEach(() => {
   provider = 'pending';
   fail = new Set();
   sentBodies = [];
-  useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'biz-1' });
+  useAppStore.setState({ apiBaseUrl: server.url, token: 't', language: 'tr', businessId: 'biz-1', businessPermissions: null, managerRole: null });
 });
 
 const sent = (method: string, path: string) => sentBodies.filter((b) => b.method === method && b.path === path);
@@ -144,6 +144,19 @@ describe('packages tab', () => {
 
 describe('package requests tab', () => {
   const row = (id: string) => document.querySelector(`[data-booking-id="${id}"]`) as HTMLElement;
+
+  it('a view-only manager sees the packages and the requests; nothing that changes them is offered', async () => {
+    useAppStore.setState({ businessPermissions: [], managerRole: 'readonly' });
+    const packages = render(<PackagesTab />);
+    await eventually(() => expect(cardOf('p1')).toBeTruthy());
+    expect(screen.getByTestId('role-notice').textContent).toBe('Yetkiniz yalnızca görüntülemeye izin veriyor ("Sadece Görüntüle")');
+    const writes = [screen.getByRole('button', { name: /Yeni Paket/ }), ...within(cardOf('p1')).getAllByRole('button'), within(cardOf('p1')).getByRole('switch')];
+    expect(writes.every((b) => b.matches(':disabled'))).toBe(true);
+    packages.unmount();
+    render(<PackageRequestsTab />);
+    await eventually(() => expect(row('k1')).toBeTruthy());
+    expect(within(row('k1')).getAllByRole('button').every((b) => b.matches(':disabled'))).toBe(true);
+  });
 
   it('pending first with its count; all; a request arriving live reloads; accept, reject with a reason, deliver links, complete', async () => {
     render(<PackageRequestsTab />);

@@ -1,4 +1,7 @@
 import { useCallback, useEffect, useRef, useState, type ReactNode } from 'react';
+import { RoleNotice } from '@/components/ui/RoleNotice';
+import { WriteGate } from '@/components/ui/WriteGate';
+import { useCan } from '@/lib/permissions';
 import { AlertTriangle, ImageIcon, Loader2, Package, Pencil, Plus, Star, Trash2, Upload, X } from 'lucide-react';
 import { PageLoader } from '@/components/ui/BrandLoader';
 import { ModalOverlay } from '@/components/ui/ModalOverlay';
@@ -33,6 +36,8 @@ export function PackagesTab() {
   const { t, language } = useTranslation();
   const tp = t.servicePackages;
   const businessId = useAppStore((s) => s.businessId) ?? '';
+  // Packages are the branch's catalog.
+  const catalog = useCan('branchCatalog');
   const { confirm, ConfirmDialog } = useConfirmDialog();
   const [categories, setCategories] = useState<JobCategory[]>([]);
   const [branches, setBranches] = useState<Named[]>([]);
@@ -103,10 +108,13 @@ export function PackagesTab() {
           {notice.text}
         </p>
       ) : null}
+      <RoleNotice can={catalog} />
       <div className="flex justify-end">
-        <button type="button" className="btn-primary" onClick={openNew}>
-          <Plus className="size-4" /> {tp.newPackage}
-        </button>
+        <WriteGate can={catalog}>
+          <button type="button" className="btn-primary" onClick={openNew}>
+            <Plus className="size-4" /> {tp.newPackage}
+          </button>
+        </WriteGate>
       </div>
       {loading ? (
         <PageLoader />
@@ -115,9 +123,11 @@ export function PackagesTab() {
           <Package className="size-10 text-muted-foreground" aria-hidden />
           <h2 className="text-lg font-semibold">{tp.noPackages}</h2>
           <p className="text-sm text-muted-foreground">{tp.noPackagesDesc}</p>
-          <button type="button" className="btn-primary mt-2" onClick={openNew}>
-            <Plus className="size-4" /> {tp.createFirst}
-          </button>
+          <WriteGate can={catalog}>
+            <button type="button" className="btn-primary mt-2" onClick={openNew}>
+              <Plus className="size-4" /> {tp.createFirst}
+            </button>
+          </WriteGate>
         </div>
       ) : (
         <div className="grid grid-cols-1 gap-4 sm:grid-cols-2 xl:grid-cols-3" data-testid="package-grid">
@@ -142,7 +152,8 @@ export function PackagesTab() {
                   </span>
                 </div>
                 {p.canManage === false ? null : (
-                  <div className="absolute top-2 right-2 flex gap-1">
+                  <WriteGate can={catalog} className="absolute top-2 right-2">
+                  <div className="flex gap-1">
                     <button type="button" className="btn-secondary h-8 px-2 text-xs" onClick={() => setForm({ id: p._id, values: formFromPackage(p) })}>
                       <Pencil className="size-3.5" /> Düzenle
                     </button>
@@ -150,6 +161,7 @@ export function PackagesTab() {
                       <Trash2 className="size-3.5" /> Sil
                     </button>
                   </div>
+                  </WriteGate>
                 )}
               </div>
               <div className="space-y-1 p-4">
@@ -168,7 +180,9 @@ export function PackagesTab() {
                   {busy === p._id ? (
                     <Loader2 className="size-4 animate-spin" aria-label="…" />
                   ) : (
-                    <Switch checked={p.isActive !== false} label={`${p.title}: ${tp.publishLabel}`} onChange={() => void toggle(p)} />
+                    <WriteGate can={catalog}>
+                      <Switch checked={p.isActive !== false} label={`${p.title}: ${tp.publishLabel}`} onChange={() => void toggle(p)} />
+                    </WriteGate>
                   )}
                   {p.isActive !== false ? tp.active : tp.inactive}
                 </span>
