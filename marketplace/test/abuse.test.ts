@@ -8,6 +8,7 @@ import { BEYOND_HORIZON, NO_SUCH_DAY } from '../src/core/calendar.js';
 import { CHAT_LIMITED, DONATIONS_LIMITED } from '../src/core/limits.js';
 import { OPEN_LIMITS, OPEN_MSG } from '../src/core/open-requests.js';
 import { BAD_LINK, BAD_PICTURE, UNSAFE_TEXT } from '../src/core/text.js';
+import { BRANCH_CLOSED } from '../src/resources/orders/handlers.js';
 
 /** A raw request with a Host header of our choosing (fetch sets its own). */
 function withHost(base: string, path: string, host: string | null): Promise<number> {
@@ -182,6 +183,20 @@ describe('customer writes have bounds', () => {
       ['ten open bookings at the salon', async () => (holdAppointments(10), book(today)), 429, OPEN_MSG.appointments],
       ['a first ride search (the demo one has run out)', async () => (expireRides(), ride()), 201],
       ['a second one while it waits', ride, 429, OPEN_MSG.rides],
+      [
+        'a table order at a branch the business switched off',
+        async () => {
+          const setActive = (on: number) => s.db.prepare('UPDATE branches SET is_active = ? WHERE id = ?').run(on, s.ids.restaurantBranch1);
+          setActive(0);
+          try {
+            return await qr();
+          } finally {
+            setActive(1);
+          }
+        },
+        409,
+        BRANCH_CLOSED,
+      ],
       ...Array.from({ length: OPEN_LIMITS.qrOrdersPerAccount }, (_, i): [string, () => Promise<any>, number] => [
         `table order ${i + 1}`,
         qr,

@@ -189,6 +189,8 @@ export function payByLink(ctx: AppContext, res: Response, secret: string) {
   return payPage(res, 200, 'Ödeme alındı', `${label} ödendi: ${paid.total.toFixed(2)} ₺`);
 }
 
+export const BRANCH_CLOSED = 'Bu şube şu an sipariş almıyor';
+
 /** A customer's order; one that names a coupon counts a wrong code as a typed code check does. */
 export function place(ctx: AppContext, user: UserRow, body: z.infer<typeof placeBody>, address: string) {
   return body.campaignId ? guardCouponTries(ctx, user.id, address, () => placeNow(ctx, user, body)) : placeNow(ctx, user, body);
@@ -198,8 +200,14 @@ function placeNow(ctx: AppContext, user: UserRow, body: z.infer<typeof placeBody
   const business = findBusiness(ctx.db, body.businessId);
   if (!business || business.is_active !== 1) throw notFound('İşletme bulunamadı');
   const branches = listBranches(ctx.db, business.id);
-  if (body.branchId && !branches.some((b) => b.id === body.branchId)) throw badRequest('Şube bu işletmeye ait değil');
-  const branchId = body.branchId ?? branches[0]?.id ?? null;
+  const named = body.branchId ? branches.find((b) => b.id === body.branchId) : undefined;
+  if (body.branchId && !named) throw badRequest('Şube bu işletmeye ait değil');
+  // A branch the business switched off takes no orders (a table scanned there included); without a branch named,
+  // the first one that is on takes it.
+  if (named && named.is_active !== 1) throw conflict(BRANCH_CLOSED);
+  const open = branches.filter((b) => b.is_active === 1);
+  if (!named && branches.length > 0 && open.length === 0) throw conflict(BRANCH_CLOSED);
+  const branchId = named?.id ?? open[0]?.id ?? null;
   const qr = body.orderSource === 'qr';
   // A QR order names the table it was scanned at; other orders have none.
   const table = qr && body.tableId ? (branchId ? findTable(ctx.db, branchId, body.tableId) : null) : null;
