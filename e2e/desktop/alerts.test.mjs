@@ -1,6 +1,7 @@
 // Alerts in the real program: a customer's order arrives while the window is hidden; the desktop's notification
 // service (a stand-in on the run's session bus, tools/notifyd.c) receives one notification naming it, the tray
-// counts the waiting order, and clicking the notification shows the window on the orders page and clears the count.
+// counts it with the orders already waiting at sign-in, and clicking the notification shows the window on the
+// orders page and clears the count.
 // The program reports its tray texts as debug messages (G_MESSAGES_DEBUG=quelto), as the tray journey reads them.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -52,6 +53,10 @@ test('a new order while the window is hidden: one desktop notification, the tray
   const customer = (await api('POST', '/api/auth/login', { body: { email: DEMO.customer, password: DEMO_PASSWORD } })).data.token;
   const vendor = (await api('POST', '/api/auth/login', { body: { email: DEMO.vendor, password: DEMO_PASSWORD } })).data.token;
   const restaurant = (await api('GET', '/api/vendor/businesses', { token: vendor })).data.businesses[0].id;
+  // The orders already waiting at sign-in are on the tray from the start.
+  const before = (await api('GET', `/api/vendor/orders?businessId=${restaurant}&status=pending`, { token: vendor })).data.orders.length;
+  const trayLine = (n) => (n > 0 ? `Siparişler (${n} onay bekliyor)` : 'Siparişler');
+  await waitFor('the tray count at start', () => trayTexts('orders').at(-1) === trayLine(before));
   const placed = await api('POST', '/api/orders', {
     token: customer,
     body: { businessId: restaurant, items: [{ productName: 'Ayran', quantity: 2 }], deliveryType: 'takeaway' },
@@ -69,8 +74,8 @@ test('a new order while the window is hidden: one desktop notification, the tray
     actions: ['default', 'Aç'],
     desktopEntry: 'com.quelto.desktop.voska',
   });
-  await waitFor('the tray count', () => trayTexts('orders').at(-1) === 'Siparişler (1 onay bekliyor)');
-  assert.equal(trayTexts('tooltip').at(-1), 'Quelto: 1 sipariş onay bekliyor');
+  await waitFor('the tray count', () => trayTexts('orders').at(-1) === trayLine(before + 1));
+  assert.equal(trayTexts('tooltip').at(-1), `Quelto: ${before + 1} sipariş onay bekliyor`);
   assert.equal(await mapState(), 'IsUnMapped', 'the notification alone does not bring the window forward');
 
   // The vendor clicks the notification on the desktop.

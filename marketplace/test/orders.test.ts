@@ -258,6 +258,11 @@ describe('orders: stages, payment, added items and payment links', () => {
         .reverse(),
       'newest first',
     );
+    // The waiting ones alone, however old, for the alerts at start.
+    const waiting = (await s.api('GET', `/api/vendor/orders?businessId=${s.ids.cafe}&status=pending`, { token: owner })).body.orders as Order[];
+    assert.ok(waiting.length >= 1 && waiting.every((o) => o.status === 'pending'));
+    assert.ok(waiting.some((o) => o._id === 'old-pending'));
+    assert.equal((await s.api('GET', `/api/vendor/orders?businessId=${s.ids.cafe}&status=waiting`, { token: owner })).status, 400);
   });
 
   test('a payment link pays the order once when opened, and tells the business', async () => {

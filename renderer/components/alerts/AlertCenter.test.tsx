@@ -203,6 +203,33 @@ describe('AlertCenter', () => {
     expect(shell.calls.at(-1)).toEqual({ command: 'tray|set_waiting', args: { count: 0 } });
   });
 
+  it('orders already waiting at sign-in are counted on the tray without a chime, until answered or seen', async () => {
+    const server = await startServer((req, res) => {
+      if (req.url.startsWith('/api/vendor/orders')) return sendJson(res, 200, { orders: [{ _id: 'w1', status: 'pending' }, { _id: 'w2', status: 'pending' }] });
+      sendJson(res, 404, { error: 'x' });
+    });
+    try {
+      useAppStore.setState({ apiBaseUrl: server.url, token: 't' });
+      const shell = installFakeShell({ 'tray|set_waiting': () => null });
+      setView({ hidden: true, focused: false });
+      render(<AlertCenter />);
+      const counts = () => shell.calls.filter((c) => c.command === 'tray|set_waiting').map((c) => (c.args as { count: number }).count);
+      await eventually(() => expect(counts().at(-1)).toBe(2));
+      expect(server.calls('/api/vendor/orders')[0].url).toBe('/api/vendor/orders?businessId=b1&status=pending');
+      expect([chimes, notifications.length, screen.queryByTestId('alert-waiting')]).toEqual([0, 0, null]);
+      // A replay of a waiting order is not news; an answer elsewhere takes it off.
+      deliver('new-order', order('w1'));
+      expect(chimes).toBe(0);
+      deliver('order-status', { businessId: 'b1', orderId: 'w1', status: 'confirmed' });
+      await eventually(() => expect(counts().at(-1)).toBe(1));
+      setView({ hidden: false, focused: true });
+      act(() => useAppStore.getState().setActivePage('siparisler'));
+      await eventually(() => expect(counts().at(-1)).toBe(0));
+    } finally {
+      await server.close();
+    }
+  });
+
   it('the daily summary: yesterday\'s figures once a day, only when chosen', async () => {
     const server = await startServer((req, res) => {
       if (req.url.startsWith('/api/vendor/businesses')) return sendJson(res, 200, { businesses: [{ id: 'b1', workingHours: [] }] });
@@ -212,7 +239,7 @@ describe('AlertCenter', () => {
       useAppStore.setState({ apiBaseUrl: server.url, token: 't' });
       const first = render(<AlertCenter />);
       await new Promise((r) => setTimeout(r, 200));
-      expect(server.calls()).toHaveLength(0); // off by default
+      expect(server.calls().filter((c) => !c.url.startsWith('/api/vendor/orders'))).toHaveLength(0); // off by default
 
       first.unmount();
       writePrefs({ ...DEFAULT_PREFS, dailySummary: true });

@@ -2,6 +2,7 @@ import { useCallback, useEffect, useMemo, useState } from 'react';
 import { BellRing } from 'lucide-react';
 import { dictionaryFor, fillPlaceholders, useTranslation } from '@/i18n';
 import { playAlertChime } from '@/lib/chime';
+import api from '@/lib/api';
 import { getDesktopIpc } from '@/lib/desktopIpc';
 import { formatMoney } from '@/lib/format';
 import { currentPrefs, onPrefsChange } from '@/lib/notificationPrefs';
@@ -39,6 +40,17 @@ function windowState() {
     // treated as not focused: the vendor is told rather than not
   }
   return { activePage: useAppStore.getState().activePage, focused, hidden: document.hidden };
+}
+
+/** The keys of the business's orders waiting for confirmation now (the tray counts them from the start). */
+async function fetchWaitingOrderKeys(businessId: string): Promise<string[]> {
+  const { data } = await api.get(`/api/vendor/orders?businessId=${encodeURIComponent(businessId)}&status=pending`);
+  const list: unknown[] = Array.isArray(data?.orders) ? data.orders : [];
+  return list.flatMap((o) => {
+    const r = o && typeof o === 'object' ? (o as { _id?: unknown; id?: unknown; status?: unknown }) : null;
+    const id = r?._id ?? r?.id;
+    return r && r.status === 'pending' && (typeof id === 'string' || typeof id === 'number') ? [`order:${String(id)}`] : [];
+  });
 }
 
 /** Opens a page as the sidebar does, through the unsaved-changes guard, so no typed edit is lost. */
@@ -132,12 +144,35 @@ export function AlertCenter() {
   const { t } = useTranslation();
   const [prefs, setPrefs] = useState(currentPrefs);
   const [waiting, setWaiting] = useState<Alert[]>([]);
+  // Orders that were already waiting when the vendor signed in or switched business: the tray counts them (they
+  // are not new, so they neither chime nor show the notice) until answered or seen on the orders page.
+  const [waitingAtStart, setWaitingAtStart] = useState<string[]>([]);
   const businessId = useAppStore((s) => s.businessId);
   const businessObjectId = useAppStore((s) => s.businessObjectId);
+  const signedIn = useAppStore((s) => s.isAuthenticated);
+
+  useEffect(() => {
+    setWaitingAtStart([]);
+    if (!signedIn || !businessId) return;
+    let cancelled = false;
+    fetchWaitingOrderKeys(businessId)
+      .then((keys) => {
+        if (cancelled) return;
+        // A replay of one of these later is not news.
+        keys.forEach((key) => ledger.claim(key));
+        // The vendor already looking at the orders page sees them there.
+        if (!isWatching('order', windowState())) setWaitingAtStart(keys);
+      })
+      .catch(() => undefined);
+    return () => {
+      cancelled = true;
+    };
+  }, [signedIn, businessId]);
 
   useEffect(() => onPrefsChange(setPrefs), []);
 
   const markSeen = useCallback((page: string | null) => {
+    if (page === null || SHOWN_ON.order.includes(page)) setWaitingAtStart((keys) => (keys.length === 0 ? keys : []));
     setWaiting((list) => {
       const left = page === null ? [] : list.filter((a) => !SHOWN_ON[a.kind].includes(page));
       return left.length === list.length ? list : left;
@@ -175,6 +210,10 @@ export function AlertCenter() {
         const left = list.filter((a) => a.key !== `order:${String(id)}`);
         return left.length === list.length ? list : left;
       });
+      setWaitingAtStart((keys) => {
+        const left = keys.filter((k) => k !== `order:${String(id)}`);
+        return left.length === keys.length ? keys : left;
+      });
     };
     const detach = ALERT_EVENTS.map((name) => {
       const handler = (event: Event) => onArrival(name, (event as CustomEvent<unknown>).detail);
@@ -196,6 +235,7 @@ export function AlertCenter() {
         const left = list.filter((a) => !isWatching(a.kind, view));
         return left.length === list.length ? list : left;
       });
+      if (isWatching('order', view)) setWaitingAtStart((keys) => (keys.length === 0 ? keys : []));
     };
     check();
     const unsubscribe = useAppStore.subscribe((state, previous) => {
@@ -238,6 +278,7 @@ export function AlertCenter() {
     [waiting, prefs.allBusinesses, businessId, businessObjectId],
   );
   const count = shown.length;
+  const trayCount = count + waitingAtStart.filter((key) => !shown.some((a) => a.key === key)).length;
 
   useEffect(() => {
     if (!prefs.ringUntilSeen || count === 0) return;
@@ -247,8 +288,8 @@ export function AlertCenter() {
 
   // The desktop program's tray carries the count; its first menu entry opens the orders page.
   useEffect(() => {
-    getDesktopIpc()?.invoke('tray:set-waiting', count).catch(() => undefined);
-  }, [count]);
+    getDesktopIpc()?.invoke('tray:set-waiting', trayCount).catch(() => undefined);
+  }, [trayCount]);
   useEffect(() => () => void getDesktopIpc()?.invoke('tray:set-waiting', 0).catch(() => undefined), []);
   useEffect(() => getDesktopIpc()?.on('tray:open-orders', () => open('siparisler')), [open]);
 

@@ -23,8 +23,8 @@ import type { paymentLinkBody, placeBody, updateBody } from './schema.js';
 /** Finished orders the page lists as history; open ones are always all listed, so none is ever out of sight. */
 const CLOSED_HISTORY = 2000;
 
-export const list = (ctx: AppContext, a: BusinessAccess) => ({
-  orders: q.listWorkOrders(ctx.db, a.business.id, a.branchId, CLOSED_HISTORY),
+export const list = (ctx: AppContext, a: BusinessAccess, status?: string) => ({
+  orders: status ? q.listOrdersIn(ctx.db, a.business.id, a.branchId, status) : q.listWorkOrders(ctx.db, a.business.id, a.branchId, CLOSED_HISTORY),
 });
 
 /** A branch manager works only on the orders of their branch. */

@@ -111,6 +111,17 @@ export const listWorkOrders = (db: Db, businessId: string, branchId: string | nu
     ).all(businessId, branchId, branchId, businessId, branchId, branchId, closedLimit) as OrderRow[]
   ).map(toOrder);
 
+/** Every order in one stage, newest first, however many (the stages still being worked on stay short). */
+export const listOrdersIn = (db: Db, businessId: string, branchId: string | null, status: string) =>
+  (
+    prep(db, `${SELECT} WHERE o.business_id = ? AND (? IS NULL OR o.branch_id = ?) AND o.status = ? ORDER BY o.created_at DESC, o.id DESC`).all(
+      businessId,
+      branchId,
+      branchId,
+      status,
+    ) as OrderRow[]
+  ).map(toOrder);
+
 export const findOrder = (db: Db, businessId: string, id: string) => {
   const row = prep(db, `${SELECT} WHERE o.business_id = ? AND o.id = ?`).get(businessId, id) as OrderRow | undefined;
   return row ? toOrder(row) : null;

@@ -9,7 +9,7 @@ export function vendorOrderRoutes(ctx: AppContext): Router {
   const r = Router();
   r.get(
     '/orders',
-    endpoint({ query: s.listQuery }, ({ req }) => h.list(ctx, requireBusiness(req))),
+    endpoint({ query: s.listQuery }, ({ req, query }) => h.list(ctx, requireBusiness(req), query.status)),
   );
   r.patch(
     '/orders',

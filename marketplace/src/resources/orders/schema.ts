@@ -16,7 +16,8 @@ export const DELIVERY_TYPES = ['delivery', 'takeaway', 'cargo', 'pickup_service'
 
 const id = z.string().trim().min(1).max(64);
 
-export const listQuery = z.object({ businessId: z.string() });
+/** The orders page asks for its list; the alerts ask only for those in one stage (the orders still waiting). */
+export const listQuery = z.object({ businessId: z.string(), status: z.enum(ORDER_STATUSES).optional() });
 
 const orderItem = z.object({
   productName: z.string().trim().min(1).max(200),
