@@ -26,6 +26,8 @@ export interface AppState {
   modules: Record<string, boolean>;
   businessType: string | null;
   pendingUrunlerTab: string | null;
+  /** A day the appointments page should open on (a booking's notification was clicked); taken once. */
+  pendingAppointmentDay: string | null;
   /** What the signed-in account may write at the selected business (null: not known, the server decides). */
   businessPermissions: string[] | null;
   managerRole: string | null;
@@ -150,6 +152,7 @@ function initialState(): AppState {
     modules: {},
     businessType: null,
     pendingUrunlerTab: null,
+    pendingAppointmentDay: null,
     businessesRevision: 0,
     businessPermissions: null,
     managerRole: null,

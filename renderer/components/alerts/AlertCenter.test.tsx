@@ -145,6 +145,10 @@ describe('AlertCenter', () => {
     expect(useUnsavedChangesStore.getState().dialogOpen).toBe(true);
     act(() => useUnsavedChangesStore.getState().confirmDiscard());
     expect(useAppStore.getState().activePage).toBe('qr-menu');
+    // A booking opens the appointments page on the booking's day.
+    deliver('new-appointment', { businessId: 'b1', appointment: { _id: 'a9', customerName: 'Mehmet', date: '2026-12-19', time: '14:30', status: 'pending' } });
+    act(() => notifications[1].instance.onclick!());
+    expect([useAppStore.getState().activePage, useAppStore.getState().pendingAppointmentDay]).toEqual(['randevular', '2026-12-19']);
   });
 
   it('rings every few seconds until the orders are seen, when the vendor chose so', () => {

@@ -198,7 +198,12 @@ export function AlertCenter() {
       if (!ledger.claim(alert.key)) return;
       if (isWaitingOrder(alert.kind)) setWaiting((list) => (list.some((a) => a.key === alert.key) ? list : [...list, alert]));
       if (verdict.chime) playAlertChime();
-      if (verdict.notify) showNotification(alert, () => open(PAGE_OF[alert.kind]));
+      if (verdict.notify)
+        showNotification(alert, () => {
+          // A booking opens the appointments page on its own day.
+          if (alert.day) useAppStore.setState({ pendingAppointmentDay: alert.day });
+          open(PAGE_OF[alert.kind]);
+        });
     };
     // An order answered anywhere (this window, another, the phone) no longer waits.
     const onOrderChange = (event: Event) => {

@@ -20,7 +20,7 @@ describe('alertFromEvent', () => {
       'a booking',
       'new-appointment',
       { businessId: 'b2', appointment: { _id: 'a1', customerName: 'Mehmet', date: '2026-12-19', time: '14:30', serviceName: 'Saç kesimi', status: 'pending' } },
-      { key: 'appointment:a1', kind: 'appointment', businessId: 'b2', customer: 'Mehmet', when: '19.12 14:30', detail: 'Saç kesimi' },
+      { key: 'appointment:a1', kind: 'appointment', businessId: 'b2', customer: 'Mehmet', when: '19.12 14:30', detail: 'Saç kesimi', day: '2026-12-19' },
     ],
     ['a cancelled booking', 'new-appointment', { appointment: { _id: 'a1', status: 'cancelled' } }, null],
     [

@@ -18,6 +18,8 @@ export interface Alert {
   customer?: string;
   when?: string;
   detail?: string;
+  /** A booking's day ("YYYY-MM-DD"): its notification opens the appointments page on it. */
+  day?: string;
 }
 
 /** The server events that may alert, as the realtime provider re-broadcasts them ("socket:" + name). */
@@ -95,6 +97,7 @@ export function alertFromEvent(event: string, payload: unknown): Alert | null {
         customer: text(appointment.customerName),
         when: appointmentWhen(appointment.date, appointment.time),
         detail: text(appointment.serviceName),
+        ...(typeof appointment.date === 'string' && /^\d{4}-\d{2}-\d{2}$/.test(appointment.date) ? { day: appointment.date } : {}),
       };
     }
     case 'new-business-service-booking': {

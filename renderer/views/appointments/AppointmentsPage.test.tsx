@@ -98,6 +98,14 @@ describe('appointments page', () => {
     expect(screen.getByTestId('appointment-count').textContent).toBe('1 randevu');
   });
 
+  it("opens on the day a booking's notification named, once", async () => {
+    useAppStore.setState({ pendingAppointmentDay: '2030-01-02' });
+    render(<AppointmentsPage />);
+    await eventually(() => expect(server.calls('/api/vendor/appointments').at(-1)!.url).toBe('/api/vendor/appointments?date=2030-01-02&businessId=biz-1'));
+    expect(screen.getByTestId('today-button')).toBeTruthy();
+    expect(useAppStore.getState().pendingAppointmentDay).toBeNull();
+  });
+
   it('a status change is sent and the day reloaded; a refused one stays and says why', async () => {
     render(<AppointmentsPage />);
     await eventually(() => expect(rows()).toHaveLength(4));

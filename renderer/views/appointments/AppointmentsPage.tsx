@@ -6,7 +6,7 @@ import { StatusBadge } from '@/components/ui/StatusBadge';
 import { useTranslation, type Dictionary } from '@/i18n';
 import { cn } from '@/lib/cn';
 import { formatDateTime } from '@/lib/format';
-import { dayKey, shiftDay } from '@/lib/day';
+import { dayKey, fromDayKey, shiftDay } from '@/lib/day';
 import { useAppStore } from '@/store/appStore';
 import { RoleNotice } from '@/components/ui/RoleNotice';
 import { useCan } from '@/lib/permissions';
@@ -56,6 +56,13 @@ export function AppointmentsPage() {
   const branchId = useAppStore((s) => s.selectedBranchId);
 
   const [selected, setSelected] = useState<Date>(startOfToday);
+  // A booking's notification opens the page on the booking's day.
+  const pendingDay = useAppStore((s) => s.pendingAppointmentDay);
+  useEffect(() => {
+    if (!pendingDay) return;
+    setSelected(fromDayKey(pendingDay));
+    useAppStore.setState({ pendingAppointmentDay: null });
+  }, [pendingDay]);
   const [filter, setFilter] = useState<StatusFilter>('all');
   const [appointments, setAppointments] = useState<Appointment[]>([]);
   const [blocked, setBlocked] = useState<BlockedTime[]>([]);
