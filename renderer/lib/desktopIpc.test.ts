@@ -32,6 +32,7 @@ describe('getDesktopIpc', () => {
     ['auth:set', { token: 't' }, 'auth_set', { payload: { token: 't' } }],
     ['shell:open-external', 'https://quelto.example/a', 'shell_open_external', { url: 'https://quelto.example/a' }],
     ['tray:set-waiting', 3, 'tray|set_waiting', { count: 3 }],
+    ['alerts:claim', 'order:o1', 'alerts|claim', { key: 'order:o1' }],
     ['app:version', 'x', 'app_version', { payload: 'x' }],
   ])('channel %s with %j calls %s with %j', async (channel, arg, command, args) => {
     const shell = installFakeShell({ [command]: echo });

@@ -5,7 +5,7 @@ export interface DesktopIpc {
   on(event: string, handler: (payload: unknown) => void): () => void;
 }
 
-type ArgumentShape = 'payload' | 'url' | 'count';
+type ArgumentShape = 'payload' | 'url' | 'count' | 'key';
 
 /** The only channels the page may use, each bound to one shell command. */
 export const DESKTOP_IPC_CHANNELS: Readonly<Record<string, { command: string; argument: ArgumentShape }>> = Object.freeze({
@@ -17,6 +17,8 @@ export const DESKTOP_IPC_CHANNELS: Readonly<Record<string, { command: string; ar
   'shell:open-external': { command: 'shell_open_external', argument: 'url' },
   // The number of orders waiting to be seen, shown by the tray.
   'tray:set-waiting': { command: 'tray|set_waiting', argument: 'count' },
+  // Claims an alert for every running instance of the program: true only for the first to claim a record.
+  'alerts:claim': { command: 'alerts|claim', argument: 'key' },
 });
 
 export const CHANNEL_NOT_ALLOWED = 'Desktop IPC channel not allowed: ';

@@ -75,7 +75,7 @@ TEST(Dispatcher, ModuleCommandsNeedTheGrant) {
 TEST(Dispatcher, GrantHoldsWhatThePageUsesAndNoWindowSetter) {
     for (auto name : {"event|listen", "event|unlisten", "updater|check", "updater|download", "updater|install",
                       "updater|download_and_install", "process|restart", "process|exit", "resources|close",
-                      "window|is_visible", "window|internal_toggle_maximize", "tray|set_waiting"}) {
+                      "window|is_visible", "window|internal_toggle_maximize", "tray|set_waiting", "alerts|claim"}) {
         EXPECT_TRUE(grant_allows(name)) << name;
     }
     for (auto name : {"window|set_title", "window|hide", "window|close", "window|set_size", "window|set_position",

@@ -207,6 +207,18 @@ describe('AlertCenter', () => {
     expect(shell.calls.at(-1)).toEqual({ command: 'tray|set_waiting', args: { count: 0 } });
   });
 
+  it('another running instance of the program had the order first: no second chime or notification, the tray still counts it', async () => {
+    const shell = installFakeShell({ 'tray|set_waiting': () => null, 'alerts|claim': (args) => (args as { key: string }).key !== 'order:theirs' });
+    setView({ hidden: true, focused: false });
+    render(<AlertCenter />);
+    deliver('new-order', order('theirs'));
+    deliver('new-order', order('mine'));
+    await eventually(() => expect(chimes).toBe(1));
+    expect(notifications.map((n) => n.tag)).toEqual(['order:mine']);
+    expect(shell.calls.filter((c) => c.command === 'alerts|claim').map((c) => c.args)).toEqual([{ key: 'order:theirs' }, { key: 'order:mine' }]);
+    await eventually(() => expect(shell.calls.filter((c) => c.command === 'tray|set_waiting').at(-1)!.args).toEqual({ count: 2 }));
+  });
+
   it('orders already waiting at sign-in are counted on the tray without a chime, until answered or seen', async () => {
     const server = await startServer((req, res) => {
       if (req.url.startsWith('/api/vendor/orders')) return sendJson(res, 200, { orders: [{ _id: 'w1', status: 'pending' }, { _id: 'w2', status: 'pending' }] });

@@ -197,12 +197,25 @@ export function AlertCenter() {
       if (!verdict.chime && !verdict.notify) return;
       if (!ledger.claim(alert.key)) return;
       if (isWaitingOrder(alert.kind)) setWaiting((list) => (list.some((a) => a.key === alert.key) ? list : [...list, alert]));
-      if (verdict.chime) playAlertChime();
-      if (verdict.notify)
-        showNotification(alert, () => {
-          // A booking opens the appointments page on its own day.
-          if (alert.day) useAppStore.setState({ pendingAppointmentDay: alert.day });
-          open(PAGE_OF[alert.kind]);
+      const sound = () => {
+        if (verdict.chime) playAlertChime();
+        if (verdict.notify)
+          showNotification(alert, () => {
+            // A booking opens the appointments page on its own day.
+            if (alert.day) useAppStore.setState({ pendingAppointmentDay: alert.day });
+            open(PAGE_OF[alert.kind]);
+          });
+      };
+      // Another running instance of the program has its own page and its own tray count, but one chime and one
+      // notification per record are enough: the desktop program tells which instance had it first.
+      const ipc = getDesktopIpc();
+      if (!ipc) return sound();
+      ipc
+        .invoke<boolean>('alerts:claim', alert.key)
+        .then((first) => first !== false)
+        .catch(() => true)
+        .then((first) => {
+          if (first) sound();
         });
     };
     // An order answered anywhere (this window, another, the phone) no longer waits.

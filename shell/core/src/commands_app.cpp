@@ -1,3 +1,4 @@
+#include "quelto/alert_ledger.h"
 #include "quelto/build_config.h"
 #include "quelto/external_links.h"
 #include "quelto/shell.h"
@@ -23,6 +24,7 @@ void register_external_link_commands(Dispatcher& dispatcher, Shell& shell) {
 void register_shell_commands(Dispatcher& dispatcher, Shell& shell) {
     register_auth_commands(dispatcher, shell);
     register_app_commands(dispatcher, shell);
+    register_alert_commands(dispatcher, shell);
     register_external_link_commands(dispatcher, shell);
     register_ui_patch_commands(dispatcher, shell);
     register_release_control_commands(dispatcher, shell);

@@ -37,6 +37,8 @@ constexpr auto kGrant = std::to_array<std::string_view>({
     "tray|set_title"sv, "tray|set_visible"sv, "tray|set_show_menu_on_left_click"sv,
     // the count of orders waiting to be seen, shown by the tray
     "tray|set_waiting"sv,
+    // the alerts every running instance shares, so one new order alerts once
+    "alerts|claim"sv,
     // updater
     "updater|check"sv, "updater|download"sv, "updater|install"sv, "updater|download_and_install"sv,
     // webview
