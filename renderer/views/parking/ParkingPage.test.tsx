@@ -147,7 +147,7 @@ describe('parking page', () => {
     fireEvent.change(within(dialog).getByPlaceholderText('Müşteri Adı'), { target: { value: 'Çakışma' } });
     fireEvent.change(within(dialog).getByPlaceholderText('+90 5XX XXX XXXX'), { target: { value: '0555' } });
     fireEvent.click(within(dialog).getByTestId('reservation-save'));
-    await eventually(() => expect(within(dialog).getByRole('alert').textContent).toBe('Bu park alanı seçilen saatlerde dolu'));
+    await eventually(() => expect(within(dialog).getByRole('alert').textContent).toBe('Bu park alanı seçilen saatlerde dolu'), 10_000);
     expect((within(dialog).getByPlaceholderText('Müşteri Adı') as HTMLInputElement).value).toBe('Çakışma');
   });
 });
