@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useDeferredValue, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { ArrowRight, CheckCircle2, ClipboardList, Clock, Loader2, MessageCircle, Package, Phone, PlayCircle, Plus, RefreshCw, Search, Wrench } from 'lucide-react';
 import { PageLoader } from '@/components/ui/BrandLoader';
 import { RefusalNotice, refusalText, useRefusal } from '@/components/ui/Refusal';
@@ -9,7 +9,7 @@ import { useDrawnInSteps } from '@/lib/useDrawnInSteps';
 import { formatMoney } from '@/lib/format';
 import { openExternal } from '@/lib/openExternal';
 import { useAppStore } from '@/store/appStore';
-import { changeStatus, createServiceOrder, fetchBusiness, fetchServiceOrders, type StatusChange } from './api';
+import { changeStatus, createServiceOrder, fetchBusiness, fetchServiceOrders, keptServiceOrders, type StatusChange } from './api';
 import { CreateDialog, DetailDialog, type DetailValues } from './Dialogs';
 import {
   STATUSES,
@@ -26,6 +26,7 @@ import {
   whatsappLink,
   type BadgeColor,
   type CatalogEntry,
+  withStatus,
   type NewOrderForm,
   type Picked,
   type ServiceOrder,
@@ -54,7 +55,7 @@ export function ServiceTrackingPage() {
 
   const [orders, setOrders] = useState<ServiceOrder[]>([]);
   // The loader shows until the first answer, never the empty text before it.
-  const [loading, setLoading] = useState(!!businessId);
+  const [loading, setLoading] = useState(!!businessId && keptServiceOrders(businessId, 'all') === undefined);
   const [filter, setFilter] = useState('all');
   const [search, setSearch] = useState('');
   const [detail, setDetail] = useState<ServiceOrder | null>(null);
@@ -70,7 +71,14 @@ export function ServiceTrackingPage() {
   const load = useCallback(async () => {
     if (!businessId) return;
     const mine = ++seq.current;
-    setLoading(true);
+    // What the panel already has is drawn at once: this filter's list, else the whole list narrowed here as the
+    // server narrows it. The server's answer follows.
+    const all = keptServiceOrders(businessId, 'all');
+    const kept = keptServiceOrders(businessId, filter) ?? (all && withStatus(all, filter));
+    if (kept) {
+      setOrders(kept);
+      setLoading(false);
+    } else setLoading(true);
     try {
       const list = await fetchServiceOrders(businessId, filter);
       if (mine === seq.current) setOrders(list);
@@ -81,11 +89,14 @@ export function ServiceTrackingPage() {
     }
   }, [businessId, filter]);
 
-  useEffect(() => {
+  // Before the first paint, so what the panel already has is in the first frame.
+  useLayoutEffect(() => {
     void load();
   }, [load]);
 
-  const shown = useMemo(() => orders.filter((o) => matchesSearch(o, search)), [orders, search]);
+  // The field answers every keystroke at once; the rows follow a moment later.
+  const deferredSearch = useDeferredValue(search);
+  const shown = useMemo(() => (deferredSearch === '' ? orders : orders.filter((o) => matchesSearch(o, deferredSearch))), [orders, deferredSearch]);
   const counts = useMemo(() => figures(orders), [orders]);
   // A new list or search starts again with one step of rows.
   const { visible, hasMore, moreRef } = useDrawnInSteps(shown, ROWS_PER_STEP, shown);
