@@ -1,4 +1,4 @@
-import { useCallback, useDeferredValue, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { LayoutGrid, List, Library, Package, Plus, RefreshCw, Search, X } from 'lucide-react';
 import { EmptyState } from '@/components/ui/EmptyState';
 import { PageLoader } from '@/components/ui/BrandLoader';
@@ -217,10 +217,9 @@ export function CatalogPage() {
   const setListOf = (kind: Kind, update: (items: Item[]) => Item[]) =>
     kind === 'service' ? setServices((l) => update(l) as CatalogService[]) : setProducts((l) => update(l) as CatalogProduct[]);
   const inBranch = useMemo(() => ({ service: alreadyInBranch(services, 'service'), product: alreadyInBranch(products, 'product') }), [services, products]);
-  // The field answers every keystroke at once; the lists follow a moment later, filtered once per search.
-  const deferredSearch = useDeferredValue(search);
-  const serviceSections = useMemo(() => sections(services, deferredSearch, 'service'), [services, deferredSearch]);
-  const productSections = useMemo(() => sections(products, deferredSearch, 'product'), [products, deferredSearch]);
+  // Filtered once per list or search, not on every redraw of the page.
+  const serviceSections = useMemo(() => sections(services, search, 'service'), [services, search]);
+  const productSections = useMemo(() => sections(products, search, 'product'), [products, search]);
 
   // ---- own items -------------------------------------------------------------------------------------------
 
@@ -438,7 +437,7 @@ export function CatalogPage() {
         <ProductCard key={item.id} p={item as CatalogProduct} a={actionsFor(kind, item, section === 'own')} text={text} section={section} />
       );
     const layout = view === 'list' ? 'flex flex-col gap-2' : 'grid grid-cols-1 gap-4 sm:grid-cols-2 xl:grid-cols-4';
-    const resetKey = `${kind}|${deferredSearch}|${view}|${activeBranch}`;
+    const resetKey = `${kind}|${search}|${view}|${activeBranch}`;
     return (
       <div className="flex flex-col gap-5" data-testid={`${kind}-list`}>
         {pool.length > 0 && branchCatalog.allowed ? (
