@@ -65,8 +65,8 @@ import {
   type TabKey,
 } from './model';
 
-/** Cards drawn at first in a section, and added each time its end scrolls into view. */
-export const ITEMS_PER_STEP = 48;
+/** Cards drawn at first in a section (a screenful and a little more), and added each time its end scrolls near. */
+export const ITEMS_PER_STEP = 24;
 
 type Item = CatalogService | CatalogProduct;
 

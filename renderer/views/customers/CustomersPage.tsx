@@ -16,8 +16,8 @@ import { useCan } from '@/lib/permissions';
 import { fetchCustomers, keptCustomers, setBlocked } from './api';
 import { contactLine, initialOf, searchCustomers, sortCustomers, withBlocked, type Customer, type SortKey, type Summary } from './model';
 
-/** Rows drawn at first and added each time the end of the list scrolls into view. */
-export const ROWS_PER_STEP = 100;
+/** Rows drawn at first (a screenful and a little more) and added each time the end of the list scrolls near. */
+export const ROWS_PER_STEP = 40;
 
 const dayText = (iso: string | undefined) => (iso ? formatDateTime(iso, 'dd MMM yyyy') || '-' : '-');
 

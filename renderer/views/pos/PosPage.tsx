@@ -42,8 +42,8 @@ import {
   type Variant,
 } from './model';
 
-/** Tiles drawn at first and added each time the end of the grid scrolls into view. */
-export const TILES_PER_STEP = 60;
+/** Tiles drawn at first (a screenful and a little more at 1280x800) and added each time the end of the grid scrolls near. */
+export const TILES_PER_STEP = 24;
 
 const amount = (n: number) => `${n.toFixed(2)}₺`;
 
