@@ -11,6 +11,7 @@ import { launchChromium } from '../e2e/lib/browser.mjs';
 import { callApi } from '../e2e/lib/marketplace.mjs';
 import { arg, ms, pct } from './lib/stats.mjs';
 import { signedInPage, withBenchStack } from './lib/stack.mjs';
+import { armStart, drawnAfter } from './lib/inpage.mjs';
 
 const REQUESTS = arg('requests', 20);
 const ROUNDS = arg('rounds', 8);
@@ -37,14 +38,19 @@ async function scenario(name, seedLarge, browser) {
     const open = [];
     const filter = [];
     const branch = [];
+    const inPage = { open: [], filter: [], branch: [] };
+    const cards = '[data-testid="own-section"] [data-testid="product-card"]';
     let drawn = 0;
     for (let i = 0; i < ROUNDS; i++) {
       await page.locator('[data-testid="sidebar"] button[data-page="dashboard"]').click();
       await page.locator('[data-testid="dashboard-title"]').waitFor();
       await page.waitForLoadState('networkidle');
       const t0 = performance.now();
+      await armStart(page, 'click');
+      let shown = drawnAfter(page, { sel: '[data-testid="service-list"]' });
       await page.locator('[data-testid="sidebar"] button[data-page="urunler"]').click();
       await page.locator('[data-testid="service-list"]').waitFor({ timeout: 60000 });
+      inPage.open.push(await shown);
       await page.locator('[data-tab="products"]').click();
       await page.locator('[data-testid="own-section"] [data-testid="product-card"]').first().waitFor({ timeout: 60000 });
       await nextFrame(page);
@@ -53,7 +59,10 @@ async function scenario(name, seedLarge, browser) {
 
       const search = page.getByPlaceholder('Ürün veya barkod ara...');
       const f0 = performance.now();
+      await armStart(page, 'input');
+      shown = drawnAfter(page, { sel: `${cards} h3`, every: 'künefe 1', min: 0 });
       await search.fill('künefe 1');
+      inPage.filter.push(await shown);
       await page.waitForFunction(() => [...document.querySelectorAll('[data-testid="own-section"] [data-testid="product-card"] h3')].every((h) => h.textContent.toLowerCase().includes('künefe 1')));
       await nextFrame(page);
       filter.push(performance.now() - f0);
@@ -63,15 +72,16 @@ async function scenario(name, seedLarge, browser) {
       const current = await select.inputValue();
       const other = await select.evaluate((el, v) => [...el.options].map((o) => o.value).find((x) => x !== v), current);
       const b0 = performance.now();
-      const answered = page.waitForResponse((r) => r.url().includes('/api/vendor/businesses?businessId='));
+      await armStart(page, 'change');
+      shown = drawnAfter(page, { sel: cards, fresh: true });
       await select.selectOption(other);
-      await answered;
+      inPage.branch.push(await shown);
       await page.locator('[data-testid="own-section"] [data-testid="product-card"]').first().waitFor({ timeout: 60000 });
       await nextFrame(page);
       branch.push(performance.now() - b0);
     }
     await context.close();
-    return { name, items, bytes, server, open, filter, branch, drawn };
+    return { name, items, bytes, server, open, filter, branch, drawn, inPage };
   });
 }
 
@@ -85,6 +95,11 @@ try {
     console.log(
       `${r.name.padEnd(8)}  ${JSON.stringify(r.items).padStart(15)}  ${String(Math.round(r.bytes / 1024)).padStart(9)}  ${ms(pct(r.server, 50)).padStart(9)} / ${ms(pct(r.server, 95)).padStart(9)}   ${ms(pct(r.open, 50)).padStart(9)} / ${ms(pct(r.open, 95)).padStart(9)}   ${ms(pct(r.filter, 50)).padStart(9)} / ${ms(pct(r.filter, 95)).padStart(9)}   ${ms(pct(r.branch, 50)).padStart(9)} / ${ms(pct(r.branch, 95)).padStart(9)}   ${r.drawn}`,
     );
+  }
+  console.log('in the page, event to the frame that shows it (p50 / p95): services tab on opening, filter, branch switch');
+  for (const r of [base, large]) {
+    const cell = (l) => `${ms(pct(l, 50)).padStart(9)} / ${ms(pct(l, 95)).padStart(9)}`;
+    console.log(`${r.name.padEnd(8)}  ${cell(r.inPage.open)}   ${cell(r.inPage.filter)}   ${cell(r.inPage.branch)}`);
   }
   console.log(
     `ratio large/demo: record ${(pct(large.server, 50) / pct(base.server, 50)).toFixed(2)}x, open ${(pct(large.open, 50) / pct(base.open, 50)).toFixed(2)}x, filter ${(pct(large.filter, 50) / pct(base.filter, 50)).toFixed(2)}x, branch ${(pct(large.branch, 50) / pct(base.branch, 50)).toFixed(2)}x`,

@@ -12,6 +12,7 @@ import { launchChromium } from '../e2e/lib/browser.mjs';
 import { callApi } from '../e2e/lib/marketplace.mjs';
 import { arg, ms, pct } from './lib/stats.mjs';
 import { signedInPage, withBenchStack } from './lib/stack.mjs';
+import { armStart, drawnAfter } from './lib/inpage.mjs';
 
 const REQUESTS = arg('requests', 20);
 const ROUNDS = arg('rounds', 8);
@@ -21,6 +22,14 @@ const timed = async (list, run) => {
   await run();
   list.push(performance.now() - t0);
 };
+// Also timed inside the page: from the event (`type`, for keydown only `key`) to the frame that shows `want`.
+const both = async (list, inPage, [type, key], want, run) => {
+  await armStart(page_, type, key);
+  const shown = drawnAfter(page_, want);
+  await timed(list, run);
+  inPage.push(await shown);
+};
+let page_;
 
 async function scenario(name, seedLarge, browser) {
   return withBenchStack(`selling-${name}`, seedLarge ? ['selling-seed.mts'] : null, async ({ site, market, token }) => {
@@ -46,6 +55,8 @@ async function scenario(name, seedLarge, browser) {
     const { context, page } = await signedInPage(browser, site.url);
 
     const r = { posOpen: [], posSearch: [], posScan: [], custOpen: [], custSearch: [], custSort: [] };
+    const p = { posOpen: [], posSearch: [], posScan: [], custOpen: [], custSearch: [] };
+    page_ = page;
     const nav = async (key) => {
       await page.locator(`[data-testid="sidebar"] button[data-page="${key}"]`).click();
     };
@@ -53,13 +64,13 @@ async function scenario(name, seedLarge, browser) {
       await nav('dashboard');
       await page.locator('[data-testid="dashboard-title"]').waitFor();
       await page.waitForLoadState('networkidle');
-      await timed(r.posOpen, async () => {
+      await both(r.posOpen, p.posOpen, ['click'], { sel: '[data-testid="pos-tile"]' }, async () => {
         await nav('pos');
         await page.locator('[data-testid="pos-tile"]').first().waitFor({ timeout: 60000 });
         await nextFrame(page);
       });
       const search = page.locator('[data-testid="pos-search"]');
-      await timed(r.posSearch, async () => {
+      await both(r.posSearch, p.posSearch, ['input'], { sel: '[data-testid="pos-tile"]', every: 'künefe' }, async () => {
         await search.fill('künefe');
         await page.waitForFunction(() => {
           const tiles = [...document.querySelectorAll('[data-testid="pos-tile"]')];
@@ -68,7 +79,7 @@ async function scenario(name, seedLarge, browser) {
         await nextFrame(page);
       });
       await search.fill('');
-      await timed(r.posScan, async () => {
+      await both(r.posScan, p.posScan, ['keydown', 'Enter'], { sel: '[data-testid="pos-line"]' }, async () => {
         await page.keyboard.press('F2');
         await page.keyboard.type(barcode);
         await page.keyboard.press('Enter');
@@ -77,13 +88,13 @@ async function scenario(name, seedLarge, browser) {
       });
       await page.getByRole('button', { name: 'Temizle' }).click();
 
-      await timed(r.custOpen, async () => {
+      await both(r.custOpen, p.custOpen, ['click'], { sel: '[data-testid="customer-row"]' }, async () => {
         await nav('musteriler');
         await page.locator('[data-testid="customer-row"]').first().waitFor({ timeout: 60000 });
         await nextFrame(page);
       });
       const find = page.locator('[data-testid="customer-search"]');
-      await timed(r.custSearch, async () => {
+      await both(r.custSearch, p.custSearch, ['input'], { sel: '[data-testid="customer-row"]', every: 'zeynep', min: 0 }, async () => {
         await find.fill('zeynep');
         await page.waitForFunction(() =>
           [...document.querySelectorAll('[data-testid="customer-row"]')].every((row) => row.textContent.toLowerCase().includes('zeynep')),
@@ -99,7 +110,7 @@ async function scenario(name, seedLarge, browser) {
       });
     }
     await context.close();
-    return { name, items, customers, server, ...r };
+    return { name, items, customers, server, ...r, inPage: p };
   });
 }
 
@@ -114,6 +125,11 @@ try {
     console.log(
       `${r.name.padEnd(8)}  ${String(r.items).padStart(5)}  ${String(r.customers).padStart(9)}  ${cell(r.server)}  ${cell(r.posOpen)}  ${cell(r.posSearch)}  ${cell(r.posScan)}  ${cell(r.custOpen)}   ${cell(r.custSearch)}  ${cell(r.custSort)}`,
     );
+  }
+  console.log('in the page, event to the frame that shows it (p50 / p95): pos open, pos search, barcode Enter→line, customers open, customers search');
+  for (const r of [base, large]) {
+    const q = r.inPage;
+    console.log(`${r.name.padEnd(8)}  ${cell(q.posOpen)}  ${cell(q.posSearch)}  ${cell(q.posScan)}  ${cell(q.custOpen)}  ${cell(q.custSearch)}`);
   }
   const ratio = (k) => (pct(large[k], 50) / pct(base[k], 50)).toFixed(2);
   console.log(

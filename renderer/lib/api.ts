@@ -123,13 +123,33 @@ function loadClient(): Promise<AxiosInstance> {
 // Like the library's own default: an answer's body is whatever the server sent.
 type Body = any;
 
+const writeListeners = new Set<() => void>();
+
+/** Calls `listener` when a write (any method but GET) is sent and again when it settles, whatever its outcome. */
+export function onWrite(listener: () => void): () => void {
+  writeListeners.add(listener);
+  return () => writeListeners.delete(listener);
+}
+
+function tellWrite() {
+  for (const listener of writeListeners) listener();
+}
+
+// Told both ways: before, so that a read crossing the write is not kept; after, for a read begun meanwhile.
+function write<T>(send: (c: AxiosInstance) => Promise<T>): Promise<T> {
+  tellWrite();
+  return loadClient()
+    .then(send)
+    .finally(tellWrite);
+}
+
 /** The request methods the pages use, each waiting for the client the first time. */
 const api = {
   get: <T = Body>(url: string, config?: AxiosRequestConfig) => loadClient().then((c) => c.get<T>(url, config)),
-  delete: <T = Body>(url: string, config?: AxiosRequestConfig) => loadClient().then((c) => c.delete<T>(url, config)),
-  post: <T = Body>(url: string, data?: unknown, config?: AxiosRequestConfig) => loadClient().then((c) => c.post<T>(url, data, config)),
-  put: <T = Body>(url: string, data?: unknown, config?: AxiosRequestConfig) => loadClient().then((c) => c.put<T>(url, data, config)),
-  patch: <T = Body>(url: string, data?: unknown, config?: AxiosRequestConfig) => loadClient().then((c) => c.patch<T>(url, data, config)),
+  delete: <T = Body>(url: string, config?: AxiosRequestConfig) => write((c) => c.delete<T>(url, config)),
+  post: <T = Body>(url: string, data?: unknown, config?: AxiosRequestConfig) => write((c) => c.post<T>(url, data, config)),
+  put: <T = Body>(url: string, data?: unknown, config?: AxiosRequestConfig) => write((c) => c.put<T>(url, data, config)),
+  patch: <T = Body>(url: string, data?: unknown, config?: AxiosRequestConfig) => write((c) => c.patch<T>(url, data, config)),
 } satisfies Record<string, (...args: never[]) => Promise<AxiosResponse>>;
 
 /** The text to show for a failed request: the server's `error`, optionally the raw message, else the fallback. */

@@ -44,7 +44,8 @@ export async function startServer(route: Route): Promise<TestServer> {
       requests.push(recorded);
       res.setHeader('Access-Control-Allow-Origin', req.headers.origin ?? '*');
       res.setHeader('Access-Control-Allow-Credentials', 'true');
-      res.setHeader('Access-Control-Allow-Headers', 'Authorization, Content-Type, Accept-Language');
+      res.setHeader('Access-Control-Allow-Headers', 'Authorization, Content-Type, Accept-Language, If-None-Match');
+      res.setHeader('Access-Control-Expose-Headers', 'ETag');
       res.setHeader('Access-Control-Allow-Methods', 'GET, POST, PUT, PATCH, DELETE, OPTIONS');
       if (recorded.method === 'OPTIONS') {
         res.writeHead(204);

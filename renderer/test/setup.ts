@@ -1,6 +1,7 @@
 import { cleanup, configure } from '@testing-library/react';
 import { afterEach } from 'vitest';
 import { loadDictionary } from '@/i18n';
+import { forgetSharedAnswers } from '@/lib/sharedAnswers';
 
 // Two shared cores: give screens that load from a real server more than the default second.
 configure({ asyncUtilTimeout: 5000 });
@@ -10,4 +11,6 @@ await Promise.all([loadDictionary('en'), loadDictionary('az')]);
 
 afterEach(() => {
   cleanup();
+  // Each test's server answers afresh: nothing a page kept carries over to the next test.
+  forgetSharedAnswers();
 });

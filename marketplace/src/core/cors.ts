@@ -10,9 +10,11 @@ export function cors(origins: readonly string[]): RequestHandler {
     const preflight = req.method === 'OPTIONS' && req.get('access-control-request-method') !== undefined;
     if (origin && allowed.has(origin)) {
       res.set('Access-Control-Allow-Origin', origin);
+      // The panel revalidates the answers it keeps: it reads their ETag and sends it back.
+      res.set('Access-Control-Expose-Headers', 'ETag');
       if (preflight) {
         res.set('Access-Control-Allow-Methods', 'GET, POST, PUT, PATCH, DELETE, OPTIONS');
-        res.set('Access-Control-Allow-Headers', 'Authorization, Content-Type, Accept-Language');
+        res.set('Access-Control-Allow-Headers', 'Authorization, Content-Type, Accept-Language, If-None-Match');
         res.set('Access-Control-Max-Age', '600');
         return void res.status(204).end();
       }

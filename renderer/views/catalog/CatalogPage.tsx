@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { LayoutGrid, List, Library, Package, Plus, RefreshCw, Search, X } from 'lucide-react';
 import { EmptyState } from '@/components/ui/EmptyState';
 import { PageLoader } from '@/components/ui/BrandLoader';
@@ -54,6 +54,7 @@ import {
   sharedServiceEntry,
   withCategory,
   type Branch,
+  type CatalogRecord,
   type CatalogProduct,
   type CatalogService,
   type Kind,
@@ -64,8 +65,8 @@ import {
   type TabKey,
 } from './model';
 
-/** Cards drawn at first in a section, and added each time its end scrolls into view. */
-export const ITEMS_PER_STEP = 48;
+/** Cards drawn at first in a section (a screenful and a little more), and added each time its end scrolls near. */
+export const ITEMS_PER_STEP = 24;
 
 type Item = CatalogService | CatalogProduct;
 
@@ -158,22 +159,15 @@ export function CatalogPage() {
       setLoading(false);
       return;
     }
-    setLoading(true);
     setError('');
-    try {
-      const [record, shared] = await Promise.all([api.fetchCatalogRecord(businessId), api.fetchSharedCatalog(businessId)]);
-      if (seq !== loadSeq.current) return;
-      if (!record) {
-        setError('Isletme verisi alinamadi.');
-        return;
-      }
+    // False when the store's branch is not one of this business's: the change starts a new load.
+    const show = (record: CatalogRecord, shared: api.SharedCatalog | null) => {
       const list = branchesOf(record);
       const branch = chooseBranch(list, useAppStore.getState().selectedBranchId);
       setBranches(list);
       if (list.length > 0 && branch !== useAppStore.getState().selectedBranchId) {
-        // The store's branch is not one of this business's: the change starts a new load.
         setSelectedBranchId(branch);
-        return;
+        return false;
       }
       setActiveBranch(branch);
       const lists = listsFor(record, branch);
@@ -185,14 +179,32 @@ export function CatalogPage() {
       sharedVersion.current = shared?.version;
       setSharedServices(shared?.defaultServices ?? record.defaultServices ?? []);
       setSharedProducts(shared?.defaultProducts ?? record.defaultProducts ?? []);
+      return true;
+    };
+    // What the panel already has (the same business on another page or branch) is drawn at once and the
+    // server asked behind it; its answer is drawn only when it differs.
+    const kept = api.keptCatalog(businessId);
+    if (kept?.record) {
+      if (!show(kept.record, kept.shared)) return;
+      setLoading(false);
+    } else setLoading(true);
+    try {
+      const [record, shared] = await Promise.all([api.fetchCatalogRecord(businessId), api.fetchSharedCatalog(businessId)]);
+      if (seq !== loadSeq.current) return;
+      if (!record) {
+        setError('Isletme verisi alinamadi.');
+        return;
+      }
+      if (record !== kept?.record || shared !== kept?.shared) show(record, shared);
     } catch {
-      if (seq === loadSeq.current) setError('Veriler yuklenemedi.');
+      if (seq === loadSeq.current && !kept?.record) setError('Veriler yuklenemedi.');
     } finally {
       if (seq === loadSeq.current) setLoading(false);
     }
   }, [businessId, setSelectedBranchId]);
 
-  useEffect(() => {
+  // Before the first paint, so what the panel already has is in the first frame.
+  useLayoutEffect(() => {
     void load();
   }, [load, selectedBranchId]);
 
@@ -207,6 +219,9 @@ export function CatalogPage() {
   const setListOf = (kind: Kind, update: (items: Item[]) => Item[]) =>
     kind === 'service' ? setServices((l) => update(l) as CatalogService[]) : setProducts((l) => update(l) as CatalogProduct[]);
   const inBranch = useMemo(() => ({ service: alreadyInBranch(services, 'service'), product: alreadyInBranch(products, 'product') }), [services, products]);
+  // Filtered once per list or search, not on every redraw of the page.
+  const serviceSections = useMemo(() => sections(services, search, 'service'), [services, search]);
+  const productSections = useMemo(() => sections(products, search, 'product'), [products, search]);
 
   // ---- own items -------------------------------------------------------------------------------------------
 
@@ -420,7 +435,7 @@ export function CatalogPage() {
     const items = listOf(kind);
     const service = kind === 'service';
     const pool: Item[] = service ? sharedServices : sharedProducts;
-    const { shared, own } = sections(items, search, kind);
+    const { shared, own } = service ? serviceSections : productSections;
     const drawItem = (section: 'shared' | 'own') => (item: Item) =>
       view === 'list' ? (
         <ItemRow key={item.id} item={item} kind={kind} a={actionsFor(kind, item, section === 'own')} text={text} own={section === 'own'} />

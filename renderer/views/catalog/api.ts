@@ -1,26 +1,42 @@
 import api from '@/lib/api';
+import { getShared, lastShared } from '@/lib/sharedAnswers';
 import { productDbUrlSetting } from '@/lib/env';
 import type { CatalogProduct, CatalogRecord, CatalogService, Kind, OptionGroup } from './model';
 
 const q = (businessId: string) => `businessId=${encodeURIComponent(businessId)}`;
 
-/** The business record: the first of `businesses`, or of a bare list; null when there is none. */
-export async function fetchCatalogRecord(businessId: string): Promise<CatalogRecord | null> {
-  const { data } = await api.get(`/api/vendor/businesses?${q(businessId)}`);
-  const list = Array.isArray(data?.businesses) ? data.businesses : Array.isArray(data) ? data : [];
+const recordUrl = (businessId: string) => `/api/vendor/businesses?${q(businessId)}`;
+const sharedUrl = (businessId: string) => `/api/vendor/businesses/shared-catalog?${q(businessId)}`;
+
+function recordFrom(data: unknown): CatalogRecord | null {
+  const d = data as { businesses?: unknown } | null;
+  const list = Array.isArray(d?.businesses) ? d.businesses : Array.isArray(data) ? data : [];
   return list[0] && typeof list[0] === 'object' ? (list[0] as CatalogRecord) : null;
 }
 
+export type SharedCatalog = { defaultServices?: CatalogService[]; defaultProducts?: CatalogProduct[]; version?: string };
+const sharedFrom = (data: unknown): SharedCatalog | null => (data && typeof data === 'object' ? (data as SharedCatalog) : null);
+
+/** The business record: the first of `businesses`, or of a bare list; null when there is none. */
+export async function fetchCatalogRecord(businessId: string): Promise<CatalogRecord | null> {
+  return recordFrom(await getShared(recordUrl(businessId)));
+}
+
 /** The shared catalog, or null when the request fails (the record's copy is used then). */
-export async function fetchSharedCatalog(
-  businessId: string,
-): Promise<{ defaultServices?: CatalogService[]; defaultProducts?: CatalogProduct[]; version?: string } | null> {
+export async function fetchSharedCatalog(businessId: string): Promise<SharedCatalog | null> {
   try {
-    const { data } = await api.get(`/api/vendor/businesses/shared-catalog?${q(businessId)}`);
-    return data && typeof data === 'object' ? data : null;
+    return sharedFrom(await getShared(sharedUrl(businessId)));
   } catch {
     return null;
   }
+}
+
+/** The record and shared catalog the panel already has (possibly out of date); undefined without a record. */
+export function keptCatalog(businessId: string): { record: CatalogRecord | null; shared: SharedCatalog | null } | undefined {
+  const record = lastShared(recordUrl(businessId));
+  if (record === undefined) return undefined;
+  const shared = lastShared(sharedUrl(businessId));
+  return { record: recordFrom(record), shared: shared === undefined ? null : sharedFrom(shared) };
 }
 
 type Place = { businessId: string; branchId: string | null };

@@ -1,4 +1,5 @@
 // The catalog page's rules as plain functions: lists per branch, texts, forms and their payloads, look-ups.
+import { foldForSearch, keyHas, searchKey } from '@/lib/search';
 
 export type DeliveryMode = 'standard' | 'pickup_delivery' | 'cargo';
 export type PricingModel = 'fixed' | 'deposit_then_final';
@@ -165,11 +166,17 @@ export function withCategory(current: string[], input: string): string[] | null 
 
 // ---- search, cards, rows ----------------------------------------------------------------------------------
 
+// Items are the shared record's objects, replaced (never changed) by a save: each one's key is folded once.
+const searchKeys: Record<Kind, WeakMap<object, string>> = { product: new WeakMap(), service: new WeakMap() };
+
 export function matchesSearch(item: CatalogProduct | CatalogService, search: string, kind: Kind): boolean {
-  const q = search.toLowerCase();
-  if (!q) return true;
-  if (item.name?.toLowerCase().includes(q)) return true;
-  return kind === 'product' && ((item as CatalogProduct).barcode ?? '').toLowerCase().includes(q);
+  if (!search) return true;
+  let key = searchKeys[kind].get(item);
+  if (key === undefined) {
+    key = searchKey(item.name, kind === 'product' ? (item as CatalogProduct).barcode : '');
+    searchKeys[kind].set(item, key);
+  }
+  return keyHas(key, foldForSearch(search));
 }
 
 /**
@@ -177,7 +184,7 @@ export function matchesSearch(item: CatalogProduct | CatalogService, search: str
  * no link of their own, so the mark puts them with the shared items rather than among the branch's own.
  */
 export function sections<T extends CatalogService | CatalogProduct>(items: T[], search: string, kind: Kind) {
-  const shown = items.filter((i) => matchesSearch(i, search, kind));
+  const shown = search ? items.filter((i) => matchesSearch(i, search, kind)) : items;
   return { shared: shown.filter((i) => isSharedItem(i, kind)), own: shown.filter((i) => !isSharedItem(i, kind)) };
 }
 

@@ -13,11 +13,11 @@ import { useAppStore } from '@/store/appStore';
 import { RoleNotice } from '@/components/ui/RoleNotice';
 import { WriteGate } from '@/components/ui/WriteGate';
 import { useCan } from '@/lib/permissions';
-import { fetchCustomers, setBlocked } from './api';
-import { contactLine, filterAndSort, initialOf, withBlocked, type Customer, type SortKey, type Summary } from './model';
+import { fetchCustomers, keptCustomers, setBlocked } from './api';
+import { contactLine, initialOf, searchCustomers, sortCustomers, withBlocked, type Customer, type SortKey, type Summary } from './model';
 
-/** Rows drawn at first and added each time the end of the list scrolls into view. */
-export const ROWS_PER_STEP = 100;
+/** Rows drawn at first (a screenful and a little more) and added each time the end of the list scrolls near. */
+export const ROWS_PER_STEP = 40;
 
 const dayText = (iso: string | undefined) => (iso ? formatDateTime(iso, 'dd MMM yyyy') || '-' : '-');
 
@@ -49,11 +49,13 @@ export function CustomersPage() {
   const business = useCan('business');
   const money = useCallback((n: number | undefined) => (n === undefined || n === null ? '-' : formatMoney(n, language)), [language]);
 
-  const [customers, setCustomers] = useState<Customer[]>([]);
-  const [stats, setStats] = useState<Summary | null>(null);
+  // What the panel already has is drawn at once; the server's answer follows.
+  const kept = businessId ? keptCustomers(businessId) : undefined;
+  const [customers, setCustomers] = useState<Customer[]>(kept?.customers ?? []);
+  const [stats, setStats] = useState<Summary | null>(kept?.stats ?? null);
   const [search, setSearch] = useState('');
   const [sort, setSort] = useState<SortKey>('lastVisit');
-  const [loading, setLoading] = useState(true);
+  const [loading, setLoading] = useState(!kept);
   const [detail, setDetail] = useState<Customer | null>(null);
   const [blocking, setBlocking] = useState(false);
   const loadSeq = useRef(0);
@@ -67,14 +69,19 @@ export function CustomersPage() {
       setLoading(false);
       return;
     }
-    setLoading(true);
+    const had = keptCustomers(businessId);
+    if (had) {
+      setCustomers(had.customers);
+      if (had.stats) setStats(had.stats);
+      setLoading(false);
+    } else setLoading(true);
     try {
       const answer = await fetchCustomers(businessId);
       if (seq !== loadSeq.current) return;
       setCustomers(answer.customers);
       if (answer.stats) setStats(answer.stats);
     } catch {
-      if (seq === loadSeq.current) setCustomers([]);
+      if (seq === loadSeq.current && !had) setCustomers([]);
     } finally {
       if (seq === loadSeq.current) setLoading(false);
     }
@@ -86,7 +93,9 @@ export function CustomersPage() {
 
   // Typing stays smooth with thousands of customers: the list follows the search a moment later.
   const deferredSearch = useDeferredValue(search);
-  const shown = useMemo(() => filterAndSort(customers, deferredSearch, sort), [customers, deferredSearch, sort]);
+  // Sorted once per list or sort; a keystroke only narrows the sorted list.
+  const sorted = useMemo(() => sortCustomers(customers, sort), [customers, sort]);
+  const shown = useMemo(() => searchCustomers(sorted, deferredSearch), [sorted, deferredSearch]);
   // A block or unblock keeps the rows drawn; a new search, sort or business starts again.
   const { visible, hasMore, moreRef } = useDrawnInSteps(shown, ROWS_PER_STEP, `${businessId}|${deferredSearch}|${sort}`);
 

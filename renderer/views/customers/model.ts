@@ -1,4 +1,5 @@
 /** The customers page's rules as plain functions: search, sort and the block flip. */
+import { foldForSearch, keyHas, searchKey } from '@/lib/search';
 
 export interface RecentOrder {
   id: string;
@@ -45,22 +46,33 @@ const SORT_KEYS: Record<SortKey, (c: Customer) => number> = {
   totalOrders: (c) => c.totalOrders ?? 0,
 };
 
-/** Search is lower-cased, not trimmed: name and e-mail ignoring case, the phone as it is. */
+// Customers are the shared list's objects, replaced (never changed) by a reload or a block: keys fold once each.
+const searchKeys = new WeakMap<Customer, string>();
+
+/** Search is case-free (Turkish), not trimmed: name and e-mail ignoring case, the phone as it is. */
 export function matches(c: Customer, search: string): boolean {
   if (search === '') return true;
-  const q = search.toLowerCase();
-  return (c.name ?? '').toLowerCase().includes(q) || (c.email ?? '').toLowerCase().includes(q) || (c.phone ?? '').includes(q);
+  let key = searchKeys.get(c);
+  if (key === undefined) {
+    key = searchKey(c.name, c.email);
+    searchKeys.set(c, key);
+  }
+  return keyHas(key, foldForSearch(search)) || (c.phone ?? '').includes(search);
 }
 
-export function filterAndSort(list: Customer[], search: string, sort: SortKey): Customer[] {
+/** Sorted by the key, largest first; keys are read once per customer; equal keys keep the server's order. */
+export function sortCustomers(list: Customer[], sort: SortKey): Customer[] {
   const key = SORT_KEYS[sort];
-  // Keys are read once per customer; equal keys keep the server's order.
   return list
-    .filter((c) => matches(c, search))
     .map((c, i) => ({ c, i, k: key(c) }))
     .sort((a, b) => (a.k === b.k ? a.i - b.i : b.k > a.k ? 1 : -1))
     .map((x) => x.c);
 }
+
+/** The search applied to a sorted list (the order stays). */
+export const searchCustomers = (sorted: Customer[], search: string) => (search === '' ? sorted : sorted.filter((c) => matches(c, search)));
+
+export const filterAndSort = (list: Customer[], search: string, sort: SortKey): Customer[] => searchCustomers(sortCustomers(list, sort), search);
 
 /** The list after a block or unblock: every entry of the same account or record flips. */
 export const withBlocked = (list: Customer[], target: Customer, blocked: boolean): Customer[] =>

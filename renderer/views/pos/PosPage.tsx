@@ -1,4 +1,4 @@
-import { useCallback, useDeferredValue, useEffect, useMemo, useRef, useState } from 'react';
+import { memo, useCallback, useDeferredValue, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { Banknote, Camera, CheckCircle2, CreditCard, Loader2, Minus, Package, Plus, Printer, Receipt, ShoppingCart, Tag, Trash2 } from 'lucide-react';
 import { BarcodeScanner } from '@/components/BarcodeScanner';
 import { ModalOverlay } from '@/components/ui/ModalOverlay';
@@ -13,7 +13,7 @@ import { resolvePictureUrl } from '@/lib/pictureUrl';
 import { useDrawnInSteps } from '@/lib/useDrawnInSteps';
 import { useCan } from '@/lib/permissions';
 import { useAppStore } from '@/store/appStore';
-import { checkCoupon, completeSale, fetchBusiness, fetchCoupons } from './api';
+import { checkCoupon, completeSale, fetchBusiness, fetchCoupons, keptBusiness } from './api';
 import {
   addToCart,
   branchesOf,
@@ -37,12 +37,13 @@ import {
   type PaymentMethod,
   type ReceiptOrder,
   type SaleItem,
+  type BusinessRecord,
   type TypeFilter,
   type Variant,
 } from './model';
 
-/** Tiles drawn at first and added each time the end of the grid scrolls into view. */
-export const TILES_PER_STEP = 60;
+/** Tiles drawn at first (a screenful and a little more at 1280x800) and added each time the end of the grid scrolls near. */
+export const TILES_PER_STEP = 24;
 
 const amount = (n: number) => `${n.toFixed(2)}₺`;
 
@@ -53,7 +54,7 @@ export function PosPage() {
   const daily = useCan('daily');
 
   const [items, setItems] = useState<SaleItem[]>([]);
-  const [loading, setLoading] = useState(Boolean(businessId));
+  const [loading, setLoading] = useState(Boolean(businessId) && keptBusiness(businessId ?? '') === undefined);
   const [cart, setCart] = useState<CartLine[]>([]);
   const [search, setSearch] = useState('');
   const [type, setType] = useState<TypeFilter>('all');
@@ -82,17 +83,26 @@ export function PosPage() {
     async (wanted: string | null) => {
       if (!businessId) return;
       const seq = ++loadSeq.current;
-      setLoading(true);
-      try {
-        const business = await fetchBusiness(businessId);
-        if (seq !== loadSeq.current) return;
+      const show = (business: BusinessRecord | null) => {
         const list = business ? branchesOf(business) : [];
         const chosen = chooseBranch(list, wanted);
         setBranches(list);
         setBranchId(chosen);
         setItems(business ? catalogueOf(business, chosen) : []);
+      };
+      // What the panel already has is drawn at once; the server's answer replaces it when it differs (an
+      // unchanged record comes back as the same object, whose catalogue is already built).
+      const kept = keptBusiness(businessId);
+      if (kept !== undefined) {
+        show(kept);
+        setLoading(false);
+      } else setLoading(true);
+      try {
+        const business = await fetchBusiness(businessId);
+        if (seq !== loadSeq.current) return;
+        if (business !== kept) show(business);
       } catch {
-        if (seq === loadSeq.current) setItems([]);
+        if (seq === loadSeq.current && kept === undefined) setItems([]);
       } finally {
         if (seq === loadSeq.current) setLoading(false);
       }
@@ -100,8 +110,9 @@ export function PosPage() {
     [businessId],
   );
 
-  // A business change starts afresh: its catalogue and, once, its coupon list; the cart is not kept.
-  useEffect(() => {
+  // A business change starts afresh: its catalogue and, once, its coupon list; the cart is not kept. Before the
+  // first paint, so a catalogue the panel already has is in the first frame.
+  useLayoutEffect(() => {
     setCart([]);
     setCoupons([]);
     void load(branchRef.current);
@@ -557,7 +568,8 @@ const Chip = ({ className, children }: { className: string; children: string }) 
   </span>
 );
 
-function Tile({ item, onAdd, language }: { item: SaleItem; onAdd: (item: SaleItem) => void; language: string }) {
+// Memoised: a keystroke in the barcode or search field redraws the page, not its tiles.
+const Tile = memo(function Tile({ item, onAdd, language }: { item: SaleItem; onAdd: (item: SaleItem) => void; language: string }) {
   const { t } = useTranslation();
   const tp = t.pos;
   const picture = firstPicture(item);
@@ -594,7 +606,7 @@ function Tile({ item, onAdd, language }: { item: SaleItem; onAdd: (item: SaleIte
       </div>
     </button>
   );
-}
+});
 
 function ReceiptDialog({ order, onClose }: { order: ReceiptOrder | null; onClose: () => void }) {
   const { t, language } = useTranslation();

@@ -1,11 +1,19 @@
 import api from '@/lib/api';
+import { getShared, lastShared } from '@/lib/sharedAnswers';
 import { businessFrom, type BusinessRecord, type Coupon, type ReceiptOrder } from './model';
 
 const q = (businessId: string) => `businessId=${encodeURIComponent(businessId)}`;
 
+const recordUrl = (businessId: string) => `/api/vendor/businesses?${q(businessId)}`;
+
 export async function fetchBusiness(businessId: string): Promise<BusinessRecord | null> {
-  const { data } = await api.get(`/api/vendor/businesses?${q(businessId)}`);
-  return businessFrom(data, businessId);
+  return businessFrom(await getShared(recordUrl(businessId)), businessId);
+}
+
+/** The record the panel already has (possibly out of date), or undefined. */
+export function keptBusiness(businessId: string): BusinessRecord | null | undefined {
+  const data = lastShared(recordUrl(businessId));
+  return data === undefined ? undefined : businessFrom(data, businessId);
 }
 
 export async function fetchCoupons(businessId: string): Promise<Coupon[]> {

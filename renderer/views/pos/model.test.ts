@@ -57,6 +57,9 @@ describe('point of sale rules', () => {
       ['', 'service', null, ['sv1']],
       ['', 'all', 'Çorbalar', ['s2']],
       ['ayran', 'service', null, []],
+      // Turkish case: the dotted capital İ and a plain i meet.
+      ['içecek', 'all', null, ['s1']],
+      ['İÇECEK', 'all', null, ['s1']],
     ];
     for (const [search, type, category, want] of cases) expect(filterItems(items, search, type, category).map((i) => i.id), search).toEqual(want);
     expect(findByBarcode(items, ' ab123 ')?.id).toBe('s1');

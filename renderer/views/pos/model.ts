@@ -1,4 +1,5 @@
 /** The point of sale's rules as plain functions: the catalogue of a branch, filters, the cart, coupons and totals. */
+import { foldForSearch, keyHas, searchKey } from '@/lib/search';
 
 export type ItemType = 'product' | 'service';
 
@@ -41,6 +42,8 @@ export interface SaleItem {
   stock?: number | null;
   unitType?: string;
   variants: Variant[];
+  /** Name, barcode and category folded once for the search. */
+  key: string;
 }
 
 export interface Branch {
@@ -69,11 +72,13 @@ const toNumber = (v: unknown) => {
 };
 
 export function normalise(raw: RawItem, type: ItemType): SaleItem {
+  const name = typeof raw.name === 'string' ? raw.name : '';
   return {
     ...raw,
     id: idText(raw),
     type,
-    name: typeof raw.name === 'string' ? raw.name : '',
+    name,
+    key: searchKey(name, raw.barcode, raw.category),
     price: toNumber(raw.price),
     // The catalog keeps no key for a variant but its name, so the name stands in when there is no id.
     variants: (raw.variants ?? []).map((v) => ({ id: String(v.id ?? v.name ?? ''), name: v.name ?? '', price: toNumber(v.price) })),
@@ -104,8 +109,21 @@ function forBranch(shared: RawItem[], sharedIds: string[], own: RawItem[]): RawI
   return [...shared.filter((x) => ids.has(idText(x))), ...own.filter((x) => !ids.has(idText(x)))];
 }
 
+// A record is shared and never changed (a revalidation that finds it unchanged gives back the same object), so
+// each branch's catalogue is built once per record: reopening the till or switching back to a branch is free.
+const catalogues = new WeakMap<BusinessRecord, Map<string, SaleItem[]>>();
+
 /** The items sold at a branch (or by a business without branches): products first, then services. */
 export function catalogueOf(b: BusinessRecord, branchId: string | null): SaleItem[] {
+  let built = catalogues.get(b);
+  if (!built) catalogues.set(b, (built = new Map()));
+  const key = branchId ?? '';
+  let items = built.get(key);
+  if (!items) built.set(key, (items = buildCatalogue(b, branchId)));
+  return items;
+}
+
+function buildCatalogue(b: BusinessRecord, branchId: string | null): SaleItem[] {
   let products: RawItem[];
   let services: RawItem[];
   if (branchId) {
@@ -132,22 +150,30 @@ export const categoriesOf = (items: SaleItem[]) =>
 
 export type TypeFilter = 'all' | ItemType;
 
-/** Name, barcode or category containing the search, ignoring case; a blank search does not filter. */
+/** Name, barcode or category containing the search, ignoring case (Turkish); a blank search does not filter. */
 export function filterItems(items: SaleItem[], search: string, type: TypeFilter, category: string | null): SaleItem[] {
-  const q = search.trim() === '' ? '' : search.toLowerCase();
-  return items.filter(
-    (i) =>
-      (type === 'all' || i.type === type) &&
-      (category === null || i.category === category) &&
-      (q === '' || i.name.toLowerCase().includes(q) || (i.barcode ?? '').toLowerCase().includes(q) || (i.category ?? '').toLowerCase().includes(q)),
-  );
+  const q = search.trim() === '' ? '' : foldForSearch(search);
+  if (q === '' && type === 'all' && category === null) return items;
+  return items.filter((i) => (type === 'all' || i.type === type) && (category === null || i.category === category) && keyHas(i.key, q));
 }
+
+// Barcode → first item with it, built once per catalogue: a reader's Enter is one look-up.
+const barcodeIndexes = new WeakMap<SaleItem[], Map<string, SaleItem>>();
 
 /** The first item whose barcode is the typed code, ignoring case; none for a blank code. */
 export function findByBarcode(items: SaleItem[], typed: string): SaleItem | undefined {
   const code = typed.trim().toLowerCase();
   if (!code) return undefined;
-  return items.find((i) => (i.barcode ?? '').toLowerCase() === code);
+  let index = barcodeIndexes.get(items);
+  if (!index) {
+    index = new Map();
+    for (const i of items) {
+      const own = (i.barcode ?? '').toLowerCase();
+      if (own && !index.has(own)) index.set(own, i);
+    }
+    barcodeIndexes.set(items, index);
+  }
+  return index.get(code);
 }
 
 export const isOutOfStock = (i: SaleItem) => i.type === 'product' && i.stock !== undefined && i.stock !== null && i.stock <= 0;

@@ -131,8 +131,9 @@ describe('service tracking page', () => {
     expect(bodies('PATCH')).toEqual([{ businessId: 'biz-1', orderId: 'j1', status: 'confirmed' }]);
 
     fireEvent.change(screen.getByTestId('service-status-filter'), { target: { value: 'ready' } });
+    // The loaded list narrowed at once; the server is asked for the filter's own list behind it.
     await eventually(() => expect(screen.getAllByTestId('service-row')).toHaveLength(1));
-    expect(server.calls('/api/vendor/service-orders').at(-1)!.url).toBe('/api/vendor/service-orders?businessId=biz-1&status=ready');
+    await eventually(() => expect(server.calls('/api/vendor/service-orders').at(-1)!.url).toBe('/api/vendor/service-orders?businessId=biz-1&status=ready'));
     expect([figure('Toplam'), figure('Bekleyen'), figure('Hazır'), figure('Tamamlanan')]).toEqual(['1', '0', '1', '0']);
 
     fireEvent.change(screen.getByTestId('service-status-filter'), { target: { value: 'all' } });

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useDeferredValue, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import { ArrowRight, CheckCircle2, ClipboardList, Clock, Loader2, MessageCircle, Package, Phone, PlayCircle, Plus, RefreshCw, Search, Wrench } from 'lucide-react';
 import { PageLoader } from '@/components/ui/BrandLoader';
 import { RefusalNotice, refusalText, useRefusal } from '@/components/ui/Refusal';
@@ -12,7 +12,7 @@ import { useDrawnInSteps } from '@/lib/useDrawnInSteps';
 import { formatMoney } from '@/lib/format';
 import { openExternal } from '@/lib/openExternal';
 import { useAppStore } from '@/store/appStore';
-import { changeStatus, createServiceOrder, fetchBusiness, fetchServiceOrders, type StatusChange } from './api';
+import { changeStatus, createServiceOrder, fetchBusiness, fetchServiceOrders, keptServiceOrders, type StatusChange } from './api';
 import { CreateDialog, DetailDialog, type DetailValues } from './Dialogs';
 import {
   STATUSES,
@@ -30,6 +30,7 @@ import {
   whatsappLink,
   type BadgeColor,
   type CatalogEntry,
+  withStatus,
   type NewOrderForm,
   type Picked,
   type ServiceOrder,
@@ -63,7 +64,7 @@ export function ServiceTrackingPage() {
   const [nextCursor, setNextCursor] = useState<string | null>(null);
   const [loadingMore, setLoadingMore] = useState(false);
   // The loader shows until the first answer, never the empty text before it.
-  const [loading, setLoading] = useState(!!businessId);
+  const [loading, setLoading] = useState(!!businessId && keptServiceOrders(businessId, 'all') === undefined);
   const [filter, setFilter] = useState('all');
   const [search, setSearch] = useState('');
   // The search the marketplace is asked for, a moment after typing stops; the loaded rows narrow at once.
@@ -81,9 +82,19 @@ export function ServiceTrackingPage() {
   const load = useCallback(async () => {
     if (!businessId) return;
     const mine = ++seq.current;
-    setLoading(true);
+    // What the panel already has is drawn at once: this filter's list, else the whole list narrowed here as the
+    // server narrows it. The server's answer follows.
+    const q = query.trim();
+    const all = keptServiceOrders(businessId, 'all', q);
+    const kept = keptServiceOrders(businessId, filter, q) ?? (all && { orders: withStatus(all.orders, filter), counts: null, nextCursor: null });
+    if (kept) {
+      setOrders(kept.orders);
+      setServerCounts(kept.counts);
+      setNextCursor(kept.nextCursor);
+      setLoading(false);
+    } else setLoading(true);
     try {
-      const page = await fetchServiceOrders(businessId, filter, { q: query.trim() });
+      const page = await fetchServiceOrders(businessId, filter, { q });
       if (mine === seq.current) {
         setOrders(page.orders);
         setServerCounts(page.counts);
@@ -96,7 +107,8 @@ export function ServiceTrackingPage() {
     }
   }, [businessId, filter, query]);
 
-  useEffect(() => {
+  // Before the first paint, so what the panel already has is in the first frame.
+  useLayoutEffect(() => {
     void load();
   }, [load]);
 
@@ -126,7 +138,9 @@ export function ServiceTrackingPage() {
     }
   }, [businessId, filter, query, nextCursor, loadingMore]);
 
-  const shown = useMemo(() => orders.filter((o) => matchesSearch(o, search)), [orders, search]);
+  // The field answers every keystroke at once; the rows follow a moment later.
+  const deferredSearch = useDeferredValue(search);
+  const shown = useMemo(() => (deferredSearch === '' ? orders : orders.filter((o) => matchesSearch(o, deferredSearch))), [orders, deferredSearch]);
   const counts = useMemo(() => (serverCounts ? figuresOf(serverCounts) : figures(orders)), [serverCounts, orders]);
   // A new list or search starts again with one step of rows.
   const { visible, hasMore, moreRef } = useDrawnInSteps(shown, ROWS_PER_STEP, shown);

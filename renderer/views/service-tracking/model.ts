@@ -1,4 +1,5 @@
 import type { Dictionary } from '@/i18n';
+import { foldForSearch, keyHas, searchKey } from '@/lib/search';
 
 type Texts = Dictionary['servisTakip'];
 
@@ -58,12 +59,22 @@ export const quickAdvance = (status: string) => (Object.prototype.hasOwnProperty
 
 export const orderId = (o: ServiceOrder) => o._id ?? o.id ?? '';
 
-/** The search is lower-cased, not trimmed; customer name, order number or service name must contain it. */
+// Jobs are the shared list's objects, replaced (never changed) by a reload: each one's key is folded once.
+const searchKeys = new WeakMap<ServiceOrder, string>();
+
+/** The search is case-free (Turkish), not trimmed; customer name, order number or service name must contain it. */
 export function matchesSearch(o: ServiceOrder, search: string): boolean {
   if (search === '') return true;
-  const s = search.toLocaleLowerCase('tr');
-  return [o.customerName, o.orderNumber, o.serviceName].some((v) => String(v ?? '').toLocaleLowerCase('tr').includes(s));
+  let key = searchKeys.get(o);
+  if (key === undefined) {
+    key = searchKey(...[o.customerName, o.orderNumber, o.serviceName].map((v) => String(v ?? '')));
+    searchKeys.set(o, key);
+  }
+  return keyHas(key, foldForSearch(search));
 }
+
+/** A list narrowed to one status ("all": the whole list), as the server narrows it. */
+export const withStatus = (orders: ServiceOrder[], status: string) => (status === 'all' ? orders : orders.filter((o) => o.status === status));
 
 export interface Figures {
   total: number;

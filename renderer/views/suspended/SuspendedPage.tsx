@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useRef, useState } from 'react';
 import { Heart, Loader2 } from 'lucide-react';
 import { PageLoader } from '@/components/ui/BrandLoader';
 import { useTranslation } from '@/i18n';
@@ -83,29 +83,39 @@ export function SuspendedPage() {
   const slug = business?.slug ?? null;
   const on = featureOn(business, storeFeatures);
 
-  // 1. The business, on entry and when another one is selected.
-  useEffect(() => {
+  // 1. The business, on entry and when another one is selected. What the panel already has is drawn before the
+  // first paint and the server asked behind it; its answer is drawn only when it differs.
+  useLayoutEffect(() => {
     let live = true;
-    setLoading(true);
     setPageError('');
-    setBusiness(null);
-    setFund(null);
     setHistory((h) => ({ ...h, page: 1, donations: [], dispenses: [], hasMore: false }));
+    const show = (found: SuspendedBusiness | null) => {
+      setBusiness(found);
+      if (found?.features) useAppStore.getState().setBusinessFeatures(found.features);
+      const products = productsOf(found);
+      setEdited(products);
+      setSaved(savedFlags(products));
+      setLoading(false);
+    };
+    const kept = businessId ? api.keptBusiness(businessId) : undefined;
+    if (kept !== undefined) show(kept);
+    else {
+      setLoading(true);
+      setBusiness(null);
+    }
+    const keptSlug = kept?.slug;
+    setFund((keptSlug && api.keptFund(keptSlug)) || null);
     void (async () => {
       let found: SuspendedBusiness | null = null;
       if (businessId) {
         try {
           found = await api.fetchBusiness(businessId);
         } catch {
-          found = null;
+          found = kept ?? null;
         }
       }
       if (!live) return;
-      setBusiness(found);
-      if (found?.features) useAppStore.getState().setBusinessFeatures(found.features);
-      const products = productsOf(found);
-      setEdited(products);
-      setSaved(savedFlags(products));
+      if (found !== kept) show(found);
       setLoading(false);
     })();
     return () => {
@@ -113,11 +123,13 @@ export function SuspendedPage() {
     };
   }, [businessId]);
 
-  // 2. The fund, once the slug is known; a failure is the page's error.
+  // 2. The fund, once the slug is known; a failure is the page's error. A fund equal to the one shown is not
+  // set again, so hand-out quantities typed meanwhile stay.
   const loadFund = useCallback(async () => {
     if (!slug) return;
     try {
-      setFund(await api.fetchFund(slug));
+      const next = await api.fetchFund(slug);
+      setFund((shown) => (shown && JSON.stringify(shown) === JSON.stringify(next) ? shown : next));
     } catch (error) {
       setFund(null);
       setPageError(errorOf(error, 'Yüklenemedi'));

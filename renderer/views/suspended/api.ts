@@ -1,19 +1,34 @@
 import api from '@/lib/api';
+import { getShared, lastShared } from '@/lib/sharedAnswers';
 import type { Dispense, Donation, Fund, SuspendedBusiness } from './model';
 
 const fundPath = (slug: string) => `/api/businesses/${encodeURIComponent(slug)}/suspended-fund`;
 
+const recordUrl = (businessId: string) => `/api/vendor/businesses?businessId=${encodeURIComponent(businessId)}`;
+
+function businessFrom(data: unknown): SuspendedBusiness | null {
+  const d = data as { businesses?: unknown } | null;
+  if (Array.isArray(d?.businesses)) return (d.businesses[0] as SuspendedBusiness | undefined) ?? null;
+  return Array.isArray(data) ? ((data[0] as SuspendedBusiness | undefined) ?? null) : null;
+}
+
 /** The first of `businesses`, else the first element of the answer, else none. */
 export async function fetchBusiness(businessId: string): Promise<SuspendedBusiness | null> {
-  const { data } = await api.get(`/api/vendor/businesses?businessId=${encodeURIComponent(businessId)}`);
-  if (Array.isArray(data?.businesses)) return data.businesses[0] ?? null;
-  return Array.isArray(data) ? (data[0] ?? null) : null;
+  return businessFrom(await getShared(recordUrl(businessId)));
+}
+
+/** The record the panel already has (possibly out of date), or undefined. */
+export function keptBusiness(businessId: string): SuspendedBusiness | null | undefined {
+  const data = lastShared(recordUrl(businessId));
+  return data === undefined ? undefined : businessFrom(data);
 }
 
 export async function fetchFund(slug: string): Promise<Fund> {
-  const { data } = await api.get(fundPath(slug));
-  return data.fund;
+  return (await getShared<{ fund: Fund }>(fundPath(slug))).fund;
 }
+
+/** The fund the panel already has (possibly out of date), or undefined. */
+export const keptFund = (slug: string) => lastShared<{ fund?: Fund }>(fundPath(slug))?.fund;
 
 export async function fetchHistory(slug: string, page: number): Promise<{ donations: Donation[]; dispenses: Dispense[]; hasMore: boolean }> {
   const { data } = await api.get(`${fundPath(slug)}/history?page=${page}&type=all`);

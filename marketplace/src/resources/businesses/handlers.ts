@@ -31,8 +31,6 @@ import type * as s from './schema.js';
  * carries its catalog, so the list read at every sign-in stays light.
  */
 export function listBusinesses(ctx: AppContext, user: UserRow, named: BusinessAccess | undefined) {
-  // Tables whose time ran out since the last sweep are shown free.
-  releaseTables(ctx);
   const all = listBusinessesFor(ctx.db, user);
   if (!named) return { businesses: all.map((a) => toBusiness(ctx.db, a)) };
   const first = { ...toBusiness(ctx.db, named), ...catalogFields(ctx.db, named) };

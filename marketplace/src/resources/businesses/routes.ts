@@ -4,13 +4,22 @@ import { currentUser, endpoint, requireAuth, requireBusiness } from '../../core/
 import * as s from './schema.js';
 import * as h from './handlers.js';
 import { publicBase } from '../upload/handlers.js';
+import { answerCache } from '../../core/answers.js';
+import { releaseTables } from '../qr-menu/handlers.js';
 
 /** Mounted under the vendor guard. */
 export function businessRoutes(ctx: AppContext): Router {
   const r = Router();
+  const kept = answerCache(ctx.db);
   r.get(
     '/businesses',
-    endpoint({ query: s.businessesQuery }, ({ req }) => h.listBusinesses(ctx, currentUser(req), req.access)),
+    endpoint({ query: s.businessesQuery }, ({ req, res }) => {
+      const user = currentUser(req);
+      const named = req.access;
+      // Tables whose time ran out since the last sweep are shown free (a write, so before the answer is looked up).
+      releaseTables(ctx);
+      return kept(req, res, () => h.listBusinesses(ctx, user, named));
+    }),
   );
   r.put(
     '/businesses',

@@ -3,13 +3,18 @@ import type { AppContext } from '../../core/context.js';
 import { endpoint, requireBusiness } from '../../core/http.js';
 import * as s from './schema.js';
 import * as h from './handlers.js';
+import { answerCache } from '../../core/answers.js';
 
 /** Service tracking, mounted under the vendor guard. */
 export function serviceOrderRoutes(ctx: AppContext): Router {
   const r = Router();
+  const kept = answerCache(ctx.db);
   r.get(
     '/service-orders',
-    endpoint({ query: s.listQuery }, ({ req, query }) => h.listServiceOrders(ctx, requireBusiness(req), query)),
+    endpoint({ query: s.listQuery }, ({ req, res, query }) => {
+      const access = requireBusiness(req);
+      return kept(req, res, () => h.listServiceOrders(ctx, access, query));
+    }),
   );
   r.patch(
     '/service-orders',
