@@ -30,10 +30,10 @@ std::optional<std::string> optional_string(const Json& object, const char* key) 
     return it->get<std::string>();
 }
 
-std::string errno_text() { return std::strerror(errno); }
+[[maybe_unused]] std::string errno_text() { return std::strerror(errno); }
 
 // The fault tests' seam (file_io.h): a step the hook fails sets errno as the system call would have.
-bool faulted(FileStep step, const std::filesystem::path& path) {
+[[maybe_unused]] bool faulted(FileStep step, const std::filesystem::path& path) {
     if (int e = file_fault(step, path)) {
         errno = e;
         return true;
@@ -151,15 +151,11 @@ std::string windows_error_text(DWORD code) {
     return std::filesystem::path(message).string();
 }
 
-// The move's reason: a fault the tests injected, else the system's.
-std::string move_failure(FileStep step, const std::filesystem::path& to) {
-    if (int e = file_fault(step, to)) return std::strerror(e);
+// Moves `from` over `to`; the reason when it failed (a fault the tests injected, else the system's).
+std::optional<std::string> move_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (int e = file_fault(FileStep::rename, to)) return std::string(std::strerror(e));
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) return std::nullopt;
     return windows_error_text(GetLastError());
-}
-
-bool move_file(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (file_fault(FileStep::rename, to)) return false;
-    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 }  // namespace
@@ -184,7 +180,6 @@ tl::expected<void, std::string> install_executable(std::string_view bytes, const
     auto temp = target;
     temp += ".update-" + std::to_string(random()) + "-" + std::to_string(GetCurrentProcessId());
     {
-        if (faulted(FileStep::create, temp)) return fail("cannot write the update next to " + target.string() + ": " + errno_text());
         auto writer = SyncedFileWriter::open(temp, true);
         if (!writer) return fail("cannot write the update next to " + target.string() + ": " + writer.error().message);
         auto discard = [&](std::string message) {
@@ -192,9 +187,7 @@ tl::expected<void, std::string> install_executable(std::string_view bytes, const
             DeleteFileW(temp.c_str());
             return fail(std::move(message));
         };
-        if (faulted(FileStep::write, temp)) return discard("cannot write the update: " + errno_text());
         if (auto written = writer->write(bytes); !written) return discard("cannot write the update: " + written.error().message);
-        if (faulted(FileStep::sync, temp)) return discard("cannot flush the update to disk: " + errno_text());
         if (auto done = writer->finish(); !done) return discard("cannot flush the update to disk: " + done.error().message);
     }
 
@@ -202,14 +195,14 @@ tl::expected<void, std::string> install_executable(std::string_view bytes, const
     const bool had_target = GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
     if (had_target) {
         DeleteFileW(old.c_str());  // an earlier update's leftover; if it is still running, the move below says so
-        if (!move_file(target, old)) {
-            std::string message = "cannot replace " + target.string() + ": " + move_failure(FileStep::rename, old);
+        if (auto failure = move_file(target, old)) {
+            std::string message = "cannot replace " + target.string() + ": " + *failure;
             DeleteFileW(temp.c_str());
             return fail(std::move(message));
         }
     }
-    if (!move_file(temp, target)) {
-        std::string message = "cannot replace " + target.string() + ": " + move_failure(FileStep::rename, target);
+    if (auto failure = move_file(temp, target)) {
+        std::string message = "cannot replace " + target.string() + ": " + *failure;
         if (had_target) MoveFileExW(old.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
         DeleteFileW(temp.c_str());
         return fail(std::move(message));
