@@ -40,7 +40,8 @@ log="$out/logs/core-tests.log"
 t=$(date +%s)
 # WindowsChild is the second process of the two-process tests, started by them.
 (cd "$out/tmp" && wine "$out/cross/tests/quelto_core_tests.exe" --gtest_filter='-WindowsChild.*') >"$log" 2>&1
-grep -E '^\[  FAILED  \] [A-Za-z]|^\[  PASSED|^\[==========\]' "$log" | grep -v ' listed below' | sort -u
+# The summary's lines (the second processes print their own headers, which are left out).
+grep -E '^\[  FAILED  \] [A-Za-z][^ ]*$|^\[  PASSED  \]|^\[==========\] [0-9]+ tests? from' "$log"
 p=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\..*/\1/p' "$log" | tail -1)
 f=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below.*/\1/p' "$log" | tail -1)
 if [ -z "$p" ]; then
