@@ -23,10 +23,14 @@ prefix="$out/prefix"
 if [ ! -f "$prefix/lib/libidn2.a" ]; then
     log "building libidn2"
     idn=$(compgen -G "$out/sources/libidn2-*/" | head -1)
-    (cd "$idn" &&
-        ./configure -q --host=x86_64-w64-mingw32 --prefix="$prefix" --disable-shared --enable-static --disable-doc \
+    # Built outside the source tree; the autotools never run again (their files come generated in the package).
+    no_autotools=(ACLOCAL=: AUTOCONF=: AUTOMAKE=: AUTOHEADER=: MAKEINFO=:)
+    rm -rf "$out/libidn2-build" && mkdir -p "$out/libidn2-build"
+    (cd "$out/libidn2-build" &&
+        "$idn/configure" -q --host=x86_64-w64-mingw32 --prefix="$prefix" --disable-shared --enable-static --disable-doc \
             --disable-nls --disable-dependency-tracking CC=x86_64-w64-mingw32-gcc-posix CFLAGS=-O2 &&
-        make -j"$jobs" -C gl && make -j"$jobs" -C unistring && make -j"$jobs" -C lib install) \
+        make -j"$jobs" -C gl "${no_autotools[@]}" && make -j"$jobs" -C unistring "${no_autotools[@]}" &&
+        make -j"$jobs" -C lib install "${no_autotools[@]}") \
         >"$out/logs/libidn2.log" 2>&1 || { tail -n 40 "$out/logs/libidn2.log"; exit 1; }
 fi
 
