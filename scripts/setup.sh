@@ -22,6 +22,15 @@ if [ ${#missing[@]} -gt 0 ]; then
     as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
+# The Windows build compiles its libraries from Debian's source packages (apt-get source): enable their index.
+if [ -f scripts/packages/windows.txt ] && ! apt-cache showsrc libsodium 2>/dev/null | grep -q '^Package:'; then
+    say "enabling Debian source packages"
+    codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s %s-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+        "$codename" "$codename" | as_root tee /etc/apt/sources.list.d/debian-sources.sources >/dev/null
+    as_root apt-get update -qq
+fi
+
 # Node.js 20 or newer (the marketplace's native SQLite module is built for it).
 if ! command -v node >/dev/null 2>&1; then
     say "installing Node.js"

@@ -19,7 +19,7 @@ if ! "$root/scripts/setup.sh"; then
     exit 1
 fi
 
-layers=(shell fuzz marketplace renderer e2e desktop publish)
+layers=(shell fuzz marketplace renderer e2e desktop publish windows)
 [ $# -gt 0 ] && layers=("$@")
 
 for layer in "${layers[@]}"; do

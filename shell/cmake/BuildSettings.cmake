@@ -18,7 +18,12 @@ if(NOT IS_ABSOLUTE "${QUELTO_FRONTEND_DIR}")
   set(QUELTO_FRONTEND_DIR "${QUELTO_REPO_ROOT}/${QUELTO_FRONTEND_DIR}")
 endif()
 
-set(QUELTO_PLATFORM "linux" CACHE STRING "The platform app_platform answers")
+if(WIN32)
+  set(_quelto_platform "windows")
+else()
+  set(_quelto_platform "linux")
+endif()
+set(QUELTO_PLATFORM "${_quelto_platform}" CACHE STRING "The platform app_platform answers")
 set(QUELTO_DEV_BUILD OFF CACHE BOOL "Development build: load the front end from http://localhost:8890/")
 
 # The settings become string constants of the core library; the value checks run when configuring.

@@ -13,7 +13,11 @@ using testing::ShellFixture;
 TEST(Dispatcher, AnswersVersionAndPlatformWithoutArguments) {
     ShellFixture f;
     EXPECT_EQ(f.call("app_version"), "\"1.0.11\"");
+#ifdef _WIN32
+    EXPECT_EQ(f.call("app_platform"), "\"windows\"");
+#else
     EXPECT_EQ(f.call("app_platform"), "\"linux\"");
+#endif
     // Arguments a command does not read are ignored, whatever their shape.
     EXPECT_EQ(f.call("app_version", R"({"x":[1,2,{"y":null}]})"), "\"1.0.11\"");
     EXPECT_EQ(f.call("app_version", "null"), "\"1.0.11\"");

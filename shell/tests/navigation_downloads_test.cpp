@@ -76,11 +76,12 @@ TEST(Downloads, NamesAreSafeAndNeverReplaceAFile) {
     EXPECT_TRUE(long_name.ends_with(".csv"));
 
     std::set<std::string> taken{"/d/orders.csv", "/d/orders (1).csv", "/d/qr", "/d/.csv"};
-    auto exists = [&](const std::filesystem::path& p) { return taken.count(p.string()) > 0; };
-    EXPECT_EQ(free_download_path("/d", "orders.csv", exists)->string(), "/d/orders (2).csv");
-    EXPECT_EQ(free_download_path("/d", "qr", exists)->string(), "/d/qr (1)");
-    EXPECT_EQ(free_download_path("/d", "new.png", exists)->string(), "/d/new.png");
-    EXPECT_EQ(free_download_path("/d", ".csv", exists)->string(), "/d/.csv (1)");
+    // generic_string: Windows joins with a backslash; the names chosen are the same.
+    auto exists = [&](const std::filesystem::path& p) { return taken.count(p.generic_string()) > 0; };
+    EXPECT_EQ(free_download_path("/d", "orders.csv", exists)->generic_string(), "/d/orders (2).csv");
+    EXPECT_EQ(free_download_path("/d", "qr", exists)->generic_string(), "/d/qr (1)");
+    EXPECT_EQ(free_download_path("/d", "new.png", exists)->generic_string(), "/d/new.png");
+    EXPECT_EQ(free_download_path("/d", ".csv", exists)->generic_string(), "/d/.csv (1)");
     EXPECT_FALSE(free_download_path("/d", "x", [](const std::filesystem::path&) { return true; }));
 }
 

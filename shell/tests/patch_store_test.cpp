@@ -190,6 +190,7 @@ TEST_F(Store, ActivePatchFailuresClearOrLeaveAsEachDeserves) {
 TEST_F(Store, HostileFilesAreNeitherFollowedNorServed) {
     put_object("<p>patch</p>");
     fake_activate(manifest);
+#ifndef _WIN32  // links: MinGW's std::filesystem cannot make them, nor has Wine reparse points to stand for them
     // The activation files as links to a signed copy elsewhere: never read through.
     write_all(temp.path() / "copy.json", manifest);
     std::filesystem::remove(root() / "active.json");
@@ -199,6 +200,7 @@ TEST_F(Store, HostileFilesAreNeitherFollowedNorServed) {
     patch_startup(shell);
     EXPECT_EQ(active_hash(), std::nullopt);
     EXPECT_TRUE(std::filesystem::is_symlink(root() / "pending")) << "an unreadable marker is ignored";
+#endif
 
     // An oversized object is refused without being read whole; a directory in place of one too.
     const std::string digest = sha256_hex("y");
@@ -228,10 +230,12 @@ TEST_F(Store, ErrorLogStaysNearSixtyFourKilobytes) {
     append_error_log(shell, "a", "b");
     EXPECT_EQ(read_all(root() / "last-error.log"), "[a] b\n");
 
+#ifndef _WIN32  // links: MinGW's std::filesystem cannot make them, nor has Wine reparse points to stand for them
     std::filesystem::remove(root() / "last-error.log");
     std::filesystem::create_symlink(temp.path() / "target", root() / "last-error.log");
     append_error_log(shell, "a", "b");
     EXPECT_FALSE(std::filesystem::exists(temp.path() / "target")) << "a planted link is not written through";
+#endif
 
     shell.data_dir = [] { return std::optional<std::filesystem::path>(); };
     append_error_log(shell, "a", "b");  // silently nothing

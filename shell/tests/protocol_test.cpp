@@ -146,6 +146,7 @@ TEST_F(Protocol, ServesAnIntactPatchAndFallsBackPerFile) {
     testing::write_all(object, "<html>tampered</html>");
     EXPECT_EQ(get("queltoui://localhost/index.html").body, fixture("index.html"));
     EXPECT_TRUE(std::filesystem::exists(object));
+#ifndef _WIN32  // links: MinGW's std::filesystem cannot make them, nor has Wine reparse points to stand for them
     // A link in place of an object is never followed, even to the right bytes.
     const auto js = root() / "objects" / sha256_hex(files.at("app.js"));
     testing::write_all(temp.path() / "elsewhere", files.at("app.js"));
@@ -153,6 +154,7 @@ TEST_F(Protocol, ServesAnIntactPatchAndFallsBackPerFile) {
     std::filesystem::create_symlink(temp.path() / "elsewhere", js);
     EXPECT_EQ(get("queltoui://localhost/app.js").status, 200);
     EXPECT_EQ(get("queltoui://localhost/app.js").body, fixture("index.html"));
+#endif
 
     // Without a data directory, or with a poisoned lock, only the embedded front end is served.
     shell.data_dir = [] { return std::optional<std::filesystem::path>(); };

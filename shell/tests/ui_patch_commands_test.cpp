@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include "quelto/patch_store.h"
 #include "quelto/protocol.h"
@@ -134,6 +136,7 @@ TEST_F(UiPatch, FileSystemFailuresHaveTheirOwnMessages) {
     EXPECT_PRED2(starts, call("ui_patch_prepare", signed_args(manifest)), "dizin açılamadı: ");
     std::filesystem::remove(root() / "objects");
 
+#ifndef _WIN32  // process limits are POSIX; Windows has no per-process file count or size limit to lower
     // The temporary file cannot be opened: the process may open no more files.
     {
         rlimit old{};
@@ -162,6 +165,7 @@ TEST_F(UiPatch, FileSystemFailuresHaveTheirOwnMessages) {
             EXPECT_NE(entry.path().extension(), ".part") << "a failed upload removes its part: " << entry.path();
         }
     }
+#endif
 
     // The rename fails: a non-empty directory has the object's name.
     std::filesystem::create_directories(root() / "objects" / digest / "x");

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -125,6 +127,7 @@ TEST(UpdaterRelease, OnlyHttpsOrLoopbackHttp) {
     EXPECT_FALSE(is_allowed_update_url("latest.json"));
 }
 
+#ifndef _WIN32  // the Windows swap (rename aside, roll back) is covered in windows_files_test.cpp
 class InstallExecutable : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -184,6 +187,8 @@ TEST_F(InstallExecutable, AFailedInstallLeavesTheProgramAsItWas) {
     EXPECT_EQ(read(target), before);
     EXPECT_EQ(entries(), 2u);  // the program and the blocking directory, no temporary files
 }
+
+#endif
 
 }  // namespace
 }  // namespace quelto

@@ -172,7 +172,15 @@ std::string incbin(const fs::path& blob_path, const std::string& symbol) {
         throw std::runtime_error("the build directory's path must not contain quotes, backslashes or line ends");
     }
     std::ostringstream out;
-    out << "asm(\".section .rodata." << symbol << ",\\\"a\\\"\\n\"\n"
+    // The table may be compiled for Windows (PE/COFF), whose assembler has no ".previous" and other section flags.
+    out << "#ifdef _WIN32\n"
+        << "#define QUELTO_BLOB_SECTION \".section .rdata$" << symbol << ",\\\"dr\\\"\\n\"\n"
+        << "#define QUELTO_BLOB_END \".text\\n\"\n"
+        << "#else\n"
+        << "#define QUELTO_BLOB_SECTION \".section .rodata." << symbol << ",\\\"a\\\"\\n\"\n"
+        << "#define QUELTO_BLOB_END \".previous\\n\"\n"
+        << "#endif\n"
+        << "asm(QUELTO_BLOB_SECTION\n"
         << "    \".balign 16\\n\"\n"
         << "    \".globl " << symbol << "\\n\"\n"
         << "    \"" << symbol << ":\\n\"\n"
@@ -180,7 +188,7 @@ std::string incbin(const fs::path& blob_path, const std::string& symbol) {
         << "    \".globl " << symbol << "_end\\n\"\n"
         << "    \"" << symbol << "_end:\\n\"\n"
         << "    \".byte 0\\n\"\n"
-        << "    \".previous\\n\");\n\n";
+        << "    QUELTO_BLOB_END);\n\n";
     return out.str();
 }
 

@@ -1,7 +1,13 @@
 #include "quelto/crypto.h"
 
+#ifdef _WIN32
+// Windows: SHA-256 from the system's CNG, the same digest without carrying OpenSSL along.
+#include <windows.h>
+#include <bcrypt.h>
+#else
 #include <openssl/evp.h>
 #include <openssl/sha.h>
+#endif
 #include <sodium.h>
 
 #include <algorithm>
@@ -9,11 +15,66 @@
 
 namespace quelto {
 
+#ifdef _WIN32
+
+namespace {
+
+// One provider for the process; each digest gets its own hash object.
+BCRYPT_ALG_HANDLE sha256_provider() {
+    static const BCRYPT_ALG_HANDLE provider = [] {
+        BCRYPT_ALG_HANDLE handle = nullptr;
+        if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&handle, BCRYPT_SHA256_ALGORITHM, nullptr, 0))) std::abort();
+        return handle;
+    }();
+    return provider;
+}
+
+BCRYPT_HASH_HANDLE new_sha256() {
+    BCRYPT_HASH_HANDLE hash = nullptr;
+    if (!BCRYPT_SUCCESS(BCryptCreateHash(sha256_provider(), &hash, nullptr, 0, nullptr, 0, 0))) std::abort();
+    return hash;
+}
+
+void feed(BCRYPT_HASH_HANDLE hash, std::string_view bytes) {
+    // CNG takes ULONG sizes: feed very large inputs in pieces.
+    while (!bytes.empty()) {
+        const std::size_t n = std::min<std::size_t>(bytes.size(), 1u << 30);
+        auto* data = reinterpret_cast<PUCHAR>(const_cast<char*>(bytes.data()));
+        if (!BCRYPT_SUCCESS(BCryptHashData(hash, data, static_cast<ULONG>(n), 0))) std::abort();
+        bytes.remove_prefix(n);
+    }
+}
+
+Sha256Digest finish_sha256(BCRYPT_HASH_HANDLE hash) {
+    Sha256Digest digest{};
+    if (!BCRYPT_SUCCESS(BCryptFinishHash(hash, digest.data(), static_cast<ULONG>(digest.size()), 0))) std::abort();
+    return digest;
+}
+
+}  // namespace
+
+Sha256Digest sha256(std::string_view bytes) {
+    BCRYPT_HASH_HANDLE hash = new_sha256();
+    feed(hash, bytes);
+    Sha256Digest digest = finish_sha256(hash);
+    BCryptDestroyHash(hash);
+    return digest;
+}
+
+Sha256::Sha256() : state_(new_sha256()) {}
+Sha256::~Sha256() { BCryptDestroyHash(static_cast<BCRYPT_HASH_HANDLE>(state_)); }
+void Sha256::update(std::string_view bytes) { feed(static_cast<BCRYPT_HASH_HANDLE>(state_), bytes); }
+Sha256Digest Sha256::finish() { return finish_sha256(static_cast<BCRYPT_HASH_HANDLE>(state_)); }
+
+#else
+
 Sha256Digest sha256(std::string_view bytes) {
     Sha256Digest digest{};
     SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest.data());
     return digest;
 }
+
+#endif
 
 std::string sha256_hex(std::string_view bytes) { return to_hex(sha256(bytes)); }
 
@@ -27,6 +88,8 @@ std::string to_hex(const Sha256Digest& digest) {
     return out;
 }
 
+#ifndef _WIN32
+
 Sha256::Sha256() : state_(EVP_MD_CTX_new()) {
     if (state_ == nullptr || EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(state_), EVP_sha256(), nullptr) != 1) std::abort();
 }
@@ -38,6 +101,8 @@ Sha256Digest Sha256::finish() {
     EVP_DigestFinal_ex(static_cast<EVP_MD_CTX*>(state_), digest.data(), &size);
     return digest;
 }
+
+#endif
 
 bool is_hex_digest(std::string_view text) {
     return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
@@ -112,6 +177,14 @@ bool base64_decode_pieces(std::string_view text, std::size_t piece_bytes,
     std::string buffer(std::min(piece_text, (text.size() + 3) / 4 * 4) / 4 * 3, '\0');
     for (std::size_t offset = 0; offset < text.size(); offset += piece_text) {
         const std::size_t n = std::min(piece_text, text.size() - offset);
+#ifdef _WIN32
+        // libsodium's decoder stands in for OpenSSL's here; it drops the padding itself.
+        std::size_t size = 0;
+        if (sodium_base642bin(reinterpret_cast<unsigned char*>(buffer.data()), buffer.size(), text.data() + offset, n,
+                              nullptr, &size, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0) {
+            return false;
+        }
+#else
         const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(buffer.data()),
                                             reinterpret_cast<const unsigned char*>(text.data()) + offset, static_cast<int>(n));
         if (written < 0) return false;
@@ -121,6 +194,7 @@ bool base64_decode_pieces(std::string_view text, std::size_t piece_bytes,
             if (n >= 1 && text[offset + n - 1] == '=') --size;
             if (n >= 2 && text[offset + n - 2] == '=') --size;
         }
+#endif
         if (!sink(std::string_view(buffer.data(), size))) return false;
     }
     return true;

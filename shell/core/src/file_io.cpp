@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <random>
+#include <cstddef>
 #include <cstring>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -14,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #else
+#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
@@ -172,6 +175,7 @@ tl::expected<void, std::string> append_file(const fs::path& path, std::string_vi
 #else
 
 tl::expected<void, std::string> append_file(const fs::path& path, std::string_view data) {
+    if (int e = file_fault(FileStep::write, path)) return tl::unexpected(errno_text(e));
     std::FILE* f = _wfopen(path.c_str(), L"ab");
     if (!f) return tl::unexpected(errno_text(errno));
     bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
@@ -180,36 +184,69 @@ tl::expected<void, std::string> append_file(const fs::path& path, std::string_vi
     return {};
 }
 
+namespace {
+
+std::string windows_error_text(DWORD code) {
+    switch (code) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND: return errno_text(ENOENT);
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION: return errno_text(EACCES);
+        default: return "system error " + std::to_string(code);
+    }
+}
+
+}  // namespace
+
+// Windows: opened with every sharing mode, so a writer may still replace the file meanwhile (the reader keeps
+// the old content), and without following a link or junction: a reparse point in its place is refused.
 tl::expected<std::string, std::string> read_regular_file(const fs::path& path, std::size_t max_bytes) {
-    std::error_code ec;
-    auto status = fs::symlink_status(path, ec);
-    if (ec) return tl::unexpected(ec.message());
-    if (!fs::is_regular_file(status)) return tl::unexpected(std::string("not a regular file"));
-    std::FILE* f = _wfopen(path.c_str(), L"rb");
-    if (!f) return tl::unexpected(errno_text(errno));
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return tl::unexpected(windows_error_text(GetLastError()));
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool described = GetFileInformationByHandle(file, &info) != 0;
+    const DWORD kind = GetFileType(file);
+    if (!described || kind != FILE_TYPE_DISK ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)) != 0) {
+        CloseHandle(file);
+        return tl::unexpected(std::string("not a regular file"));
+    }
+    const std::uint64_t size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    if (size > max_bytes) {
+        CloseHandle(file);
+        return tl::unexpected("file larger than " + std::to_string(max_bytes) + " bytes");
+    }
+    // The file may change under us: read at most max_bytes, and stop at the real end.
     std::string out;
     char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+    while (true) {
+        DWORD n = 0;
+        if (!ReadFile(file, buffer, sizeof buffer, &n, nullptr)) {
+            const DWORD error = GetLastError();
+            CloseHandle(file);
+            return tl::unexpected(windows_error_text(error));
+        }
+        if (n == 0) break;
         if (out.size() + n > max_bytes) {
-            std::fclose(f);
+            CloseHandle(file);
             return tl::unexpected("file larger than " + std::to_string(max_bytes) + " bytes");
         }
         out.append(buffer, n);
     }
-    bool failed = std::ferror(f);
-    std::fclose(f);
-    if (failed) return tl::unexpected(std::string("read error"));
+    CloseHandle(file);
     return out;
 }
 
 tl::expected<SyncedFileWriter, WriteError> SyncedFileWriter::open(const fs::path& path, bool must_be_new) {
+    if (int e = file_fault(FileStep::create, path)) return tl::unexpected(WriteError{WriteStep::open, errno_text(e)});
     std::FILE* f = _wfopen(path.c_str(), must_be_new ? L"wbx" : L"wb");  // "x": fails when the file exists
     if (!f) return tl::unexpected(WriteError{WriteStep::open, errno_text(errno)});
     return SyncedFileWriter(f);
 }
 
 tl::expected<void, WriteError> SyncedFileWriter::write(std::string_view data) {
+    if (int e = file_fault(FileStep::write, {})) return tl::unexpected(WriteError{WriteStep::write, errno_text(e)});
     if (std::fwrite(data.data(), 1, data.size(), file_) != data.size()) {
         return tl::unexpected(WriteError{WriteStep::write, errno_text(errno)});
     }
@@ -217,14 +254,36 @@ tl::expected<void, WriteError> SyncedFileWriter::write(std::string_view data) {
 }
 
 tl::expected<void, WriteError> SyncedFileWriter::finish() {
+    if (int e = file_fault(FileStep::sync, {})) return tl::unexpected(WriteError{WriteStep::write, errno_text(e)});
     std::FILE* f = std::exchange(file_, nullptr);
     const bool flushed = std::fflush(f) == 0;
     const int e = errno;
+    (void)_commit(_fileno(f));  // best effort, as fsync on Linux: the rename that follows makes the file appear
     if (std::fclose(f) != 0 || !flushed) return tl::unexpected(WriteError{WriteStep::write, errno_text(flushed ? errno : e)});
     return {};
 }
 
 SyncedFileWriter::SyncedFileWriter(SyncedFileWriter&& other) noexcept : file_(std::exchange(other.file_, nullptr)) {}
+
+static bool rename_replacing_open_target(const fs::path& from, const fs::path& to) {
+    HANDLE file = CreateFileW(from.c_str(), DELETE | SYNCHRONIZE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const std::wstring target = to.wstring();
+    const std::size_t size = offsetof(FILE_RENAME_INFO, FileName) + (target.size() + 1) * sizeof(wchar_t);
+    std::vector<unsigned char> buffer(size, 0);
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    // FileRenameInfoEx reads a DWORD of flags where FileRenameInfo has its BOOLEAN (MinGW declares only that).
+    const DWORD flags = 0x1 /* FILE_RENAME_FLAG_REPLACE_IF_EXISTS */ | 0x2 /* FILE_RENAME_FLAG_POSIX_SEMANTICS */;
+    std::memcpy(buffer.data(), &flags, sizeof flags);
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    std::memcpy(info->FileName, target.c_str(), (target.size() + 1) * sizeof(wchar_t));
+    const BOOL renamed = SetFileInformationByHandle(file, static_cast<FILE_INFO_BY_HANDLE_CLASS>(22) /* FileRenameInfoEx */,
+                                                    info, static_cast<DWORD>(size));
+    CloseHandle(file);
+    return renamed != 0;
+}
 
 SyncedFileWriter::~SyncedFileWriter() {
     if (file_) std::fclose(file_);
@@ -313,6 +372,12 @@ bool remove_file(const fs::path& path) {
 
 tl::expected<void, std::string> rename_file(const fs::path& from, const fs::path& to) {
     if (int e = file_fault(FileStep::rename, to)) return tl::unexpected(errno_text(e));
+#ifdef _WIN32
+    // A plain replacing rename fails while anyone has the target open. With POSIX semantics (Windows 10 1607
+    // and later, NTFS) it goes through whenever the open handles allow deletion, as the core's own readers do,
+    // and those readers keep the content they opened. Elsewhere the plain rename below decides.
+    if (rename_replacing_open_target(from, to)) return {};
+#endif
     std::error_code ec;
     fs::rename(from, to, ec);
     if (ec) return tl::unexpected(ec.message());

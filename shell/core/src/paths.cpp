@@ -2,9 +2,33 @@
 
 #include <cstdlib>
 
+#ifdef _WIN32
+#include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
+#endif
+
 #include "quelto/build_config.h"
 
 namespace quelto {
+
+#ifdef _WIN32
+
+// Windows: the user's roaming application-data folder (FOLDERID_RoamingAppData, "%APPDATA%"), asked of the
+// shell in UTF-16, so a profile folder named in any script (a Turkish user name, say) arrives intact.
+std::optional<std::filesystem::path> resolve_app_data_dir() {
+    PWSTR folder = nullptr;
+    const HRESULT result = SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DONT_VERIFY, nullptr, &folder);
+    std::optional<std::filesystem::path> dir;
+    if (SUCCEEDED(result) && folder && *folder) {
+        std::filesystem::path base(folder);
+        if (base.is_absolute()) dir = base / build::kIdentifier;
+    }
+    CoTaskMemFree(folder);
+    return dir;
+}
+
+#else
 
 std::optional<std::filesystem::path> resolve_app_data_dir() {
     std::filesystem::path base;
@@ -17,5 +41,7 @@ std::optional<std::filesystem::path> resolve_app_data_dir() {
     }
     return base / build::kIdentifier;
 }
+
+#endif
 
 }  // namespace quelto

@@ -2,9 +2,13 @@
 
 #include "quelto/minisign.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -26,10 +30,10 @@ std::optional<std::string> optional_string(const Json& object, const char* key) 
     return it->get<std::string>();
 }
 
-std::string errno_text() { return std::strerror(errno); }
+[[maybe_unused]] std::string errno_text() { return std::strerror(errno); }
 
 // The fault tests' seam (file_io.h): a step the hook fails sets errno as the system call would have.
-bool faulted(FileStep step, const std::filesystem::path& path) {
+[[maybe_unused]] bool faulted(FileStep step, const std::filesystem::path& path) {
     if (int e = file_fault(step, path)) {
         errno = e;
         return true;
@@ -133,6 +137,90 @@ bool is_allowed_update_url(std::string_view text) {
     return parsed->scheme == "http" && (*parsed->host == "127.0.0.1" || *parsed->host == "localhost");
 }
 
+#ifdef _WIN32
+
+namespace {
+
+std::string windows_error_text(DWORD code) {
+    wchar_t* text = nullptr;
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, code, MAKELANGID(LANG_ENGLISH, SUBLANG_DEFAULT), reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring message = n > 0 ? std::wstring(text, n) : L"error " + std::to_wstring(code);
+    if (text) LocalFree(text);
+    while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L'.')) message.pop_back();
+    return std::filesystem::path(message).string();
+}
+
+// Moves `from` over `to`; the reason when it failed (a fault the tests injected, else the system's).
+std::optional<std::string> move_file(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (int e = file_fault(FileStep::rename, to)) return std::string(std::strerror(e));
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) return std::nullopt;
+    return windows_error_text(GetLastError());
+}
+
+}  // namespace
+
+std::filesystem::path replaced_executable_path(const std::filesystem::path& target) {
+    auto old = target;
+    old += ".old";
+    return old;
+}
+
+void remove_replaced_executable(const std::filesystem::path& target) {
+    DeleteFileW(replaced_executable_path(target).c_str());  // still running (the previous run): next start
+}
+
+// Windows keeps a running program's file open and refuses to replace or delete it, but lets it be renamed:
+// the running file steps aside as "<name>.old" and the new one takes its name. If that second move fails,
+// the old file is moved back, so the installed program is always one whole version.
+tl::expected<void, std::string> install_executable(std::string_view bytes, const std::filesystem::path& target) {
+    if (bytes.size() < 2 || bytes[0] != 'M' || bytes[1] != 'Z') return fail("the update is not an executable for this system");
+
+    std::random_device random;
+    auto temp = target;
+    temp += ".update-" + std::to_string(random()) + "-" + std::to_string(GetCurrentProcessId());
+    {
+        auto writer = SyncedFileWriter::open(temp, true);
+        if (!writer) return fail("cannot write the update next to " + target.string() + ": " + writer.error().message);
+        auto discard = [&](std::string message) {
+            writer = tl::unexpected(WriteError{});  // closes the file before it is deleted
+            DeleteFileW(temp.c_str());
+            return fail(std::move(message));
+        };
+        if (auto written = writer->write(bytes); !written) return discard("cannot write the update: " + written.error().message);
+        if (auto done = writer->finish(); !done) return discard("cannot flush the update to disk: " + done.error().message);
+    }
+
+    const auto old = replaced_executable_path(target);
+    const bool had_target = GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (had_target) {
+        DeleteFileW(old.c_str());  // an earlier update's leftover; if it is still running, the move below says so
+        if (auto failure = move_file(target, old)) {
+            std::string message = "cannot replace " + target.string() + ": " + *failure;
+            DeleteFileW(temp.c_str());
+            return fail(std::move(message));
+        }
+    }
+    if (auto failure = move_file(temp, target)) {
+        std::string message = "cannot replace " + target.string() + ": " + *failure;
+        if (had_target) MoveFileExW(old.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        DeleteFileW(temp.c_str());
+        return fail(std::move(message));
+    }
+    if (had_target) DeleteFileW(old.c_str());  // fails while the old program still runs; its next start removes it
+    return {};
+}
+
+#else
+
+std::filesystem::path replaced_executable_path(const std::filesystem::path& target) {
+    auto old = target;
+    old += ".old";
+    return old;
+}
+
+void remove_replaced_executable(const std::filesystem::path&) {}  // one rename replaces the file: nothing is left
+
 tl::expected<void, std::string> install_executable(std::string_view bytes, const std::filesystem::path& target) {
     static constexpr char kElfMagic[] = {0x7f, 'E', 'L', 'F'};
     if (bytes.size() < sizeof kElfMagic || std::memcmp(bytes.data(), kElfMagic, sizeof kElfMagic) != 0) {
@@ -184,5 +272,7 @@ tl::expected<void, std::string> install_executable(std::string_view bytes, const
     }
     return {};
 }
+
+#endif
 
 }  // namespace quelto

@@ -6,8 +6,9 @@
 
 namespace quelto {
 
-// The per-user application data directory: $XDG_DATA_HOME (or ~/.local/share) joined with the
-// application identifier. nullopt when neither variable gives an absolute directory.
+// The per-user application data directory joined with the application identifier: $XDG_DATA_HOME (or
+// ~/.local/share) on Linux, the roaming application-data folder on Windows. nullopt when there is none
+// (on Linux: neither variable gives an absolute directory).
 std::optional<std::filesystem::path> resolve_app_data_dir();
 
 }  // namespace quelto

@@ -64,8 +64,17 @@ tl::expected<void, std::string> verify_release_artifact(std::string_view bytes, 
 // The updater fetches only over HTTPS, or plain HTTP to this machine's loopback address (local testing).
 bool is_allowed_update_url(std::string_view url);
 
-// Replaces the executable at `target` with `bytes` (an ELF executable) in one rename, so the installed
-// program is either the old one or the new one, never a mixture. On failure `target` is untouched.
+// Replaces the executable at `target` with `bytes` (an executable of this system: ELF, or PE on Windows) so
+// that the installed program is either the old one or the new one, never a mixture. On failure `target` is
+// untouched. Linux does it in one rename. Windows cannot replace a running program's file, only rename it: the
+// old file steps aside as replaced_executable_path(target) and is moved back if the new one cannot take its place.
 tl::expected<void, std::string> install_executable(std::string_view bytes, const std::filesystem::path& target);
+
+// "<target>.old": where Windows leaves the replaced program until it has ended.
+std::filesystem::path replaced_executable_path(const std::filesystem::path& target);
+
+// Removes what an earlier update left at replaced_executable_path (Windows; the program calls it at start).
+// Does nothing where there is nothing to remove, or on Linux.
+void remove_replaced_executable(const std::filesystem::path& target);
 
 }  // namespace quelto
