@@ -240,8 +240,17 @@ tl::expected<std::string, std::string> read_regular_file(const fs::path& path, s
 
 tl::expected<SyncedFileWriter, WriteError> SyncedFileWriter::open(const fs::path& path, bool must_be_new) {
     if (int e = file_fault(FileStep::create, path)) return tl::unexpected(WriteError{WriteStep::open, errno_text(e)});
-    std::FILE* f = _wfopen(path.c_str(), must_be_new ? L"wbx" : L"wb");  // "x": fails when the file exists
-    if (!f) return tl::unexpected(WriteError{WriteStep::open, errno_text(errno)});
+    // _O_EXCL rather than fopen's "x", which the system's C runtime does not honour: a file that exists would be
+    // truncated and "created" a second time.
+    const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | (must_be_new ? _O_EXCL : _O_TRUNC),
+                          _S_IREAD | _S_IWRITE);
+    if (fd < 0) return tl::unexpected(WriteError{WriteStep::open, errno_text(errno)});
+    std::FILE* f = _fdopen(fd, "wb");
+    if (!f) {
+        const int e = errno;
+        _close(fd);
+        return tl::unexpected(WriteError{WriteStep::open, errno_text(e)});
+    }
     return SyncedFileWriter(f);
 }
 
