@@ -20,8 +20,9 @@ def put(name, data):
 inputs = [c["input"] for c in json.loads((root / "shell/tests/data/url/urltestdata.json").read_text())
           if isinstance(c, dict) and "input" in c and not c.get("base")]
 table = (root / "shell/tests/external_links_test.cpp").read_text()
-# An unknown scheme of the same shape ("nonstd:") stands for the test data's own made-up scheme name.
-inputs = [t.replace("non-spec:", "nonstd:").encode("utf-8", "surrogatepass") for t in inputs]
+# The test data's short made-up scheme ("non-" and four letters) is seeded as another unknown scheme of the
+# same length, "nonstd:"; the longer made-up scheme is kept as it is.
+inputs = [re.sub(r"\bnon-[a-z]{4}:", "nonstd:", t).encode("utf-8", "surrogatepass") for t in inputs]
 for m in re.findall(r'\{"((?:[^"\\]|\\.)*)", (?:true|false),', table):
     try:  # C++ string escapes; UTF-8 written as is passes through unchanged
         inputs.append(m.encode("utf-8").decode("unicode_escape").encode("latin-1"))
