@@ -41,7 +41,9 @@ function pageFrom(data: unknown): ServicePage {
  * search when one is given; `cursor` asks for the page after the one that answered it.
  */
 export async function fetchServiceOrders(businessId: string, status: string, more: { q?: string; cursor?: string } = {}): Promise<ServicePage> {
-  return pageFrom(await getShared(listUrl(businessId, status, more)));
+  const url = listUrl(businessId, status, more);
+  // Only a first page is drawn again on a reopen; later pages are not kept, so they never push the record out.
+  return pageFrom(more.cursor ? (await api.get(url)).data : await getShared(url));
 }
 
 /** The first page the panel already has for this filter and search (possibly out of date), or undefined. */
